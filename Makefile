@@ -1,0 +1,53 @@
+# The two front-door commands. Both install what is missing (scripts/setup), configure and build first.
+#   make run   - the game in a window when a display is present, else a headless autoplay run and its report
+#   make test  - the test suite: the normal build, the AddressSanitizer build, and the threading tests
+#                under ThreadSanitizer
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+RUZO := build/default/src/app/ruzo
+RUN_ARGS ?=
+
+export ASAN_OPTIONS ?= detect_leaks=0:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
+
+.PHONY: all setup build run test test-default test-asan test-tsan bench format clean
+
+all: build
+
+setup:
+	@bash scripts/setup
+
+build: setup
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
+		$(RUZO) play $(RUN_ARGS) || { status=$$?; [ $$status -eq 3 ] && $(RUZO) autoplay $(RUN_ARGS) || exit $$status; }; \
+	else \
+		$(RUZO) autoplay $(RUN_ARGS); \
+	fi
+
+test-default: build
+	ctest --test-dir build/default -j $(JOBS) --output-on-failure --timeout 600
+
+test-asan: setup
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --test-dir build/asan -j $(JOBS) --output-on-failure --timeout 900
+
+test-tsan: setup
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --test-dir build/tsan -j $(JOBS) -L threads --output-on-failure --timeout 900
+
+test: test-default test-asan test-tsan
+
+bench: build
+	$(RUZO) bench all
+
+format:
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,51 @@
+# Helpers that every folder's CMakeLists.txt uses.
+
+set(RUZO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
+
+# ruzo_library(NAME [DEPS targets...] [RECURSE])
+# One static library from the .cpp files of the calling folder (and its subfolders with RECURSE).
+# Headers are included from src/, as "engine/core/GameObject.h".
+function(ruzo_library name)
+  cmake_parse_arguments(A "RECURSE" "" "DEPS" ${ARGN})
+  if(A_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${RUZO_SRC})
+    target_compile_options(${name} PRIVATE ${RUZO_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${RUZO_SRC})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+  endif()
+endfunction()
+
+# ruzo_test(NAME [DEPS targets...] [LABELS labels...])
+# One GoogleTest executable "test_NAME" from the .cpp files of the calling folder, registered with CTest
+# and labelled with NAME's library and any extra LABELS. The label "threads" marks tests that also run under
+# ThreadSanitizer (the tsan preset builds only those: target `threads_tests`).
+function(ruzo_test name)
+  cmake_parse_arguments(A "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  set(target test_${name})
+  add_executable(${target} ${srcs})
+  target_compile_options(${target} PRIVATE ${RUZO_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${A_DEPS} ruzo_test_common GTest::gmock GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    RUZO_SOURCE_DIR="${RUZO_ROOT}" RUZO_SHARED_DIR="${RUZO_ROOT}/../shared")
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${RUZO_ROOT}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${name};${A_LABELS}" TIMEOUT 600)
+  if("threads" IN_LIST A_LABELS)
+    set_property(GLOBAL APPEND PROPERTY RUZO_THREAD_TESTS ${target})
+  endif()
+endfunction()
