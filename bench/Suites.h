@@ -1,0 +1,16 @@
+#pragma once
+// The figures of each benchmark suite. Each function runs its measurements and returns the figures;
+// bench/Runner.cpp maps `ruzo bench NAME` to these.
+
+#include <vector>
+
+#include "bench/Bench.h"
+
+namespace bench {
+
+std::vector<Figure> EngineCoreFigures();     // bench/engine/CoreBench.cpp: dispatch_ratio, routines_ratio
+std::vector<Figure> EngineStorageFigures();  // bench/engine/StorageBench.cpp: prefs_save_us
+std::vector<Figure> PhysicsFigures();        // bench/physics/PhysicsBench.cpp
+std::vector<Figure> SdkFigures();            // bench/sdk/SdkBench.cpp
+
+}  // namespace bench
