@@ -1,0 +1,281 @@
+#pragma once
+// Yieldra: the monetization SDK's central object and the only door game code uses into it.
+//
+// One Yieldra component lives in the splash scene and survives every later scene load. It owns the SDK's
+// settings (build values from the SDK settings file, values from the placement document and from remote
+// configuration) and its shared run-time state (session number, user type, consent, the interstitial time
+// gate, banner bookkeeping, the placement each format is serving). It runs the start-up sequence from the
+// splash scene to the held main-menu load:
+//
+//   first frame:  user-type check (3 s limit) | main menu loading, activation held | start time |
+//                 local placement document | scene tracking | start values
+//   after the user type is known, at the end of that frame: session count, days played, consent branch
+//                 (child: no form; adult online: consent step with a 5 s fail-safe; adult offline: none),
+//                 attribution start
+//   any Firebase start request: Firebase initialisation 0.3 s later (FirebaseManager)
+//   the hand-over to the ad start-up (OpenAdsManager), exactly once per process, from whichever scheduled
+//                 call fires first; the ad start-up then activates the main menu (setMainmenuScene).
+//
+// Times are real (unscaled) seconds: the SDK's timers run on while the game is paused. All state is main-
+// thread only; callbacks from other threads come in through MainThreadDispatcher.
+//
+// The facade never throws and never quits the application: a request made too early or with a missing
+// configuration is logged and refused (its failure action runs, when it has one).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "sdk/core/Placeholders.h"
+
+namespace engine {
+class AsyncOperation;
+class GameObject;
+class Scene;
+}  // namespace engine
+
+// Size of an AdMob banner: the standard size, a medium rectangle, or the anchored adaptive size for the
+// current orientation at full screen width.
+enum class AdmobAdSize { Banner = 0, MediumRectangle = 1, Adaptive = 2 };
+
+class Yieldra : public engine::Component {
+public:
+    using Placeholders = ::Placeholders;
+
+    // The one SDK object. On first use it is looked up among the loaded scene objects and marked to survive
+    // scene loads; null when there is none.
+    static Yieldra* Instance();
+    // The registered object without a lookup (null when none); what the SDK's own parts use.
+    static Yieldra* Current();
+
+    // ---- identity and scenes
+    std::string sdkVersion = "Yieldra_7.1S";
+    std::string SplashSceneName;
+    std::string MainMenuSceneName;
+    std::string currentActiveSceneName;
+    std::shared_ptr<engine::AsyncOperation> SceneSwitchasyncOperation;
+
+    // ---- feature switches (build settings)
+    bool EnableLogs = true;
+    bool EnableByteBrew = false;
+    bool EnableSolarEngine = true;
+    std::string SolarEngineID;  // a key: never logged
+    bool EnableBannerOnInit = false;
+    engine::Ref<engine::GameObject> ByteBrewHelperObj;
+    engine::Ref<engine::GameObject> SolarEngineObj;
+    engine::Ref<engine::GameObject> OpenAdBG;
+    engine::Ref<engine::GameObject> RateUsDialog;
+    engine::Ref<engine::GameObject> NoInternetDialog;
+    engine::Ref<engine::GameObject> RVInterObj;
+
+    // ---- ad unit identifiers (build settings)
+    std::string AdmobOpenAdID, AdmobBannerID, AdmobDoubleBannerID, AdmobMrectID, AdmobInterID, AdmobRVideoID,
+        AdmobRVInterID;
+    std::string MaxOpenAdID, MaxBannerUnitID, MaxDoubleBannerUnitID, MaxMrectUnitID, MaxInterestitialUnitID,
+        MaxRewardedVideoUnitID;
+
+    // ---- the placement each format request was made for (labels its analytics events)
+    Placeholders Placeholder_Banner = Placeholders::Default;
+    Placeholders Placeholder_BigBanner = Placeholders::Default;
+    Placeholders Placeholder_RVInter = Placeholders::Default;
+    Placeholders Placeholder_Inter = Placeholders::Default;
+    Placeholders Placeholder_RV = Placeholders::Default;
+    Placeholders Placeholder_OpenAd = Placeholders::Default;
+    std::string banner_subPlaceholder = "Default";
+    std::string Bigbanner_subPlaceholder = "Default";
+    std::string Inter_subPlaceholder = "Default";
+    std::string RV_subPlaceholder = "Default";
+    std::string RVInter_subPlaceholder = "Default";
+
+    // ---- user, session and consent
+    bool UserTypeChild = false;
+    bool consentValue = true;
+    int SDKsessionNumber = 0;
+    int UserDayPlayingTheGame = 0;
+    double SDKStartTime = 0;  // UTC, Unix seconds
+    bool StartFirebaseInitialization = false;
+    engine::Coroutine CR_FailSafeForConsent;
+    bool ConsentFailSafeApplied = false;
+
+    // ---- ad timing and state shared by the formats
+    double lastAdShownTime = 0;  // UTC, Unix seconds: end of the last full-screen ad
+    int adTimerInter = 1;        // seconds; read through getadTimerInter
+    bool ResetAdTimerOnRV = true;
+    bool ShowInterInsteadOfRV = false;
+    bool ShowAdmobOnMaxFailOver = false;
+    bool AdShowingAtTheMoment = false;
+    std::string AdFailedReason = "N.A";
+    float maxWaitToShowOpenAd = 10.0f;  // seconds
+    bool pauseOpenAds = false;
+    bool isBannerClicked = false;
+    bool mBannerExpandable = false;
+    bool bannerBeingShown = false;
+    bool BigbannerBeingShown = false;
+    bool bannerHideCallSent = false;
+    bool bigBannerHideCallSent = false;
+    bool bannerCalledBeforeInit = false;
+    bool OpenAdCheck_BannerBeingShown = false;
+    bool OpenAdCheck_BigBannerBeingShown = false;
+    AdmobAdSize AdmobBannerSize = AdmobAdSize::Banner;
+    AdmobAdSize AdmobDoubleBannerSize = AdmobAdSize::Banner;
+    int AdmobBannerPosition = 0;        // AdMob: 0 top, 1 bottom, 2 top left, 3 top right, 4 bottom left, ...
+    int AdmobDoubleBannerPosition = 4;
+    int AdmobMRECPosition = 4;
+    int MaxBannerPosition = 1;          // MAX: 0 top left, 1 top centre, 2 top right, ... 6 bottom left, ...
+    int MaxDoubleBannerPosition = 2;
+    int MaxMRECPosition = 6;
+    bool EnableAdBreak = false;
+    int AdBreakTimer = 60;  // seconds
+    std::function<void()> adBreakCallBack;
+    bool isTestModeEnabled = false;
+    bool enableFirebaseLogs = true;
+    bool LogAFExtraEvents = false;
+    bool EnableForceUpdate = true;
+    int UserReviewLevelNo = 3;
+    bool byPassCutomRateUsDialog = false;
+    bool flg_openGoogleReviewDialog = false;
+
+    // ---- start-up bookkeeping
+    bool AdsSDKInitialized = false;  // the facade accepts show requests
+    bool SDKInitCallSent = false;
+    std::function<void()> SDKInitSuccessCallback;
+    bool runOnce = false;
+    bool logOnce = true;  // the "All Logs are Disabled" notice has not been given yet
+    bool logNoInternetOnceOnly = true;
+    int FocusCounter = 0;
+    engine::Coroutine CR_OnResumeOpenAds;
+    engine::Coroutine CR_OpenAdBackUpIfFireBaseFails;
+
+    // ---- engine hooks
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override;
+
+    // ---- logging: "Yieldra: " + calling place + " : " + message
+    void log(std::string_view place, std::string_view message);
+    void logWarning(std::string_view place, std::string_view message);
+    void logHiddenWarnings(std::string_view place, std::string_view message);
+
+    // ---- the facade: start-up and state
+    void initYieldra(int admobBannerPosition, int maxBannerPosition, bool defaultBannerAdaptive);
+    void setSDKInitCallback(std::function<void()> callback);
+    bool isSDKInitialized() const { return AdsSDKInitialized; }
+    int getSessionNumber() const { return SDKsessionNumber; }
+    void StartFirebaseInitializations();
+    void ATTStatusRecieved(int status);
+    void LoadSceneForMainMenu();
+    void setMainmenuScene(std::string_view callingPlace);
+    int CalculateDaysPlayingGame();
+    bool canShowInterBecauseOfTimeCheck();
+    void StartOpenAdLogic(std::string_view message);
+    // Schedules the hand-over after `delay` real seconds (from `callingPlace`).
+    void StartOpenAdLogic_cr(std::string callingPlace, float delay);
+    // Schedules the hand-over from "FirebaseFailed" after 5 s in case Firebase never answers.
+    void StartOpenAdBackUp();
+
+    // ---- the facade: connectivity and platform
+    bool checkForNoInternetDialog();
+    bool checkForInternetOnly() const;
+    void disableNoInternetDialog();
+    void _ShowAndroidToastMessage(std::string_view message);
+
+    // ---- the facade: interstitials and ad breaks (InterestitialsManager)
+    bool ShowInterestitial(Placeholders placement, std::string subPlacement, std::function<void()> closed);
+    bool isInterestitialAvailable(Placeholders placement, bool loadIfMissing);
+    void setAdBreakCallBack(std::function<void()> callback, bool runOnlyOnce);
+    void stopAdBreakLogic();
+
+    // ---- the facade: rewarded formats (RVManager, AdmobRVInter)
+    void showRewardedVideoAds(Placeholders placement, std::string subPlacement, std::function<void()> completed,
+                              std::function<void()> failed);
+    void showRVInter(Placeholders placement, std::string subPlacement, std::function<void()> completed,
+                     std::function<void()> failed);
+    bool isRewardedVideoAvailable(Placeholders placement, bool loadIfMissing);
+    bool isRewardedInterestitialAvailble();
+    void enabelRVInterAds();
+
+    // ---- the facade: banners (AdmobBanners, MaxBanners)
+    void ShowBanner(Placeholders placement, std::string subPlacement, AdmobAdSize admobSize, int admobPosition,
+                    int maxPosition, bool expandable);
+    void showBigBanner(Placeholders placement, std::string subPlacement, int admobPosition, int maxPosition);
+    void showSecondBanner(AdmobAdSize admobSize, int admobPosition, int maxPosition);
+    void hideBanner();
+    void hideBigBanner();
+    void hideSecondBanner();
+    bool canShowDoubleBanners();
+    void handleBannersAfterAdSDKsInit();
+
+    // ---- the facade: app-open ads (OpenAdsManager)
+    void pauseOpenAdsTemporarily();
+    void enableOpenAdsWhichWereTemporarilyPaused(float delay);
+    bool isOpenAdsPaused() const { return pauseOpenAds; }
+    bool getIfOpenAdsArePaused() const { return pauseOpenAds; }
+    bool getShowMultipleOpenAds();
+    void showOpenAdBG(std::string_view callingPlace, bool show);
+
+    // ---- the facade: analytics and remote configuration (FirebaseManager)
+    void logEvent(const std::string& eventName);
+    void logEventWithStringValueParameter(const std::string& eventName, const std::string& parameterName,
+                                          const std::string& parameterValue);
+    void logEventWithIntValueParameter(const std::string& eventName, const std::string& parameterName,
+                                       int parameterValue);
+    void logLevelProgression(int levelStatus, int levelType, int levelNumber, int levelFailReason);
+    void logPowerUpUsage(int powerUpNameStandardized, const std::string& powerUpNameAsPerGame);
+    void LogException(const std::string& exception, const std::string& message);
+    long long getRemoteLong(const std::string& key, long long defaultValue);
+    bool getRemoteValuebool(const std::string& key, bool defaultValue);
+    double getValueDouble(const std::string& key, double defaultValue);
+    std::string getValueString(const std::string& key, const std::string& defaultValue);
+    void setFirebaseRemoteFuntionsForGameLogic(std::function<void()> defaultsHook, std::function<void()> valuesHook);
+    void setByteFuntionsForGameLogic(std::function<void()> hook);
+    void InitializeAppsFlyer();
+    void InitializeByteBrew();
+
+    // ---- the facade: review and update (GooglePlayReviewManager)
+    bool ShowRateUsDialog(int currentGameLevel);
+    void openReviewDialogByGoogle();
+    void setUserReviewValue(int value);
+    int getUserReviewValue();
+    void startCheckingForAnUpdate();
+
+    // ---- accessors with rules of their own
+    int getadTimerInter() const { return adTimerInter == 0 ? 1 : adTimerInter; }
+    void setadTimerInter(int seconds) { adTimerInter = seconds; }
+    bool getEnableNoInternetCheck();
+    void setEnableNoInternetCheck(bool enabled);
+    void setBannerExpandable(bool expandable) { mBannerExpandable = expandable; }
+    bool getBannerExpandableInternalOnly() const { return mBannerExpandable; }
+
+    // Current UTC time in Unix seconds with the fraction, from the device's wall clock.
+    static double UtcNowSeconds();
+
+private:
+    engine::Routine CheckUserTypeAndInitializeEverything();
+    engine::Routine startSDK();
+    engine::Routine FailSafeForConsent();
+    engine::Routine startFirebaseWithDealy(bool wasInternetOff);
+    engine::Routine HandOverAfter(std::string callingPlace, float delay, bool isBackUp);
+    engine::Routine OnResumeOpenAds();
+    engine::Routine pauseOpenAdTemp(float delay);
+
+    void RequestConsent();
+    void OnConsentInfoUpdated(bool hasError, std::string errorMessage);
+    void OnConsentFormDone(bool hasError, std::string errorMessage);
+    void SetStartValues();
+    void OnSceneLoaded(engine::Scene& scene);
+    void HandleFocusGained();
+    bool RefuseBeforeInit(std::string_view request, const std::function<void()>& failed);
+
+    static engine::Ref<Yieldra> instance_;
+    bool duplicate_ = false;
+    bool consentAnswered_ = false;
+    int sceneListener_ = 0;
+    engine::Coroutine pauseRelease_;
+};
