@@ -13,7 +13,8 @@ namespace engine {
 class AnimationCurve {
 public:
     AnimationCurve() = default;
-    // Keys in any order; they are sorted, and a key at the same time as an earlier one in the list is dropped.
+    // Keys in any order; they are sorted, and a key at the same time as an earlier one in the list is dropped,
+    // as is a key whose time is not finite.
     explicit AnimationCurve(std::vector<Keyframe> keys);
     AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
 
@@ -27,16 +28,17 @@ public:
     float Evaluate(float time) const;
 
     // Adds a key with tangents that follow the curve's present slope at that time (or flat on an empty or
-    // one-key curve). Returns its index, or -1 (nothing added) when a key already sits at that time.
+    // one-key curve). Returns its index, or -1 (nothing added) when a key already sits at that time or the
+    // time is not finite.
     int AddKey(float time, float value);
     int AddKey(const Keyframe& key);
     // Replaces key `index` with `key` and returns its new index after re-sorting. Returns -1 and changes
-    // nothing for an index out of range or when another key already sits at key.time.
+    // nothing for an index out of range, a time that is not finite, or when another key already sits there.
     int MoveKey(int index, const Keyframe& key);
     // Removes key `index`; an index out of range is ignored (returns false).
     bool RemoveKey(int index);
-    // Sets the tangents of key `index` to the slope through its neighbours (weight 0 = Catmull-Rom like
-    // smoothing; ignored out of range).
+    // Sets both tangents of key `index` to the mean slope of its two neighbouring segments, blended towards
+    // flat by weight in [0, 1] (0 = the full slope, 1 = flat). An index out of range is ignored.
     void SmoothTangents(int index, float weight = 0.0f);
 
     int length() const { return static_cast<int>(keys_.size()); }

@@ -10,6 +10,9 @@
 // draw (a scripted value outside the requested range is clamped into it). The geometric draws
 // (insideUnitSphere, rotation, ...) always use the generator. Scripts do not advance the generator.
 //
+// The geometric draws use rejection sampling with only +, *, / and sqrt (no trigonometry), so they too
+// repeat bit for bit wherever IEEE floats do.
+//
 // A RandomSource is a value type for one owner and is not thread-safe; the process-wide source is Random.
 
 #include <cstdint>
