@@ -1,0 +1,186 @@
+#pragma once
+// Engine: the frame loop and the owner of scenes, routines and the engine's queues. One per process at a
+// time (tests make and drop one per test; see tests/common/TestWorld.h). Main-thread only.
+//
+// One frame (RunFrame), in this order:
+//   0) the clock is read and Time updated; queued scene loads run; focus/pause notifications are delivered;
+//      Start runs for components enabled before this frame
+//   1) input devices are polled (EngineSystem::PollInput)
+//   2) fixed steps of Time::fixedDeltaTime catch up with scaled time (at most maximumDeltaTime per frame):
+//      each runs every FixedUpdate, then EngineSystem::FixedStep for each loaded scene (physics and
+//      contacts), then the routines waiting for the fixed step
+//   3) EngineSystem::BeforeUpdate, then Update of every live component
+//   4) routines due this frame (next frame, elapsed timers, satisfied predicates)
+//   5) LateUpdate
+//   6) EngineSystem::LayoutAndGui, every OnGUI, EngineSystem::AfterGui, EngineSystem::Render
+//   7) end-of-frame routines, then EngineSystem::EndOfFrame
+//   8) delayed destroys that fell due, then the destroy queue (OnDisable, OnDestroy, free); after a quit
+//      request OnApplicationQuit and the quit listeners.
+// Components added during a phase join the object's components() at the end of that phase.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+
+class Engine {
+public:
+    // Takes the clock (a VirtualClock at 1/60 s when null) and becomes Engine::Current(). Resets Time,
+    // sets Application::isPlaying and creates the empty active scene "Untitled".
+    explicit Engine(std::unique_ptr<ClockSource> clock = nullptr);
+    // Destroys every object (OnDisable/OnDestroy), scene and routine; no longer Current().
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    // Runs one frame. Returns false, without running anything, once a quit has completed; the frame in which
+    // Application::Quit was called still runs to its end (and returns false).
+    bool RunFrame();
+    // Runs up to n frames; false once quit.
+    bool RunFrames(int n);
+    // Runs frames until the clock has advanced by `seconds` (at least one frame); false once quit.
+    bool RunFor(double seconds);
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    ClockSource& clock() { return *clock_; }
+    // The clock as a VirtualClock, or nullptr for a real clock.
+    VirtualClock* virtualClock();
+    RoutineScheduler& routines() { return *routines_; }
+
+    Scene& activeScene() { return *activeScene_; }
+    Scene& dontDestroyOnLoadScene() { return *ddolScene_; }
+    // Loaded scenes, the DontDestroyOnLoad scene last.
+    std::vector<Scene*> loadedScenes() const;
+    bool quitCompleted() const { return quitDone_; }
+    // True while the engine is inside a callback dispatch (structural changes are queued then).
+    bool isDispatching() const { return dispatchDepth_ > 0; }
+    // Live components in the Update list (after the last rebuild); for tests and benchmarks.
+    std::size_t updateListSize() const;
+
+    // Batches object creation: inside a scope, components added to objects are awoken when the outermost
+    // scope closes, every Awake of the batch before any OnEnable. Scene builders and Instantiate use one.
+    class ConstructionScope {
+    public:
+        ConstructionScope();
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        Engine* engine_;
+    };
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+    friend class SceneManager;
+    friend class Scene;
+
+    enum Phase { kUpdate, kLateUpdate, kFixedUpdate, kOnGUI, kPhaseCount };
+    struct PhaseList {
+        std::vector<Component*> all;   // started components overriding the hook
+        std::vector<Component*> live;  // the dispatchable ones, rebuilt when dirty
+        bool dirty = false;
+    };
+    struct DelayedDestroy {
+        double due;
+        std::uint64_t order;
+        Ref<Object> target;
+        bool operator>(const DelayedDestroy& o) const { return due != o.due ? due > o.due : order > o.order; }
+    };
+    struct SceneRequest {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> op;  // null for LoadScene
+    };
+    class DispatchGuard {
+    public:
+        explicit DispatchGuard(Engine& e) : e_(e) { ++e_.dispatchDepth_; }
+        ~DispatchGuard() { --e_.dispatchDepth_; }
+
+    private:
+        Engine& e_;
+    };
+
+    // Objects and components.
+    GameObject* CreateObject(std::string name, Scene* scene);
+    void OnComponentAttached(Component* c);
+    void AwakeComponent(Component* c);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c, bool stopRoutines);
+    void SetComponentEnabled(Component* c, bool value);
+    void RefreshActivation(GameObject* root);
+    void MarkPhasesDirty(const Component* c);
+    void RequestDestroy(Object* obj, float delay);
+    void DestroyNow(Object* obj);
+    void MarkDestroyedTree(GameObject* go, std::vector<Object*>& out);
+    void FlushDestroyQueue();
+    void TeardownAndFree(std::vector<Object*> roots);
+    void MoveToScene(GameObject* root, Scene* scene);
+    void MergePendingComponents();
+    void CallHook(Component* c, void (Component::*hook)(), const char* hookName);
+    void LogHookException(Component* c, const char* hookName, const char* what);
+
+    // Frame phases.
+    void BeginFrameTime();
+    void RunStarts();
+    void RunFixedSteps();
+    void Dispatch(Phase phase, void (Component::*hook)(), const char* hookName);
+    PhaseList& Rebuilt(Phase phase);
+    void DeliverApplicationEvents();
+    void RunDelayedDestroys();
+    void CompleteQuit();
+
+    // Scenes.
+    Scene* NewScene(std::string name, int buildIndex);
+    void QueueSceneLoad(SceneRequest request);
+    void ProcessSceneRequests();
+    void LoadSceneNow(const std::string& name, LoadSceneMode mode);
+    void UnloadScene(Scene* scene);
+
+    std::unique_ptr<ClockSource> clock_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* ddolScene_ = nullptr;
+    std::vector<EngineSystem*> systems_;
+    int dispatchDepth_ = 0;
+    int constructionDepth_ = 0;
+    std::vector<Component*> pendingAwake_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> pendingAttach_;
+    std::vector<Object*> destroyQueue_;
+    std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<DelayedDestroy>> delayed_;
+    std::uint64_t delayedOrder_ = 0;
+    std::deque<SceneRequest> sceneRequests_;
+    PhaseList phases_[kPhaseCount];
+    double lastClock_ = 0.0;
+    double fixedTimeExact_ = 0.0;
+    double timeExact_ = 0.0;
+    bool quitDone_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace engine
