@@ -1,0 +1,79 @@
+#include "platform/ServiceLog.h"
+
+#include <cmath>
+
+namespace platform {
+
+ServiceLog::ServiceLog(const ServiceClock& clock) : clock_(clock) {}
+
+ServiceLog::~ServiceLog() { Close(); }
+
+bool ServiceLog::Open(const std::string& path, std::string& error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        error = "cannot open the service log '" + path + "' for writing";
+        return false;
+    }
+    return true;
+}
+
+void ServiceLog::Close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+bool ServiceLog::isOpen() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return file_ != nullptr;
+}
+
+void ServiceLog::SetCapture(bool capture) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    capture_ = capture;
+}
+
+std::vector<std::string> ServiceLog::CapturedLines() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return captured_;
+}
+
+void ServiceLog::ClearCaptured() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    captured_.clear();
+}
+
+void ServiceLog::Write(std::string_view service, std::string_view call, const Args& args) {
+    // Microsecond resolution keeps the lines short and free of binary-fraction noise.
+    double t = std::round(clock_.Now() * 1e6) / 1e6;
+    Args line = Args::object();
+    line["t"] = t;
+    line["thread"] = clock_.IsMainThread() ? "main" : "worker";
+    line["service"] = std::string(service);
+    line["call"] = std::string(call);
+    line["args"] = args.is_null() ? Args::object() : args;
+    // Texts that come from outside may hold invalid UTF-8; they are written with replacement characters.
+    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (file_) {
+        std::fputs(text.c_str(), file_);
+        std::fputc('\n', file_);
+        std::fflush(file_);
+    }
+    if (capture_) captured_.push_back(std::move(text));
+}
+
+std::string ServiceLog::Mask(std::string_view secret) {
+    if (secret.size() < 8) return "****";
+    return "****" + std::string(secret.substr(secret.size() - 4));
+}
+
+}  // namespace platform
