@@ -274,8 +274,8 @@ Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
 }
 
 bool Matrix4x4::operator==(const Matrix4x4& o) const {
-    for (int i = 0; i < 16; ++i) {
-        if (!(std::fabs(m[i] - o.m[i]) <= 1e-6f)) return false;
+    for (int col = 0; col < 4; ++col) {
+        if (GetColumn(col) != o.GetColumn(col)) return false;
     }
     return true;
 }

@@ -95,7 +95,8 @@ struct Matrix4x4 {
     // Direction transform: the upper 3x3 only (no translation).
     Vector3 MultiplyVector(const Vector3& v) const;
 
-    // Element-wise comparison within 1e-6 (absolute).
+    // Column by column as Vector4 ==: each column closer than 1e-5 (absolute, so large translations compare
+    // exactly; use a tolerance of your own for computed results).
     bool operator==(const Matrix4x4& o) const;
     bool operator!=(const Matrix4x4& o) const { return !(*this == o); }
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -24,6 +25,17 @@ inline ::testing::AssertionResult Near(const Vector2& actual, const Vector2& exp
     std::ostringstream s;
     s << actual << " is not within " << tol << " of " << expected;
     return ::testing::AssertionFailure() << s.str();
+}
+
+inline ::testing::AssertionResult Near(const Matrix4x4& actual, const Matrix4x4& expected, float tol = 1e-4f) {
+    for (int i = 0; i < 16; ++i) {
+        if (!(std::fabs(actual.m[i] - expected.m[i]) <= tol)) {
+            std::ostringstream s;
+            s << "element " << i << " differs:\n" << actual << "\nexpected\n" << expected;
+            return ::testing::AssertionFailure() << s.str();
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Same rotation (q and -q are the same) within tolDeg degrees.
