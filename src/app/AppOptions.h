@@ -1,0 +1,47 @@
+#pragma once
+// What the command line of `ruzo` asks for. Filled by ParseCommandLine, read by the subcommands.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class Command { None, Play, Autoplay, Bench };
+
+struct AppOptions {
+    Command command = Command::None;
+
+    // Global options.
+    std::string dataDir;         // empty: the default data directory
+    std::string logFile;         // empty: <dataDir>/ruzo.log
+    std::string serviceLogFile;  // empty: <dataDir>/services.jsonl
+    std::string scenarioFile;    // empty: assets/scenarios/default.json
+    std::uint64_t seed = 1;
+    std::string logLevel = "info";
+
+    // autoplay
+    double seconds = 120.0;
+    int frameRate = 60;
+    std::string untilScene;
+    std::string reportFile;
+    std::string scene;  // start in this scene after the start-up (or at once with skipSdk)
+    bool skipSdk = false;
+    std::string screenshotsDir;
+    double screenshotEvery = 5.0;
+
+    // play
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+
+    // bench
+    std::string benchName;
+    std::string benchJson;
+};
+
+// Parses argv. Returns the exit status to leave with when parsing ends the run (help, a bad option: 0 or 2),
+// or nothing when the command should run.
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#include "app/Autoplay.h"
+
+#include <iostream>
+#include <memory>
+
+#include "app/AutoplayReport.h"
+#include "app/DemoScenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/log/Debug.h"
+
+namespace app {
+
+int RunAutoplay(const AppOptions& options, const RuntimePaths& paths) {
+    (void)paths;
+    engine::RealClock wall;  // only to report how long the run took in real seconds
+    const double frameSeconds = 1.0 / options.frameRate;
+    engine::Engine engine(std::make_unique<engine::VirtualClock>(frameSeconds));
+    engine::Application::targetFrameRate = -1;
+
+    AutoplayReport report;
+    bool reachedScene = false;
+    const int listener = engine::SceneManager::AddSceneLoadedListener(
+        [&](engine::Scene& scene, engine::LoadSceneMode) {
+            report.scenes.push_back({scene.name, engine.clock().Now()});
+            if (!options.untilScene.empty() && scene.name == options.untilScene) reachedScene = true;
+        });
+
+    RegisterDemoScenes();
+    engine::SceneManager::LoadScene(0);
+
+    report.stopReason = "seconds";
+    while (engine.clock().Now() + frameSeconds * 0.5 < options.seconds) {
+        if (!engine.RunFrame()) {
+            report.stopReason = "quit";
+            break;
+        }
+        if (reachedScene) {
+            report.stopReason = "until-scene";
+            break;
+        }
+    }
+
+    engine::SceneManager::RemoveSceneLoadedListener(listener);
+    report.frames = engine::Time::frameCount;
+    report.virtualSeconds = engine.clock().Now();
+    report.realSeconds = wall.Now();
+    report.warnings = engine::Debug::WarningCount();
+    report.errors = engine::Debug::ErrorCount();
+
+    report.Print(std::cout);
+    if (!options.reportFile.empty() && !report.WriteJson(options.reportFile)) return 1;
+    if (!options.untilScene.empty() && !reachedScene) {
+        std::cerr << "ruzo autoplay: scene '" << options.untilScene << "' did not become active within "
+                  << options.seconds << " virtual seconds\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

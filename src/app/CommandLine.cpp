@@ -1,0 +1,75 @@
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/AppOptions.h"
+#include "engine/log/Debug.h"
+
+namespace app {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
+    CLI::App cli{"Ruzo: an open-city action game with its monetization and analytics SDK.", "ruzo"};
+    cli.require_subcommand(1);
+    cli.option_defaults()->always_capture_default();
+
+    cli.add_option("--data-dir", out.dataDir,
+                   "Folder of the preference store and the logs (default $XDG_DATA_HOME/ruzo, else "
+                   "~/.local/share/ruzo)");
+    cli.add_option("--log", out.logFile, "Engine log file (default DATA_DIR/ruzo.log)");
+    cli.add_option("--service-log", out.serviceLogFile,
+                   "JSON lines of every outside-service call and answer (default DATA_DIR/services.jsonl)");
+    cli.add_option("--scenario", out.scenarioFile,
+                   "Scenario of the simulated outside world (default assets/scenarios/default.json)");
+    cli.add_option("--seed", out.seed, "Seed of the random source");
+    cli.add_option("--log-level", out.logLevel, "debug, info, warning, error or off")
+        ->check([](const std::string& text) {
+            engine::LogLevel level;
+            return engine::ParseLogLevel(text, level) ? std::string() : "unknown log level '" + text + "'";
+        });
+
+    CLI::App* play = cli.add_subcommand("play", "The game in a desktop window");
+    play->add_option("--width", out.width, "Window width in pixels")->check(CLI::Range(320, 16384));
+    play->add_option("--height", out.height, "Window height in pixels")->check(CLI::Range(240, 16384));
+    play->add_flag("--fullscreen", out.fullscreen, "Start full screen");
+    play->add_option("--scene", out.scene, "Go to this scene after the start-up");
+    play->add_flag("--skip-sdk", out.skipSdk, "Start directly in --scene, without the SDK start-up");
+
+    CLI::App* autoplay = cli.add_subcommand("autoplay", "The game headless on a virtual clock, as fast as possible");
+    autoplay->add_option("--seconds", out.seconds, "Virtual seconds to run")->check(CLI::Range(0.0, 1e7));
+    autoplay->add_option("--frame-rate", out.frameRate, "Virtual frames per second")->check(CLI::Range(1, 1000));
+    autoplay->add_option("--until-scene", out.untilScene, "Stop when this scene becomes active");
+    autoplay->add_option("--report", out.reportFile, "Write the report as JSON to this file");
+    autoplay->add_option("--scene", out.scene, "Go to this scene after the start-up");
+    autoplay->add_flag("--skip-sdk", out.skipSdk, "Start directly in --scene, without the SDK start-up");
+    autoplay->add_option("--screenshots", out.screenshotsDir, "Render off-screen and write PNG files here");
+    autoplay->add_option("--screenshot-every", out.screenshotEvery, "Virtual seconds between screenshots")
+        ->check(CLI::Range(0.01, 1e6));
+
+    CLI::App* bench = cli.add_subcommand("bench", "Benchmarks: engine, physics, sdk or all");
+    bench->add_option("name", out.benchName, "Suite name")->required();
+    bench->add_option("--json", out.benchJson, "Also write the figures as one JSON object to this file");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        cli.exit(e);
+        return 2;
+    }
+
+    if (play->parsed()) out.command = Command::Play;
+    else if (autoplay->parsed()) out.command = Command::Autoplay;
+    else if (bench->parsed()) out.command = Command::Bench;
+    if (out.skipSdk && out.scene.empty()) {
+        std::cerr << "ruzo: --skip-sdk needs --scene NAME\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// Process set-up shared by the subcommands that run the game: the data directory, the engine log sinks, the
+// preference store, the asset folder and the random seed; and the matching tear-down.
+
+#include <filesystem>
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace app {
+
+struct RuntimePaths {
+    std::filesystem::path dataDir;
+    std::filesystem::path logFile;
+    std::filesystem::path serviceLogFile;
+    std::filesystem::path assetsDir;
+    std::filesystem::path scenarioFile;
+};
+
+// The assets folder: $RUZO_ASSETS_DIR, else ./assets, else the one of the source tree the binary was built from.
+std::filesystem::path FindAssetsDir();
+
+// Applies the global options. Returns false (after printing why) when the run cannot start; the caller exits
+// with status 1.
+bool StartRuntime(const AppOptions& options, RuntimePaths& paths);
+
+// Saves the preference store and flushes the logs.
+void StopRuntime();
+
+}  // namespace app

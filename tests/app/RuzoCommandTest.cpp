@@ -1,0 +1,95 @@
+// Runs the built `ruzo` executable as a user would and checks what it prints, writes and returns.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+RunResult Run(const std::string& args) {
+    RunResult r;
+    std::string cmd = std::string(RUZO_EXE) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (pipe == nullptr) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
+    int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class RuzoCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ruzo-cmd-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Global() const { return "--data-dir " + (dir / "data").string() + " --log-level warning"; }
+    fs::path dir;
+};
+
+TEST_F(RuzoCommand, HelpListsSubcommandsAndOptions) {
+    RunResult r = Run("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"play", "autoplay", "bench", "--data-dir", "--log", "--service-log", "--scenario",
+                             "--seed", "--log-level"})
+        EXPECT_NE(r.output.find(word), std::string::npos) << word;
+    RunResult sub = Run("autoplay --help");
+    for (const char* word : {"--seconds", "--frame-rate", "--until-scene", "--report"})
+        EXPECT_NE(sub.output.find(word), std::string::npos) << word;
+}
+
+TEST_F(RuzoCommand, BadCommandLinesExitWithTwo) {
+    for (const char* args : {"", "fly", "autoplay --seconds abc", "--log-level loud autoplay",
+                             "autoplay --frame-rate 0", "bench nosuchsuite"})
+        EXPECT_EQ(Run(args).status, 2) << args;
+}
+
+TEST_F(RuzoCommand, AutoplayWritesItsReportAndData) {
+    fs::path report = dir / "report.json";
+    RunResult r = Run(Global() + " autoplay --seconds 600 --report " + report.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("autoplay report"), std::string::npos);
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["frames"].get<long>(), 36000);
+    EXPECT_NEAR(j["virtualSeconds"].get<double>(), 600.0, 1e-6);
+    EXPECT_LT(j["realSeconds"].get<double>(), 60.0);
+    ASSERT_TRUE(j["scenes"].is_array());
+    ASSERT_GE(j["scenes"].size(), 1u);
+    EXPECT_TRUE(j["scenes"][0].contains("name"));
+    EXPECT_TRUE(j["scenes"][0].contains("activatedAt"));
+    EXPECT_TRUE(j.contains("warnings"));
+    EXPECT_TRUE(j.contains("errors"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "ruzo.log"));
+}
+
+TEST_F(RuzoCommand, FrameRateSetsTheFrameCount) {
+    fs::path report = dir / "r.json";
+    ASSERT_EQ(Run(Global() + " autoplay --seconds 10 --frame-rate 30 --report " + report.string()).status, 0);
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_EQ(j["frames"].get<long>(), 300);
+}
+
+}  // namespace
