@@ -30,6 +30,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "platform/ads/AdmobTypes.h"
 #include "sdk/core/Placeholders.h"
 
 namespace engine {
@@ -37,10 +38,6 @@ class AsyncOperation;
 class GameObject;
 class Scene;
 }  // namespace engine
-
-// Size of an AdMob banner: the standard size, a medium rectangle, or the anchored adaptive size for the
-// current orientation at full screen width.
-enum class AdmobAdSize { Banner = 0, MediumRectangle = 1, Adaptive = 2 };
 
 class Yieldra : public engine::Component {
 public:
@@ -120,8 +117,8 @@ public:
     bool bannerCalledBeforeInit = false;
     bool OpenAdCheck_BannerBeingShown = false;
     bool OpenAdCheck_BigBannerBeingShown = false;
-    AdmobAdSize AdmobBannerSize = AdmobAdSize::Banner;
-    AdmobAdSize AdmobDoubleBannerSize = AdmobAdSize::Banner;
+    platform::AdmobAdSize AdmobBannerSize = platform::AdmobAdSize::Banner();
+    platform::AdmobAdSize AdmobDoubleBannerSize = platform::AdmobAdSize::Banner();
     int AdmobBannerPosition = 0;        // AdMob: 0 top, 1 bottom, 2 top left, 3 top right, 4 bottom left, ...
     int AdmobDoubleBannerPosition = 4;
     int AdmobMRECPosition = 4;
@@ -202,10 +199,10 @@ public:
     void enabelRVInterAds();
 
     // ---- the facade: banners (AdmobBanners, MaxBanners)
-    void ShowBanner(Placeholders placement, std::string subPlacement, AdmobAdSize admobSize, int admobPosition,
+    void ShowBanner(Placeholders placement, std::string subPlacement, platform::AdmobAdSize admobSize, int admobPosition,
                     int maxPosition, bool expandable);
     void showBigBanner(Placeholders placement, std::string subPlacement, int admobPosition, int maxPosition);
-    void showSecondBanner(AdmobAdSize admobSize, int admobPosition, int maxPosition);
+    void showSecondBanner(platform::AdmobAdSize admobSize, int admobPosition, int maxPosition);
     void hideBanner();
     void hideBigBanner();
     void hideSecondBanner();
@@ -278,4 +275,5 @@ private:
     bool consentAnswered_ = false;
     int sceneListener_ = 0;
     engine::Coroutine pauseRelease_;
+    std::function<void()> byteBrewHook_;  // kept for the ByteBrew bridge
 };
