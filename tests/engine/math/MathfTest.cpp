@@ -117,13 +117,16 @@ TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
         float smoothTime;
         float maxSpeed;
         float dt;
+        float velocity = 0;  // at the start, towards the target
     };
     const Case cases[] = {{0, 10, 0.3f, Mathf::Infinity, 1 / 60.0f}, {10, -5, 1.0f, Mathf::Infinity, 0.02f},
                           {0, 100, 0.1f, 20.0f, 1 / 30.0f},          {0, 1, 0.0f, Mathf::Infinity, 0.1f},
-                          {3, 3, 0.5f, Mathf::Infinity, 0.016f},     {0, 5, 0.2f, Mathf::Infinity, 0.5f}};
+                          {3, 3, 0.5f, Mathf::Infinity, 0.016f},     {0, 5, 0.2f, Mathf::Infinity, 0.5f},
+                          // Arriving fast: the spring alone would carry it past the target.
+                          {0, 1, 0.3f, Mathf::Infinity, 0.02f, 100}, {5, 0, 0.5f, Mathf::Infinity, 0.1f, -60}};
     for (const Case& c : cases) {
         float value = c.from;
-        float velocity = 0;
+        float velocity = c.velocity;
         const float dir = c.to >= c.from ? 1.0f : -1.0f;
         for (int i = 0; i < 2000; ++i) {
             const float next = Mathf::SmoothDamp(value, c.to, velocity, c.smoothTime, c.maxSpeed, c.dt);

@@ -110,7 +110,7 @@ TEST(Vector, SlerpTurnsAtConstantRateAndBlendsLength) {
 TEST(Vector, SmoothDampLandsOnTheTargetWithoutOvershoot) {
     const Vector3 target(5, -2, 8);
     Vector3 pos(0, 0, 0);
-    Vector3 vel;
+    Vector3 vel = target.normalized() * 80.0f;  // arriving fast: the spring alone would pass the target
     float previousDistance = Vector3::Distance(pos, target);
     for (int i = 0; i < 600; ++i) {
         pos = Vector3::SmoothDamp(pos, target, vel, 0.3f, Mathf::Infinity, 1 / 60.0f);
