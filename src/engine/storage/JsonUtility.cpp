@@ -9,13 +9,18 @@ namespace engine {
 namespace json_detail {
 namespace {
 
-// Depth of the deepest array/object in `text`, counted outside strings, and where it first passes `limit`.
-// Exact for well-formed JSON; for malformed text it only has to be a bound that keeps the parser's stack sane.
-bool DepthWithin(std::string_view text, int limit, std::size_t& offendingOffset) {
+// Refuses, before parsing, text nested deeper than `limit` arrays/objects (counted outside strings: exact for
+// well-formed JSON, a sane bound for anything else) and text holding a NUL byte.
+// A raw NUL byte is never valid JSON, but a parser reading up to the first NUL would accept "123\0junk".
+bool CheckShape(std::string_view text, int limit, std::string& problem) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        if (c == '\0') {
+            problem = "a NUL byte at byte " + std::to_string(i) + " is not JSON; not read";
+            return false;
+        }
         if (inString) {
             if (c == '\\') {
                 ++i;
@@ -29,7 +34,8 @@ bool DepthWithin(std::string_view text, int limit, std::size_t& offendingOffset)
             case '[':
             case '{':
                 if (++depth > limit) {
-                    offendingOffset = i;
+                    problem = "document nested deeper than " + std::to_string(limit) + " levels (at byte " +
+                              std::to_string(i) + "); not read";
                     return false;
                 }
                 break;
@@ -119,11 +125,7 @@ void LogMalformed(std::string_view context, const std::string& message) {
 
 bool JsonUtility::Parse(std::string_view text, nlohmann::json& out, std::string* error, std::string_view context) {
     std::string message;
-    std::size_t offending = 0;
-    if (!json_detail::DepthWithin(text, kMaxDepth, offending)) {
-        message = "document nested deeper than " + std::to_string(kMaxDepth) + " levels (at byte " +
-                  std::to_string(offending) + "); not read";
-    } else {
+    if (json_detail::CheckShape(text, kMaxDepth, message)) {
         try {
             // Strict: exceptions on, comments refused.
             out = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false);

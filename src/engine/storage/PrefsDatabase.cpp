@@ -167,24 +167,7 @@ PrefsDatabase::OpenOutcome PrefsDatabase::OpenOnce(ValueMap& values, std::string
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
-    // WAL: a Save is one append to the log, and a writer killed half-way leaves frames whose checksums fail,
-    // which the next open ignores, so the store always shows the last committed Save. synchronous=FULL syncs
-    // the log at every commit, so a Save that returned survives even a power cut or an OS crash; NORMAL would
-    // only survive a killed process and could roll back the last Saves after a power cut (never corrupt, but
-    // "saved" would not mean kept).
-    std::string journalMode;
-    if (!query("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
-            const unsigned char* text = sqlite3_column_text(s, 0);
-            if (text != nullptr) journalMode = reinterpret_cast<const char*>(text);
-        })) {
-        return failed();
-    }
-    if (journalMode != "wal") {
-        Debug::LogWarning("PlayerPrefs: " + path_.string() + " could not use the WAL journal (mode '" +
-                          journalMode + "'); saving stays atomic but is slower");
-    }
-    if (!query("PRAGMA synchronous=FULL", ignoreRows)) return failed();
-
+    // Look before changing anything: a file that is not ours is moved aside exactly as it was found.
     std::string check;
     if (!query("PRAGMA quick_check", [&](sqlite3_stmt* s) {
             const unsigned char* text = sqlite3_column_text(s, 0);
@@ -207,6 +190,24 @@ PrefsDatabase::OpenOutcome PrefsDatabase::OpenOnce(ValueMap& values, std::string
         error = "it is a database of something else";
         return OpenOutcome::Corrupt;
     }
+    // WAL: a Save is one append to the log, and a writer killed half-way leaves frames whose checksums fail,
+    // which the next open ignores, so the store always shows the last committed Save. synchronous=FULL syncs
+    // the log at every commit, so a Save that returned survives even a power cut or an OS crash; NORMAL would
+    // only survive a killed process and could roll back the last Saves after a power cut (never corrupt, but
+    // "saved" would not mean kept).
+    std::string journalMode;
+    if (!query("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
+            const unsigned char* text = sqlite3_column_text(s, 0);
+            if (text != nullptr) journalMode = reinterpret_cast<const char*>(text);
+        })) {
+        return failed();
+    }
+    if (journalMode != "wal") {
+        Debug::LogWarning("PlayerPrefs: " + path_.string() + " could not use the WAL journal (mode '" +
+                          journalMode + "'); saving stays atomic but is slower");
+    }
+    if (!query("PRAGMA synchronous=FULL", ignoreRows)) return failed();
+
     if (objectCount == 0) {
         std::string create = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
                              "value) WITHOUT ROWID; PRAGMA application_id=" +
