@@ -1,0 +1,22 @@
+#pragma once
+// "MainMenu" (build index 1) until the real main menu exists: a canvas with a line saying so. The SDK's
+// start-up loads it with activation held and lets it activate when the ad start-up is over.
+
+#include <string_view>
+
+namespace engine {
+class Scene;
+}
+
+namespace content {
+
+class MainMenuPlaceholder {
+public:
+    static constexpr std::string_view kName = "MainMenu";
+    static constexpr int kBuildIndex = 1;
+    static constexpr std::string_view kText = "Main menu: not built yet. The SDK start-up is complete.";
+
+    static void Build(engine::Scene& scene);
+};
+
+}  // namespace content
