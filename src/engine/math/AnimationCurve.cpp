@@ -9,16 +9,18 @@ namespace engine {
 
 namespace {
 
-bool EarlierTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool EarlierTime(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 // Sorts by time, dropping keys with a non-finite time and later duplicates of a time.
 std::vector<Keyframe> Sanitize(std::vector<Keyframe> keys) {
-    keys.erase(std::remove_if(keys.begin(), keys.end(), [](const Keyframe& k) { return !std::isfinite(k.time); }),
-               keys.end());
+    keys.erase(
+        std::remove_if(keys.begin(), keys.end(), [](const Keyframe& k) { return !std::isfinite(k.time); }),
+        keys.end());
     std::stable_sort(keys.begin(), keys.end(), EarlierTime);
-    keys.erase(std::unique(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) {
-                   return a.time == b.time;
-               }),
+    keys.erase(std::unique(keys.begin(), keys.end(),
+                           [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
                keys.end());
     return keys;
 }
@@ -48,7 +50,9 @@ void EvaluateSegment(const Keyframe& k0, const Keyframe& k1, float t, float& val
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(Sanitize(std::move(keys))) {}
 
-void AnimationCurve::SetKeys(std::vector<Keyframe> keys) { keys_ = Sanitize(std::move(keys)); }
+void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
+    keys_ = Sanitize(std::move(keys));
+}
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     if (t0 == t1) return AnimationCurve({Keyframe(t0, v0)});

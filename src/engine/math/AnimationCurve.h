@@ -13,8 +13,8 @@ namespace engine {
 class AnimationCurve {
 public:
     AnimationCurve() = default;
-    // Keys in any order; they are sorted, and a key at the same time as an earlier one in the list is dropped,
-    // as is a key whose time is not finite.
+    // Keys in any order; they are sorted, and a key at the same time as an earlier one in the list is
+    // dropped, as is a key whose time is not finite.
     explicit AnimationCurve(std::vector<Keyframe> keys);
     AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
 

@@ -12,15 +12,21 @@ void Bounds::SetMinMax(const Vector3& minV, const Vector3& maxV) {
     center_ = minV + extents_;
 }
 
-void Bounds::Encapsulate(const Vector3& point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+void Bounds::Encapsulate(const Vector3& point) {
+    SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
     SetMinMax(Vector3::Min(min(), other.min()), Vector3::Max(max(), other.max()));
 }
 
-void Bounds::Expand(float amount) { extents_ += Vector3::one() * (amount * 0.5f); }
+void Bounds::Expand(float amount) {
+    extents_ += Vector3::one() * (amount * 0.5f);
+}
 
-void Bounds::Expand(const Vector3& amount) { extents_ += amount * 0.5f; }
+void Bounds::Expand(const Vector3& amount) {
+    extents_ += amount * 0.5f;
+}
 
 bool Bounds::Contains(const Vector3& p) const {
     const Vector3 lo = min();
@@ -33,9 +39,13 @@ bool Bounds::Intersects(const Bounds& o) const {
     return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z && hi.z >= olo.z;
 }
 
-Vector3 Bounds::ClosestPoint(const Vector3& p) const { return Vector3::Min(Vector3::Max(p, min()), max()); }
+Vector3 Bounds::ClosestPoint(const Vector3& p) const {
+    return Vector3::Min(Vector3::Max(p, min()), max());
+}
 
-float Bounds::SqrDistance(const Vector3& p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
+float Bounds::SqrDistance(const Vector3& p) const {
+    return (ClosestPoint(p) - p).sqrMagnitude();
+}
 
 bool Bounds::IntersectRay(const Ray& ray) const {
     float distance;

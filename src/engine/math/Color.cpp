@@ -11,14 +11,20 @@ namespace engine {
 float& Color::operator[](int i) {
     assert(i >= 0 && i < 4);
     switch (i) {
-        case 1: return g;
-        case 2: return b;
-        case 3: return a;
-        default: return r;
+        case 1:
+            return g;
+        case 2:
+            return b;
+        case 3:
+            return a;
+        default:
+            return r;
     }
 }
 
-float Color::operator[](int i) const { return const_cast<Color&>(*this)[i]; }
+float Color::operator[](int i) const {
+    return const_cast<Color&>(*this)[i];
+}
 
 Color Color::linear() const {
     return {Mathf::GammaToLinearSpace(r), Mathf::GammaToLinearSpace(g), Mathf::GammaToLinearSpace(b), a};
@@ -33,7 +39,9 @@ bool Color::operator==(const Color& o) const {
     return dr * dr + dg * dg + db * db + da * da < 1e-10f;
 }
 
-Color Color::Lerp(const Color& from, const Color& to, float t) { return LerpUnclamped(from, to, Mathf::Clamp01(t)); }
+Color Color::Lerp(const Color& from, const Color& to, float t) {
+    return LerpUnclamped(from, to, Mathf::Clamp01(t));
+}
 
 Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
     Color out(v, v, v, 1.0f);
@@ -45,12 +53,24 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
         const float q = v * (1.0f - s * f);
         const float t = v * (1.0f - s * (1.0f - f));
         switch (sector) {
-            case 0: out = {v, t, p, 1.0f}; break;
-            case 1: out = {q, v, p, 1.0f}; break;
-            case 2: out = {p, v, t, 1.0f}; break;
-            case 3: out = {p, q, v, 1.0f}; break;
-            case 4: out = {t, p, v, 1.0f}; break;
-            default: out = {v, p, q, 1.0f}; break;
+            case 0:
+                out = {v, t, p, 1.0f};
+                break;
+            case 1:
+                out = {q, v, p, 1.0f};
+                break;
+            case 2:
+                out = {p, v, t, 1.0f};
+                break;
+            case 3:
+                out = {p, q, v, 1.0f};
+                break;
+            case 4:
+                out = {t, p, v, 1.0f};
+                break;
+            default:
+                out = {v, p, q, 1.0f};
+                break;
         }
     }
     if (!hdr) {

@@ -76,7 +76,9 @@ struct Color {
     static void RGBToHSV(const Color& rgb, float& h, float& s, float& v);
 };
 
-constexpr Color operator*(float s, const Color& c) { return c * s; }
+constexpr Color operator*(float s, const Color& c) {
+    return c * s;
+}
 std::ostream& operator<<(std::ostream& os, const Color& c);
 
 }  // namespace engine

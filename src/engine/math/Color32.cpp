@@ -27,19 +27,27 @@ std::uint8_t LerpByte(std::uint8_t a, std::uint8_t b, float t) {
 
 Color32::Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
-Color Color32::ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+Color Color32::ToColor() const {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
 
 std::uint8_t& Color32::operator[](int i) {
     assert(i >= 0 && i < 4);
     switch (i) {
-        case 1: return g;
-        case 2: return b;
-        case 3: return a;
-        default: return r;
+        case 1:
+            return g;
+        case 2:
+            return b;
+        case 3:
+            return a;
+        default:
+            return r;
     }
 }
 
-std::uint8_t Color32::operator[](int i) const { return const_cast<Color32&>(*this)[i]; }
+std::uint8_t Color32::operator[](int i) const {
+    return const_cast<Color32&>(*this)[i];
+}
 
 Color32 Color32::LerpUnclamped(const Color32& from, const Color32& to, float t) {
     return {LerpByte(from.r, to.r, t), LerpByte(from.g, to.g, t), LerpByte(from.b, to.b, t),

@@ -1,6 +1,7 @@
 #pragma once
 // An RGBA colour of bytes (0..255 per channel): textures, vertex colours, packed storage.
-// Converts to and from Color: bytes map to /255; floats are clamped to [0, 1] and rounded to the nearest byte.
+// Converts to and from Color: bytes map to /255; floats are clamped to [0, 1] and rounded to the nearest
+// byte.
 
 #include <cstdint>
 #include <iosfwd>
@@ -26,10 +27,12 @@ struct Color32 {
 
     // Packed as 0xRRGGBBAA.
     constexpr std::uint32_t ToRGBA() const {
-        return (std::uint32_t(r) << 24) | (std::uint32_t(g) << 16) | (std::uint32_t(b) << 8) | std::uint32_t(a);
+        return (std::uint32_t(r) << 24) | (std::uint32_t(g) << 16) | (std::uint32_t(b) << 8) |
+               std::uint32_t(a);
     }
     static constexpr Color32 FromRGBA(std::uint32_t rgba) {
-        return {std::uint8_t(rgba >> 24), std::uint8_t(rgba >> 16), std::uint8_t(rgba >> 8), std::uint8_t(rgba)};
+        return {std::uint8_t(rgba >> 24), std::uint8_t(rgba >> 16), std::uint8_t(rgba >> 8),
+                std::uint8_t(rgba)};
     }
 
     // Index 0..3 is r, g, b, a; any other index is a programming error (asserts; r in release builds).

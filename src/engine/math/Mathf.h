@@ -70,7 +70,9 @@ public:
         if (v > C(max)) return C(max);
         return v;
     }
-    static constexpr float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+    static constexpr float Clamp01(float value) {
+        return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    }
 
     // 1 for zero and positive values, -1 for negative ones.
     static constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
@@ -105,7 +107,8 @@ public:
     static constexpr float InverseLerp(float a, float b, float value) {
         return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
     }
-    // Interpolates angles (degrees) along the shorter way round; t clamped to [0, 1]. The result is not wrapped.
+    // Interpolates angles (degrees) along the shorter way round; t clamped to [0, 1]. The result is not
+    // wrapped.
     static float LerpAngle(float a, float b, float t);
     // Shortest signed difference target - current in degrees, in (-180, 180].
     static float DeltaAngle(float current, float target);
@@ -127,14 +130,15 @@ public:
     // (pass Mathf::Infinity for no cap; it has no default so that a step is never mistaken for a speed).
     // smoothTime is raised to at least 0.0001. deltaTime is the step in seconds (pass Time::deltaTime);
     // a step <= 0 returns current and leaves the velocity unchanged.
-    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
-                            float deltaTime);
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
     // As SmoothDamp, for angles in degrees along the shorter way round (359 -> 1 passes through 360).
     // The result is not wrapped into [0, 360).
     static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
                                  float maxSpeed, float deltaTime);
 
-    // Smooth 2D gradient noise in [0, 1], deterministic on every machine. Values at whole coordinates are 0.5.
+    // Smooth 2D gradient noise in [0, 1], deterministic on every machine. Values at whole coordinates are
+    // 0.5.
     static float PerlinNoise(float x, float y);
 
     static constexpr bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }

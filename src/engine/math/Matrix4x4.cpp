@@ -10,10 +10,12 @@ namespace engine {
 
 namespace {
 
-constexpr int Index(int row, int col) { return col * 4 + row; }
+constexpr int Index(int row, int col) {
+    return col * 4 + row;
+}
 
 // Gauss-Jordan elimination with partial pivoting in double. Fills `inv` (column-major) and returns the
-// determinant; returns 0 (and leaves `inv` unspecified) for a singular matrix.
+// determinant; returns 0 (`inv` then holds nothing useful) for a singular matrix.
 double Eliminate(const float* m, double* inv) {
     double a[4][8];
     double scale = 0.0;
@@ -62,7 +64,9 @@ float& Matrix4x4::operator()(int row, int col) {
     return m[Index(row, col)];
 }
 
-float Matrix4x4::operator()(int row, int col) const { return const_cast<Matrix4x4&>(*this)(row, col); }
+float Matrix4x4::operator()(int row, int col) const {
+    return const_cast<Matrix4x4&>(*this)(row, col);
+}
 
 float& Matrix4x4::operator[](int index) {
     assert(index >= 0 && index < 16);
@@ -70,7 +74,9 @@ float& Matrix4x4::operator[](int index) {
     return m[index];
 }
 
-float Matrix4x4::operator[](int index) const { return const_cast<Matrix4x4&>(*this)[index]; }
+float Matrix4x4::operator[](int index) const {
+    return const_cast<Matrix4x4&>(*this)[index];
+}
 
 Vector4 Matrix4x4::GetColumn(int col) const {
     assert(col >= 0 && col < 4);
@@ -208,9 +214,13 @@ Matrix4x4 Matrix4x4::transpose() const {
     return r;
 }
 
-float Matrix4x4::determinant() const { return static_cast<float>(Eliminate(m, nullptr)); }
+float Matrix4x4::determinant() const {
+    return static_cast<float>(Eliminate(m, nullptr));
+}
 
-bool Matrix4x4::isIdentity() const { return *this == identity(); }
+bool Matrix4x4::isIdentity() const {
+    return *this == identity();
+}
 
 Quaternion Matrix4x4::rotation() const {
     const Vector3 up(m[Index(0, 1)], m[Index(1, 1)], m[Index(2, 1)]);
@@ -227,7 +237,8 @@ Vector3 Matrix4x4::lossyScale() const {
 }
 
 bool Matrix4x4::ValidTRS() const {
-    if (m[Index(3, 0)] != 0.0f || m[Index(3, 1)] != 0.0f || m[Index(3, 2)] != 0.0f || m[Index(3, 3)] != 1.0f) {
+    if (m[Index(3, 0)] != 0.0f || m[Index(3, 1)] != 0.0f || m[Index(3, 2)] != 0.0f ||
+        m[Index(3, 3)] != 1.0f) {
         return false;
     }
     const Vector3 c0 = Vector3(m[Index(0, 0)], m[Index(1, 0)], m[Index(2, 0)]).normalized();
@@ -252,7 +263,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
 }
 
 Vector4 Matrix4x4::operator*(const Vector4& v) const {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
             m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
             m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }

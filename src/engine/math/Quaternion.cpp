@@ -16,10 +16,13 @@ struct QuatD {
     double x, y, z, w;
 };
 
-QuatD ToD(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+QuatD ToD(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
 Quaternion ToF(const QuatD& q) {
-    return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z), static_cast<float>(q.w)};
+    return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z),
+            static_cast<float>(q.w)};
 }
 
 QuatD Mul(const QuatD& a, const QuatD& b) {
@@ -61,14 +64,20 @@ Vector3 HalfTurnAxis(const Vector3& a) {
 float& Quaternion::operator[](int i) {
     assert(i >= 0 && i < 4);
     switch (i) {
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        case 3:
+            return w;
+        default:
+            return x;
     }
 }
 
-float Quaternion::operator[](int i) const { return const_cast<Quaternion&>(*this)[i]; }
+float Quaternion::operator[](int i) const {
+    return const_cast<Quaternion&>(*this)[i];
+}
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     const QuatD qx = AxisRotation(xDeg, 1, 0, 0);
@@ -77,7 +86,9 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     return ToF(Mul(Mul(qy, qx), qz));
 }
 
-Quaternion Quaternion::Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
+Quaternion Quaternion::Euler(const Vector3& e) {
+    return Euler(e.x, e.y, e.z);
+}
 
 Vector3 Quaternion::eulerAngles() const {
     const QuatD q = NormalizeD(ToD(*this));
@@ -164,7 +175,8 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
     const Vector3 a = from.normalized();
     const Vector3 b = to.normalized();
     if (a == Vector3::zero() || b == Vector3::zero()) return identity();
-    const double d = static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z;
+    const double d =
+        static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z;
     if (d < -1.0 + 1e-7) {
         const Vector3 axis = HalfTurnAxis(a);
         return {axis.x, axis.y, axis.z, 0.0f};
@@ -194,8 +206,8 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& bIn
         wa = std::sin((1.0 - t) * theta) / sinTheta;
         wb = std::sin(t * theta) / sinTheta;
     }
-    return ToF(NormalizeD({qa.x * wa + qb.x * wb, qa.y * wa + qb.y * wb, qa.z * wa + qb.z * wb,
-                           qa.w * wa + qb.w * wb}));
+    return ToF(NormalizeD(
+        {qa.x * wa + qb.x * wb, qa.y * wa + qb.y * wb, qa.z * wa + qb.z * wb, qa.w * wa + qb.w * wb}));
 }
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -204,8 +216,8 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 
 Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
-    const Quaternion r(a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
-                       a.w + (sign * b.w - a.w) * t);
+    const Quaternion r(a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
+                       a.z + (sign * b.z - a.z) * t, a.w + (sign * b.w - a.w) * t);
     return r.normalized();
 }
 
@@ -252,7 +264,9 @@ Vector3 Quaternion::operator*(const Vector3& v) const {
     return v + t * w + Vector3::Cross(u, t);
 }
 
-bool Quaternion::operator==(const Quaternion& o) const { return std::fabs(Dot(*this, o)) > 1.0f - kEpsilon; }
+bool Quaternion::operator==(const Quaternion& o) const {
+    return std::fabs(Dot(*this, o)) > 1.0f - kEpsilon;
+}
 
 std::ostream& operator<<(std::ostream& os, const Quaternion& q) {
     return os << '(' << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ')';

@@ -57,7 +57,9 @@ struct Quaternion {
     // The rotation that maps right, up and forward onto the given orthonormal axes (the columns of a rotation
     // matrix). Axes that are not orthonormal give the nearest rotation only approximately.
     static Quaternion FromBasis(const Vector3& right, const Vector3& up, const Vector3& forward);
-    void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up()) { *this = LookRotation(view, up); }
+    void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up()) {
+        *this = LookRotation(view, up);
+    }
     void SetFromToRotation(const Vector3& from, const Vector3& to) { *this = FromToRotation(from, to); }
 
     // Spherical interpolation along the shorter arc, t clamped to [0, 1]; the result is unit length.

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+constexpr std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 // SplitMix32 step: expands a 32-bit seed into well-mixed state words.
 std::uint32_t SplitMix32(std::uint32_t& x) {

@@ -11,7 +11,8 @@ namespace engine {
 class Ray {
 public:
     Ray() = default;
-    Ray(const Vector3& origin, const Vector3& direction) : origin_(origin), direction_(direction.normalized()) {}
+    Ray(const Vector3& origin, const Vector3& direction)
+        : origin_(origin), direction_(direction.normalized()) {}
 
     const Vector3& origin() const { return origin_; }
     const Vector3& direction() const { return direction_; }

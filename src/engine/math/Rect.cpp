@@ -12,7 +12,9 @@ void Rect::SetXMin(float v) {
     width = oldMax - v;
 }
 
-void Rect::SetXMax(float v) { width = v - x; }
+void Rect::SetXMax(float v) {
+    width = v - x;
+}
 
 void Rect::SetYMin(float v) {
     const float oldMax = yMax();
@@ -20,7 +22,9 @@ void Rect::SetYMin(float v) {
     height = oldMax - v;
 }
 
-void Rect::SetYMax(float v) { height = v - y; }
+void Rect::SetYMax(float v) {
+    height = v - y;
+}
 
 bool Rect::Contains(const Vector2& p) const {
     return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
@@ -28,7 +32,9 @@ bool Rect::Contains(const Vector2& p) const {
 
 namespace {
 
-Rect Flipped(const Rect& r) { return Rect::MinMaxRect(r.xMin(), r.yMin(), r.xMax(), r.yMax()); }
+Rect Flipped(const Rect& r) {
+    return Rect::MinMaxRect(r.xMin(), r.yMin(), r.xMax(), r.yMax());
+}
 
 }  // namespace
 
@@ -49,7 +55,8 @@ Vector2 Rect::NormalizedToPoint(const Rect& r, const Vector2& normalized) {
 }
 
 Vector2 Rect::PointToNormalized(const Rect& r, const Vector2& point) {
-    return {Mathf::InverseLerp(r.x, r.x + r.width, point.x), Mathf::InverseLerp(r.y, r.y + r.height, point.y)};
+    return {Mathf::InverseLerp(r.x, r.x + r.width, point.x),
+            Mathf::InverseLerp(r.y, r.y + r.height, point.y)};
 }
 
 std::ostream& operator<<(std::ostream& os, const Rect& r) {

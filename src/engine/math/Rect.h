@@ -20,8 +20,8 @@ struct Rect {
     constexpr Rect() = default;
     constexpr Rect(float xIn, float yIn, float widthIn, float heightIn)
         : x(xIn), y(yIn), width(widthIn), height(heightIn) {}
-    constexpr Rect(const Vector2& position, const Vector2& size) : x(position.x), y(position.y), width(size.x),
-                                                                   height(size.y) {}
+    constexpr Rect(const Vector2& position, const Vector2& size)
+        : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
     static constexpr Rect zero() { return {}; }
     static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
@@ -57,7 +57,9 @@ struct Rect {
         x = c.x - width * 0.5f;
         y = c.y - height * 0.5f;
     }
-    void Set(float xIn, float yIn, float widthIn, float heightIn) { *this = Rect(xIn, yIn, widthIn, heightIn); }
+    void Set(float xIn, float yIn, float widthIn, float heightIn) {
+        *this = Rect(xIn, yIn, widthIn, heightIn);
+    }
 
     // min <= p < max on both axes (a negative size is handled as its flipped rectangle).
     bool Contains(const Vector2& p) const;

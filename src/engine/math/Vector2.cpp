@@ -22,7 +22,9 @@ Vector2 Vector2::normalized() const {
     return mag > kEpsilon ? *this / mag : zero();
 }
 
-Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
     const Vector2 delta = target - current;
@@ -84,6 +86,8 @@ Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vecto
     return output;
 }
 
-std::ostream& operator<<(std::ostream& os, const Vector2& v) { return os << '(' << v.x << ", " << v.y << ')'; }
+std::ostream& operator<<(std::ostream& os, const Vector2& v) {
+    return os << '(' << v.x << ", " << v.y << ')';
+}
 
 }  // namespace engine

@@ -26,12 +26,8 @@ struct Vector2 {
     static constexpr Vector2 down() { return {0.0f, -1.0f}; }
     static constexpr Vector2 left() { return {-1.0f, 0.0f}; }
     static constexpr Vector2 right() { return {1.0f, 0.0f}; }
-    static constexpr Vector2 positiveInfinity() {
-        return {__builtin_huge_valf(), __builtin_huge_valf()};
-    }
-    static constexpr Vector2 negativeInfinity() {
-        return {-__builtin_huge_valf(), -__builtin_huge_valf()};
-    }
+    static constexpr Vector2 positiveInfinity() { return {__builtin_huge_valf(), __builtin_huge_valf()}; }
+    static constexpr Vector2 negativeInfinity() { return {-__builtin_huge_valf(), -__builtin_huge_valf()}; }
 
     // Index 0 is x, 1 is y; any other index is a programming error (asserts; x in release builds).
     float& operator[](int i);
@@ -97,7 +93,9 @@ struct Vector2 {
                               float smoothTime, float maxSpeed, float deltaTime);
 };
 
-constexpr Vector2 operator*(float s, const Vector2& v) { return v * s; }
+constexpr Vector2 operator*(float s, const Vector2& v) {
+    return v * s;
+}
 std::ostream& operator<<(std::ostream& os, const Vector2& v);
 
 }  // namespace engine

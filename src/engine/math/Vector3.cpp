@@ -10,20 +10,27 @@ namespace engine {
 float& Vector3::operator[](int i) {
     assert(i >= 0 && i < 3);
     switch (i) {
-        case 1: return y;
-        case 2: return z;
-        default: return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        default:
+            return x;
     }
 }
 
-float Vector3::operator[](int i) const { return const_cast<Vector3&>(*this)[i]; }
+float Vector3::operator[](int i) const {
+    return const_cast<Vector3&>(*this)[i];
+}
 
 Vector3 Vector3::normalized() const {
     const float mag = magnitude();
     return mag > kEpsilon ? *this / mag : zero();
 }
 
-Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 namespace {
 
@@ -64,7 +71,9 @@ Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
     return TurnTowards(dirA, dirB, angle * t) * mag;
 }
 
-Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     const Vector3 delta = target - current;

@@ -75,7 +75,9 @@ struct Vector3 {
     bool operator==(const Vector3& o) const { return (*this - o).sqrMagnitude() < kEpsilon * kEpsilon; }
     bool operator!=(const Vector3& o) const { return !(*this == o); }
 
-    static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr float Dot(const Vector3& a, const Vector3& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
@@ -108,7 +110,9 @@ struct Vector3 {
     // v minus its component along planeNormal.
     static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
     static Vector3 Reflect(const Vector3& inDirection, const Vector3& inNormal);
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
         return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
     }
@@ -124,11 +128,17 @@ struct Vector3 {
                               float smoothTime, float maxSpeed, float deltaTime);
 };
 
-constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+constexpr Vector3 operator*(float s, const Vector3& v) {
+    return v * s;
+}
 std::ostream& operator<<(std::ostream& os, const Vector3& v);
 
 // Explicit conversions between the 2D and 3D vectors: z is dropped, or set to 0.
-constexpr Vector2 ToVector2(const Vector3& v) { return {v.x, v.y}; }
-constexpr Vector3 ToVector3(const Vector2& v) { return {v.x, v.y, 0.0f}; }
+constexpr Vector2 ToVector2(const Vector3& v) {
+    return {v.x, v.y};
+}
+constexpr Vector3 ToVector3(const Vector2& v) {
+    return {v.x, v.y, 0.0f};
+}
 
 }  // namespace engine

@@ -10,21 +10,29 @@ namespace engine {
 float& Vector4::operator[](int i) {
     assert(i >= 0 && i < 4);
     switch (i) {
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        case 3:
+            return w;
+        default:
+            return x;
     }
 }
 
-float Vector4::operator[](int i) const { return const_cast<Vector4&>(*this)[i]; }
+float Vector4::operator[](int i) const {
+    return const_cast<Vector4&>(*this)[i];
+}
 
 Vector4 Vector4::normalized() const {
     const float mag = magnitude();
     return mag > kEpsilon ? *this / mag : zero();
 }
 
-Vector4 Vector4::Lerp(const Vector4& a, const Vector4& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector4 Vector4::Lerp(const Vector4& a, const Vector4& b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector4 Vector4::MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta) {
     const Vector4 delta = target - current;

@@ -34,7 +34,8 @@ struct Vector4 {
         return {__builtin_huge_valf(), __builtin_huge_valf(), __builtin_huge_valf(), __builtin_huge_valf()};
     }
     static constexpr Vector4 negativeInfinity() {
-        return {-__builtin_huge_valf(), -__builtin_huge_valf(), -__builtin_huge_valf(), -__builtin_huge_valf()};
+        return {-__builtin_huge_valf(), -__builtin_huge_valf(), -__builtin_huge_valf(),
+                -__builtin_huge_valf()};
     }
 
     // Index 0..3 is x, y, z, w; any other index is a programming error (asserts; x in release builds).
@@ -97,7 +98,9 @@ struct Vector4 {
     }
 };
 
-constexpr Vector4 operator*(float s, const Vector4& v) { return v * s; }
+constexpr Vector4 operator*(float s, const Vector4& v) {
+    return v * s;
+}
 std::ostream& operator<<(std::ostream& os, const Vector4& v);
 
 }  // namespace engine

@@ -51,8 +51,8 @@ TEST(AnimationCurve, InfiniteTangentIsAStep) {
 }
 
 TEST(AnimationCurve, KeysStaySortedAndUnique) {
-    AnimationCurve c({Keyframe(2, 20), Keyframe(0, 0), Keyframe(1, 10), Keyframe(1, 99),
-                      Keyframe(std::nanf(""), 5)});
+    AnimationCurve c(
+        {Keyframe(2, 20), Keyframe(0, 0), Keyframe(1, 10), Keyframe(1, 99), Keyframe(std::nanf(""), 5)});
     ASSERT_EQ(c.length(), 3);
     EXPECT_EQ(c.keys()[1].value, 10.0f);  // the first key at a time wins
     for (int i = 1; i < c.length(); ++i) EXPECT_LT(c.keys()[i - 1].time, c.keys()[i].time);

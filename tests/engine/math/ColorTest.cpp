@@ -13,10 +13,14 @@ TEST(Color, HsvRoundTrip) {
         float s;
         float v;
     };
-    const Case cases[] = {{Color::red(), 0, 1, 1},           {Color::green(), 1 / 3.0f, 1, 1},
-                          {Color::blue(), 2 / 3.0f, 1, 1},   {Color::yellow(), 1 / 6.0f, 1, 1},
-                          {Color::magenta(), 5 / 6.0f, 1, 1}, {Color::gray(), 0, 0, 0.5f},
-                          {Color::black(), 0, 0, 0},         {Color(0.2f, 0.4f, 0.3f), 5 / 12.0f, 0.5f, 0.4f}};
+    const Case cases[] = {{Color::red(), 0, 1, 1},
+                          {Color::green(), 1 / 3.0f, 1, 1},
+                          {Color::blue(), 2 / 3.0f, 1, 1},
+                          {Color::yellow(), 1 / 6.0f, 1, 1},
+                          {Color::magenta(), 5 / 6.0f, 1, 1},
+                          {Color::gray(), 0, 0, 0.5f},
+                          {Color::black(), 0, 0, 0},
+                          {Color(0.2f, 0.4f, 0.3f), 5 / 12.0f, 0.5f, 0.4f}};
     for (const Case& c : cases) {
         float h = -1, s = -1, v = -1;
         Color::RGBToHSV(c.rgb, h, s, v);

@@ -27,7 +27,8 @@ inline ::testing::AssertionResult Near(const Vector2& actual, const Vector2& exp
     return ::testing::AssertionFailure() << s.str();
 }
 
-inline ::testing::AssertionResult Near(const Matrix4x4& actual, const Matrix4x4& expected, float tol = 1e-4f) {
+inline ::testing::AssertionResult Near(const Matrix4x4& actual, const Matrix4x4& expected,
+                                       float tol = 1e-4f) {
     for (int i = 0; i < 16; ++i) {
         if (!(std::fabs(actual.m[i] - expected.m[i]) <= tol)) {
             std::ostringstream s;

@@ -14,9 +14,20 @@ TEST(Mathf, RoundsHalfToEven) {
         float in;
         int out;
     };
-    const Case cases[] = {{0.5f, 0},   {1.5f, 2},   {2.5f, 2},   {3.5f, 4},   {-0.5f, 0}, {-1.5f, -2},
-                          {-2.5f, -2}, {0.49f, 0},  {0.51f, 1},  {-0.51f, -1}, {2.0f, 2},  {-7.25f, -7},
-                          {1e6f + 0.5f, 1000000},   {8388607.5f, 8388608}};
+    const Case cases[] = {{0.5f, 0},
+                          {1.5f, 2},
+                          {2.5f, 2},
+                          {3.5f, 4},
+                          {-0.5f, 0},
+                          {-1.5f, -2},
+                          {-2.5f, -2},
+                          {0.49f, 0},
+                          {0.51f, 1},
+                          {-0.51f, -1},
+                          {2.0f, 2},
+                          {-7.25f, -7},
+                          {1e6f + 0.5f, 1000000},
+                          {8388607.5f, 8388608}};
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
         EXPECT_EQ(Mathf::Round(c.in), static_cast<float>(c.out)) << c.in;
@@ -39,20 +50,25 @@ TEST(Mathf, RepeatAndDeltaAngle) {
         float length;
         float out;
     };
-    const Case repeats[] = {{0, 360, 0},    {-1, 360, 359},  {370, 360, 10}, {-720, 360, 0},
-                            {725, 360, 5},  {5.5f, 2, 1.5f}, {-0.25f, 1, 0.75f}};
-    for (const Case& c : repeats) EXPECT_NEAR(Mathf::Repeat(c.t, c.length), c.out, 1e-4f) << c.t << " " << c.length;
+    const Case repeats[] = {{0, 360, 0},   {-1, 360, 359},  {370, 360, 10},     {-720, 360, 0},
+                            {725, 360, 5}, {5.5f, 2, 1.5f}, {-0.25f, 1, 0.75f}, {-1e-8f, 360, 0}};
+    for (const Case& c : repeats) {
+        const float r = Mathf::Repeat(c.t, c.length);
+        EXPECT_NEAR(r, c.out, 1e-4f) << c.t << " " << c.length;
+        EXPECT_LT(r, c.length) << c.t << " " << c.length;
+    }
 
     struct DeltaCase {
         float current;
         float target;
         float delta;
     };
-    const DeltaCase deltas[] = {{0, 360, 0},   {-1, 360, 1},    {370, 360, -10}, {359, 1, 2},
-                                {1, 359, -2},  {10, 350, -20},  {350, 10, 20},   {180, 0, 180},
-                                {0, 180, 180}, {-720, 360, 0},  {725, 360, -5},  {90, -90, 180}};
+    const DeltaCase deltas[] = {{0, 360, 0},   {-1, 360, 1},   {370, 360, -10}, {359, 1, 2},
+                                {1, 359, -2},  {10, 350, -20}, {350, 10, 20},   {180, 0, 180},
+                                {0, 180, 180}, {-720, 360, 0}, {725, 360, -5},  {90, -90, 180}};
     for (const DeltaCase& c : deltas) {
-        EXPECT_NEAR(Mathf::DeltaAngle(c.current, c.target), c.delta, 1e-4f) << c.current << " -> " << c.target;
+        EXPECT_NEAR(Mathf::DeltaAngle(c.current, c.target), c.delta, 1e-4f)
+            << c.current << " -> " << c.target;
     }
     // A zero or negative length is not a range: 0, never NaN.
     EXPECT_EQ(Mathf::Repeat(5.0f, 0.0f), 0.0f);
@@ -66,8 +82,8 @@ TEST(Mathf, LerpAngleAndMoveTowardsAngleTakeTheShortWay) {
         float t;
         float lerp;
     };
-    const Case cases[] = {{350, 10, 0.5f, 360}, {10, 350, 0.5f, 0},   {0, 270, 0.5f, -45},
-                          {0, 90, 2.0f, 90},    {0, 90, -1.0f, 0},    {720, 0, 0.25f, 720}};
+    const Case cases[] = {{350, 10, 0.5f, 360}, {10, 350, 0.5f, 0}, {0, 270, 0.5f, -45},
+                          {0, 90, 2.0f, 90},    {0, 90, -1.0f, 0},  {720, 0, 0.25f, 720}};
     for (const Case& c : cases) {
         EXPECT_NEAR(Mathf::LerpAngle(c.a, c.b, c.t), c.lerp, 1e-3f) << c.a << " -> " << c.b << " at " << c.t;
     }
@@ -119,11 +135,15 @@ TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
         float dt;
         float velocity = 0;  // at the start, towards the target
     };
-    const Case cases[] = {{0, 10, 0.3f, Mathf::Infinity, 1 / 60.0f}, {10, -5, 1.0f, Mathf::Infinity, 0.02f},
-                          {0, 100, 0.1f, 20.0f, 1 / 30.0f},          {0, 1, 0.0f, Mathf::Infinity, 0.1f},
-                          {3, 3, 0.5f, Mathf::Infinity, 0.016f},     {0, 5, 0.2f, Mathf::Infinity, 0.5f},
+    const Case cases[] = {{0, 10, 0.3f, Mathf::Infinity, 1 / 60.0f},
+                          {10, -5, 1.0f, Mathf::Infinity, 0.02f},
+                          {0, 100, 0.1f, 20.0f, 1 / 30.0f},
+                          {0, 1, 0.0f, Mathf::Infinity, 0.1f},
+                          {3, 3, 0.5f, Mathf::Infinity, 0.016f},
+                          {0, 5, 0.2f, Mathf::Infinity, 0.5f},
                           // Arriving fast: the spring alone would carry it past the target.
-                          {0, 1, 0.3f, Mathf::Infinity, 0.02f, 100}, {5, 0, 0.5f, Mathf::Infinity, 0.1f, -60}};
+                          {0, 1, 0.3f, Mathf::Infinity, 0.02f, 100},
+                          {5, 0, 0.5f, Mathf::Infinity, 0.1f, -60}};
     for (const Case& c : cases) {
         float value = c.from;
         float velocity = c.velocity;
@@ -180,9 +200,16 @@ TEST(Mathf, PowersOfTwo) {
         int next;
         int closest;
     };
-    const Case cases[] = {{0, false, 0, 0},   {1, true, 1, 1},       {2, true, 2, 2},     {3, false, 4, 4},
-                          {5, false, 8, 4},   {6, false, 8, 8},      {1000, false, 1024, 1024},
-                          {-4, false, 0, 0},  {1 << 30, true, 1 << 30, 1 << 30}, {INT_MAX, false, 1 << 30, 1 << 30}};
+    const Case cases[] = {{0, false, 0, 0},
+                          {1, true, 1, 1},
+                          {2, true, 2, 2},
+                          {3, false, 4, 4},
+                          {5, false, 8, 4},
+                          {6, false, 8, 8},
+                          {1000, false, 1024, 1024},
+                          {-4, false, 0, 0},
+                          {1 << 30, true, 1 << 30, 1 << 30},
+                          {INT_MAX, false, 1 << 30, 1 << 30}};
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::IsPowerOfTwo(c.v), c.is) << c.v;
         EXPECT_EQ(Mathf::NextPowerOfTwo(c.v), c.next) << c.v;

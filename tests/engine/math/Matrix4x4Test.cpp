@@ -28,7 +28,8 @@ TEST(Matrix4x4, TrsComposesScaleRotationTranslationAndInverts) {
     for (const TrsCase& c : kTrsCases) {
         const Quaternion rot = Quaternion::Euler(c.euler);
         const Matrix4x4 m = Matrix4x4::TRS(c.position, rot, c.scale);
-        EXPECT_TRUE(Near(Matrix4x4::Translate(c.position) * Matrix4x4::Rotate(rot) * Matrix4x4::Scale(c.scale), m));
+        EXPECT_TRUE(
+            Near(Matrix4x4::Translate(c.position) * Matrix4x4::Rotate(rot) * Matrix4x4::Scale(c.scale), m));
         const Matrix4x4 inv = m.inverse();
         EXPECT_TRUE(Near(m * inv, Matrix4x4::identity()));
         for (const Vector3& p : points) {

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Quaternion, EulerAppliesZThenXThenY) {
     const float x = 25, y = 70, z = -40;
-    const Quaternion composed = Quaternion::AngleAxis(y, Vector3::up()) * Quaternion::AngleAxis(x, Vector3::right()) *
+    const Quaternion composed = Quaternion::AngleAxis(y, Vector3::up()) *
+                                Quaternion::AngleAxis(x, Vector3::right()) *
                                 Quaternion::AngleAxis(z, Vector3::forward());
     EXPECT_TRUE(SameRotation(Quaternion::Euler(x, y, z), composed));
     // Roll first turns up onto left, then the yaw turns left onto forward. (Yaw first would leave it left.)
@@ -71,12 +72,17 @@ TEST(Quaternion, LookRotation) {
         Vector3 expectedEuler;
     };
     const Case cases[] = {
-        {{0, 0, 1}, {0, 1, 0}, {0, 0, 0}},     {{1, 0, 0}, {0, 1, 0}, {0, 90, 0}},
-        {{0, 0, -5}, {0, 1, 0}, {0, 180, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 270, 0}},
-        {{0, -1, 1}, {0, 1, 0}, {45, 0, 0}},   {{1, 1, 0}, {0, 1, 0}, {315, 90, 0}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 0, 270}},   {{0, 0, 1}, {0, 2, 0.5f}, {0, 0, 0}},
+        {{0, 0, 1}, {0, 1, 0}, {0, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 90, 0}},
+        {{0, 0, -5}, {0, 1, 0}, {0, 180, 0}},
+        {{-1, 0, 0}, {0, 1, 0}, {0, 270, 0}},
+        {{0, -1, 1}, {0, 1, 0}, {45, 0, 0}},
+        {{1, 1, 0}, {0, 1, 0}, {315, 90, 0}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 0, 270}},
+        {{0, 0, 1}, {0, 2, 0.5f}, {0, 0, 0}},
         // Parallel to up: no yaw, pitched straight up or down.
-        {{0, 1, 0}, {0, 1, 0}, {270, 0, 0}},   {{0, -3, 0}, {0, 1, 0}, {90, 0, 0}},
+        {{0, 1, 0}, {0, 1, 0}, {270, 0, 0}},
+        {{0, -3, 0}, {0, 1, 0}, {90, 0, 0}},
         // A zero forward is the identity.
         {{0, 0, 0}, {0, 1, 0}, {0, 0, 0}},
     };
@@ -91,16 +97,20 @@ TEST(Quaternion, LookRotation) {
 }
 
 TEST(Quaternion, FromToRotation) {
-    const Vector3 pairs[][2] = {{{1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {0.3f, -0.2f, 0.9f}},
-                                {{0, 0, 1}, {0, 0, -1}}, {{0, 1, 0}, {0, -2, 0}},
+    const Vector3 pairs[][2] = {{{1, 0, 0}, {0, 1, 0}},
+                                {{0, 0, 1}, {0.3f, -0.2f, 0.9f}},
+                                {{0, 0, 1}, {0, 0, -1}},
+                                {{0, 1, 0}, {0, -2, 0}},
                                 {{2, 0, 0}, {2, 0, 0}}};
     for (const auto& p : pairs) {
         const Quaternion q = Quaternion::FromToRotation(p[0], p[1]);
         EXPECT_TRUE(Near(q * p[0].normalized(), p[1].normalized())) << p[0] << " -> " << p[1];
     }
     // Turning a horizontal direction round keeps things upright: the half turn is a yaw.
-    EXPECT_TRUE(Near(Quaternion::FromToRotation(Vector3::forward(), Vector3::back()) * Vector3::up(), Vector3::up()));
-    EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()), Quaternion::identity()));
+    EXPECT_TRUE(
+        Near(Quaternion::FromToRotation(Vector3::forward(), Vector3::back()) * Vector3::up(), Vector3::up()));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()), Quaternion::identity()));
 }
 
 TEST(Quaternion, SlerpTakesTheShortArcAtConstantSpeed) {
@@ -115,8 +125,9 @@ TEST(Quaternion, SlerpTakesTheShortArcAtConstantSpeed) {
     const Quaternion negB(-b.x, -b.y, -b.z, -b.w);
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, negB, 0.5f), Quaternion::Euler(0, 70, 0)));
     // 350 -> 10 passes through 0, not 180.
-    EXPECT_TRUE(SameRotation(Quaternion::Slerp(Quaternion::Euler(0, 350, 0), Quaternion::Euler(0, 10, 0), 0.5f),
-                             Quaternion::identity()));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::Slerp(Quaternion::Euler(0, 350, 0), Quaternion::Euler(0, 10, 0), 0.5f),
+                     Quaternion::identity()));
     EXPECT_TRUE(SameRotation(Quaternion::Lerp(a, negB, 0.5f), Quaternion::Euler(0, 70, 0), 0.5f));
 }
 

@@ -105,7 +105,7 @@ TEST_F(RandomTest, ScriptedDrawsComeFirstAndDoNotAdvanceTheGenerator) {
     Random::ScriptInts({2, 9, -4});
     Random::ScriptFloats({0.25f, 7.0f});
     EXPECT_EQ(Random::Range(0, 5), 2);
-    EXPECT_EQ(Random::Range(0, 5), 5);   // clamped into the asked range
+    EXPECT_EQ(Random::Range(0, 5), 5);  // clamped into the asked range
     EXPECT_EQ(Random::Range(5, -5), -4);
     EXPECT_EQ(Random::value(), 0.25f);
     EXPECT_EQ(Random::Range(1.0f, 3.0f), 3.0f);  // clamped

@@ -22,8 +22,8 @@ TEST(Rect, EdgesContainmentAndOverlap) {
         bool inside;
     };
     // Minimum edges are inside, maximum edges are not, so neighbouring tiles never share a point.
-    const Case cases[] = {{{10, 20}, true}, {{39.9f, 59.9f}, true}, {{40, 30}, false},
-                          {{20, 60}, false}, {{9.9f, 30}, false},   {{25, 40}, true}};
+    const Case cases[] = {{{10, 20}, true},  {{39.9f, 59.9f}, true}, {{40, 30}, false},
+                          {{20, 60}, false}, {{9.9f, 30}, false},    {{25, 40}, true}};
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.inside) << c.p;
     EXPECT_TRUE(Rect(-5, -5, -10, -10).Contains(Vector2(-10, -10)));  // a negative size is its flipped rect
 
@@ -70,9 +70,9 @@ TEST(Bounds, IntersectRay) {
         bool hit;
         float distance;
     };
-    const Case cases[] = {{{0, 0, 0}, {0, 0, 1}, true, 9},    {{0, 0, 0}, {0, 0, -1}, false, 0},
-                          {{0, 0, 10}, {1, 0, 0}, true, 0},   {{5, 0, 10}, {-1, 0, 0}, true, 4},
-                          {{0, 3, 0}, {0, 0, 1}, false, 0},   {{1, 1, 0}, {0, 0, 1}, true, 9},
+    const Case cases[] = {{{0, 0, 0}, {0, 0, 1}, true, 9},       {{0, 0, 0}, {0, 0, -1}, false, 0},
+                          {{0, 0, 10}, {1, 0, 0}, true, 0},      {{5, 0, 10}, {-1, 0, 0}, true, 4},
+                          {{0, 3, 0}, {0, 0, 1}, false, 0},      {{1, 1, 0}, {0, 0, 1}, true, 9},
                           {{-3, 0, 7}, {1, 0, 1}, true, 2.8284f}};
     for (const Case& c : cases) {
         float d = -1;

@@ -18,7 +18,8 @@ TEST(Vector, NormalizedIsZeroAtOrBelowTheThreshold) {
         float length;
         bool zero;
     };
-    const Case cases[] = {{0.0f, true}, {1e-6f, true}, {1e-5f, true}, {2e-5f, false}, {1e-3f, false}, {1e6f, false}};
+    const Case cases[] = {{0.0f, true},   {1e-6f, true},  {1e-5f, true},
+                          {2e-5f, false}, {1e-3f, false}, {1e6f, false}};
     const Vector3 dir = Vector3(1, -2, 2).normalized();
     for (const Case& c : cases) {
         const Vector3 v3 = (dir * c.length).normalized();
@@ -62,7 +63,8 @@ TEST(Vector, AnglesAndSignedAngles) {
                           {Vector3::zero(), Vector3::up(), Vector3::up(), 0}};
     for (const Case& c : cases) {
         EXPECT_NEAR(Vector3::Angle(c.from, c.to), std::fabs(c.signedAngle), 1e-3f) << c.from << " " << c.to;
-        EXPECT_NEAR(Vector3::SignedAngle(c.from, c.to, c.axis), c.signedAngle, 1e-3f) << c.from << " " << c.to;
+        EXPECT_NEAR(Vector3::SignedAngle(c.from, c.to, c.axis), c.signedAngle, 1e-3f)
+            << c.from << " " << c.to;
     }
     EXPECT_NEAR(Vector2::SignedAngle(Vector2::right(), Vector2::up()), 90.0f, 1e-3f);
     EXPECT_NEAR(Vector2::SignedAngle(Vector2::up(), Vector2::right()), -90.0f, 1e-3f);
@@ -123,7 +125,8 @@ TEST(Vector, SmoothDampLandsOnTheTargetWithoutOvershoot) {
 
     Vector2 p2;
     Vector2 v2;
-    for (int i = 0; i < 600; ++i) p2 = Vector2::SmoothDamp(p2, Vector2(3, 4), v2, 0.2f, Mathf::Infinity, 0.02f);
+    for (int i = 0; i < 600; ++i)
+        p2 = Vector2::SmoothDamp(p2, Vector2(3, 4), v2, 0.2f, Mathf::Infinity, 0.02f);
     EXPECT_TRUE(Near(p2, Vector2(3, 4), 1e-3f));
     // A zero step changes nothing.
     Vector3 v(1, 1, 1);
