@@ -76,7 +76,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     if (!clip) return;
     if (static_cast<int>(oneShots_.size()) >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
     const float scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 1.0f;
-    const double start = pitch_ < 0.0f ? clip->length() : 0.0;
+    const double start = pitch_ < 0.0f ? std::nextafter(static_cast<double>(clip->length()), 0.0) : 0.0;
     oneShots_.push_back({NextVoiceId(), std::move(clip), start, scale, Time::frameCount});
     paused_ = false;
 }
