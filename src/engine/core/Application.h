@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -52,6 +53,16 @@ public:
 
     // Back to the start-up values, dropping listeners and queued notifications (tests).
     static void Reset();
+
+private:
+    friend class Engine;
+    enum class EventKind { Focus, Pause };
+    struct Event {
+        EventKind kind;
+        bool value;
+    };
+    static std::vector<Event> TakeEvents();
+    static void RunQuitListeners();
 };
 
 }  // namespace engine

@@ -127,10 +127,10 @@ public:
 
     // Handlers for messages by name (GameObject::SendMessage). A later registration of the same name replaces
     // the earlier one. The one-argument form receives the message's argument (empty when sent without one).
-    void RegisterMessage(std::string name, std::function<void()> handler);
-    void RegisterMessage(std::string name, std::function<void(const std::any&)> handler);
-    void UnregisterMessage(std::string_view name);
-    bool HasMessageHandler(std::string_view name) const;
+    void RegisterMessage(std::string message, std::function<void()> handler);
+    void RegisterMessage(std::string message, std::function<void(const std::any&)> handler);
+    void UnregisterMessage(std::string_view message);
+    bool HasMessageHandler(std::string_view message) const;
 
 private:
     friend class Engine;
@@ -142,7 +142,7 @@ private:
         std::function<void()> plain;
         std::function<void(const std::any&)> withArg;
     };
-    bool DeliverMessage(std::string_view name, const std::any* arg);
+    bool DeliverMessage(std::string_view message, const std::any* arg);
     void RefreshDispatchable();
 
     GameObject* gameObject_ = nullptr;

@@ -32,12 +32,16 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
 class Component;
 class GameObject;
+class Prefab;
 class Scene;
+class Transform;
 
 class Engine {
 public:
@@ -97,6 +101,7 @@ private:
     friend class Transform;
     friend class SceneManager;
     friend class Scene;
+    friend class Application;
 
     enum Phase { kUpdate, kLateUpdate, kFixedUpdate, kOnGUI, kPhaseCount };
     struct PhaseList {
@@ -115,16 +120,21 @@ private:
         LoadSceneMode mode;
         std::shared_ptr<AsyncOperation> op;  // null for LoadScene
     };
+    // Marks a callback dispatch; when the outermost one ends, components added meanwhile join their objects.
     class DispatchGuard {
     public:
         explicit DispatchGuard(Engine& e) : e_(e) { ++e_.dispatchDepth_; }
-        ~DispatchGuard() { --e_.dispatchDepth_; }
+        ~DispatchGuard() {
+            if (--e_.dispatchDepth_ == 0) e_.MergePendingComponents();
+        }
 
     private:
         Engine& e_;
     };
 
     // Objects and components.
+    static void Subtree(GameObject* go, std::vector<GameObject*>& out);
+    static std::vector<Component*> AllOf(GameObject* go);
     GameObject* CreateObject(std::string name, Scene* scene);
     void OnComponentAttached(Component* c);
     void AwakeComponent(Component* c);
@@ -135,19 +145,22 @@ private:
     void MarkPhasesDirty(const Component* c);
     void RequestDestroy(Object* obj, float delay);
     void DestroyNow(Object* obj);
-    void MarkDestroyedTree(GameObject* go, std::vector<Object*>& out);
+    void MarkDestroyedTree(GameObject* go);
+    void MarkComponentDestroyed(Component* c);
+    void FlushAwakenings();
     void FlushDestroyQueue();
     void TeardownAndFree(std::vector<Object*> roots);
     void MoveToScene(GameObject* root, Scene* scene);
     void MergePendingComponents();
-    void CallHook(Component* c, void (Component::*hook)(), const char* hookName);
     void LogHookException(Component* c, const char* hookName, const char* what);
 
     // Frame phases.
     void BeginFrameTime();
     void RunStarts();
     void RunFixedSteps();
-    void Dispatch(Phase phase, void (Component::*hook)(), const char* hookName);
+    template <void (Component::*Hook)()>
+    void DispatchPhase(Phase phase, const char* hookName);
+    void RunSystems(void (EngineSystem::*hook)());
     PhaseList& Rebuilt(Phase phase);
     void DeliverApplicationEvents();
     void RunDelayedDestroys();
@@ -165,11 +178,15 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* ddolScene_ = nullptr;
-    std::vector<EngineSystem*> systems_;
+    std::vector<EngineSystem*> systems_;  // null entries are removed systems, compacted between frames
     int dispatchDepth_ = 0;
     int constructionDepth_ = 0;
     std::vector<Component*> pendingAwake_;
-    std::vector<Component*> pendingStart_;
+    struct PendingStart {
+        Component* component;
+        long frame;  // Start runs in a later frame than this one
+    };
+    std::vector<PendingStart> pendingStart_;
     std::vector<GameObject*> pendingAttach_;
     std::vector<Object*> destroyQueue_;
     std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<DelayedDestroy>> delayed_;

@@ -71,6 +71,8 @@ private:
     friend std::shared_ptr<detail::ObjectToken> TokenOf(const Object* obj);
 
     void MarkDestroyed();
+    // Whether `obj` is an existing object (destroyed or not); looks the address up.
+    static bool Exists(const Object* obj);
 
     mutable std::shared_ptr<detail::ObjectToken> token_;  // created on the first Ref
     int instanceId_ = 0;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Scene.h"
@@ -55,6 +56,18 @@ public:
 
     // Drops every registration and listener (tests).
     static void Reset();
+
+private:
+    friend class Engine;
+    struct Registration {
+        std::string name;
+        int buildIndex;
+        Builder builder;
+    };
+    static const Registration* FindRegistration(std::string_view name);
+    static const Registration* FindRegistration(int buildIndex);
+    static void NotifyLoaded(Scene& scene, LoadSceneMode mode);
+    static std::vector<Registration>& Registry();
 };
 
 }  // namespace engine
