@@ -1,6 +1,7 @@
-// Preference store benchmark: the cost of one Save of 100 changed keys to a file store, and the same work done
-// with bare SQLite (one transaction, one reused prepared statement, the same journal settings) as the baseline.
-// Runs in a temporary folder removed afterwards; the preference store is left as an empty memory store.
+// Preference store benchmark: the cost of one Save of 100 changed keys to a file store, and the same work
+// done with bare SQLite (one transaction, one reused prepared statement, the same journal settings) as the
+// baseline. Runs in a temporary folder removed afterwards; the preference store is left as an empty memory
+// store.
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -26,7 +27,9 @@ double Median(std::vector<double> samples) {
     return samples[samples.size() / 2];
 }
 
-std::string KeyName(int i) { return "bench_key_" + std::to_string(i); }
+std::string KeyName(int i) {
+    return "bench_key_" + std::to_string(i);
+}
 
 // Half the keys hold ints, half short strings, as the game's own keys do; every round changes all of them.
 void ChangeKeys(int round) {
@@ -34,7 +37,8 @@ void ChangeKeys(int round) {
         if (i % 2 == 0) {
             engine::PlayerPrefs::SetInt(KeyName(i), round * 1000 + i);
         } else {
-            engine::PlayerPrefs::SetString(KeyName(i), "value " + std::to_string(round) + "/" + std::to_string(i));
+            engine::PlayerPrefs::SetString(KeyName(i),
+                                           "value " + std::to_string(round) + "/" + std::to_string(i));
         }
     }
 }
@@ -62,19 +66,22 @@ double BareSqliteSeconds(const std::filesystem::path& file) {
     }
     const char* setup =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+        "WITHOUT ROWID";
     sqlite3_stmt* upsert = nullptr;
     bool ok = sqlite3_exec(db, setup, nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db,
-                                 "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE "
-                                 "SET type = excluded.type, value = excluded.value",
-                                 -1, &upsert, nullptr) == SQLITE_OK;
+              sqlite3_prepare_v2(
+                  db,
+                  "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE "
+                  "SET type = excluded.type, value = excluded.value",
+                  -1, &upsert, nullptr) == SQLITE_OK;
     std::vector<std::string> keys;
     for (int i = 0; i < kKeys; ++i) keys.push_back(KeyName(i));
     auto writeRound = [&](int round) {
         // Values are made outside the timed part in the store too (Set happens before Save).
         std::vector<std::string> texts(kKeys);
-        for (int i = 1; i < kKeys; i += 2) texts[i] = "value " + std::to_string(round) + "/" + std::to_string(i);
+        for (int i = 1; i < kKeys; i += 2)
+            texts[i] = "value " + std::to_string(round) + "/" + std::to_string(i);
         return TimeSeconds([&] {
             ok = ok && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
             for (int i = 0; ok && i < kKeys; ++i) {
@@ -84,7 +91,8 @@ double BareSqliteSeconds(const std::filesystem::path& file) {
                     sqlite3_bind_int(upsert, 3, round * 1000 + i);
                 } else {
                     sqlite3_bind_int(upsert, 2, 2);
-                    sqlite3_bind_text(upsert, 3, texts[i].data(), static_cast<int>(texts[i].size()), SQLITE_STATIC);
+                    sqlite3_bind_text(upsert, 3, texts[i].data(), static_cast<int>(texts[i].size()),
+                                      SQLITE_STATIC);
                 }
                 ok = sqlite3_step(upsert) == SQLITE_DONE;
                 sqlite3_reset(upsert);

@@ -2,8 +2,8 @@
 // The field table of a JSON-mapped record: which members JsonUtility reads and writes, under which keys.
 // A record's defaults stay where they belong, in its member initialisers; the table only names the fields:
 //
-//   struct AdUnit { std::string id; int network = 1; bool enabled = true; std::vector<int> tiers; Nested n; };
-//   RUZO_JSON_FIELDS(AdUnit, id, network, enabled, tiers, n)     // keys are the member names
+//   struct AdUnit { std::string id; int network = 1; bool enabled = true; std::vector<int> tiers; };
+//   RUZO_JSON_FIELDS(AdUnit, id, network, enabled, tiers)     // keys are the member names
 //
 // The macro goes in the namespace of the record (it defines a function found by argument-dependent lookup),
 // or inside the class body for a nested record: RUZO_JSON_FIELDS_IN_CLASS(Outer, a, b). When a JSON key is
@@ -51,24 +51,29 @@ constexpr std::tuple<Entries...> FieldListFrom(FieldListStart, Entries... entrie
 
 // Preprocessor iteration over up to 256 members (C++20 __VA_OPT__).
 #define RUZO_JSON_PARENS ()
-#define RUZO_JSON_EXPAND(...) RUZO_JSON_EXPAND4(RUZO_JSON_EXPAND4(RUZO_JSON_EXPAND4(RUZO_JSON_EXPAND4(__VA_ARGS__))))
-#define RUZO_JSON_EXPAND4(...) RUZO_JSON_EXPAND3(RUZO_JSON_EXPAND3(RUZO_JSON_EXPAND3(RUZO_JSON_EXPAND3(__VA_ARGS__))))
-#define RUZO_JSON_EXPAND3(...) RUZO_JSON_EXPAND2(RUZO_JSON_EXPAND2(RUZO_JSON_EXPAND2(RUZO_JSON_EXPAND2(__VA_ARGS__))))
-#define RUZO_JSON_EXPAND2(...) RUZO_JSON_EXPAND1(RUZO_JSON_EXPAND1(RUZO_JSON_EXPAND1(RUZO_JSON_EXPAND1(__VA_ARGS__))))
+#define RUZO_JSON_EXPAND(...) \
+    RUZO_JSON_EXPAND4(RUZO_JSON_EXPAND4(RUZO_JSON_EXPAND4(RUZO_JSON_EXPAND4(__VA_ARGS__))))
+#define RUZO_JSON_EXPAND4(...) \
+    RUZO_JSON_EXPAND3(RUZO_JSON_EXPAND3(RUZO_JSON_EXPAND3(RUZO_JSON_EXPAND3(__VA_ARGS__))))
+#define RUZO_JSON_EXPAND3(...) \
+    RUZO_JSON_EXPAND2(RUZO_JSON_EXPAND2(RUZO_JSON_EXPAND2(RUZO_JSON_EXPAND2(__VA_ARGS__))))
+#define RUZO_JSON_EXPAND2(...) \
+    RUZO_JSON_EXPAND1(RUZO_JSON_EXPAND1(RUZO_JSON_EXPAND1(RUZO_JSON_EXPAND1(__VA_ARGS__))))
 #define RUZO_JSON_EXPAND1(...) __VA_ARGS__
 #define RUZO_JSON_FOR_EACH(Type, ...) __VA_OPT__(RUZO_JSON_EXPAND(RUZO_JSON_FOR_EACH_STEP(Type, __VA_ARGS__)))
 #define RUZO_JSON_FOR_EACH_STEP(Type, member, ...) \
-    , ::engine::JsonField(#member, &Type::member) __VA_OPT__(RUZO_JSON_FOR_EACH_AGAIN RUZO_JSON_PARENS(Type, __VA_ARGS__))
+    , ::engine::JsonField(#member, &Type::member)  \
+          __VA_OPT__(RUZO_JSON_FOR_EACH_AGAIN RUZO_JSON_PARENS(Type, __VA_ARGS__))
 #define RUZO_JSON_FOR_EACH_AGAIN() RUZO_JSON_FOR_EACH_STEP
 
-#define RUZO_JSON_FIELDS(Type, ...)                                                                 \
-    [[maybe_unused]] inline auto RuzoJsonFields(const Type*) {                                      \
-        return ::engine::json_detail::FieldListFrom(::engine::json_detail::FieldListStart{}         \
-                                                        RUZO_JSON_FOR_EACH(Type, __VA_ARGS__));     \
+#define RUZO_JSON_FIELDS(Type, ...)                                                          \
+    [[maybe_unused]] inline auto RuzoJsonFields(const Type*) {                               \
+        return ::engine::json_detail::FieldListFrom(                                         \
+            ::engine::json_detail::FieldListStart {} RUZO_JSON_FOR_EACH(Type, __VA_ARGS__)); \
     }
 
-#define RUZO_JSON_FIELDS_IN_CLASS(Type, ...)                                                        \
-    friend auto RuzoJsonFields(const Type*) {                                                       \
-        return ::engine::json_detail::FieldListFrom(::engine::json_detail::FieldListStart{}         \
-                                                        RUZO_JSON_FOR_EACH(Type, __VA_ARGS__));     \
+#define RUZO_JSON_FIELDS_IN_CLASS(Type, ...)                                                 \
+    friend auto RuzoJsonFields(const Type*) {                                                \
+        return ::engine::json_detail::FieldListFrom(                                         \
+            ::engine::json_detail::FieldListStart {} RUZO_JSON_FOR_EACH(Type, __VA_ARGS__)); \
     }

@@ -30,7 +30,9 @@ bool CheckShape(std::string_view text, int limit, std::string& problem) {
             continue;
         }
         switch (c) {
-            case '"': inString = true; break;
+            case '"':
+                inString = true;
+                break;
             case '[':
             case '{':
                 if (++depth > limit) {
@@ -43,7 +45,8 @@ bool CheckShape(std::string_view text, int limit, std::string& problem) {
             case '}':
                 if (depth > 0) --depth;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return true;
@@ -77,27 +80,37 @@ std::string Path::ToString() const {
 
 std::string_view TypeName(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::object: return "an object";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an integer";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::binary: return "binary data";
-        case nlohmann::json::value_t::discarded: return "nothing";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::binary:
+            return "binary data";
+        case nlohmann::json::value_t::discarded:
+            return "nothing";
     }
     return "unknown";
 }
 
 void WarnWrongType(const Path& path, std::string_view expected, const nlohmann::json& found) {
-    Debug::LogWarning("JsonUtility: '" + path.ToString() + "' should be " + std::string(expected) + " but is " +
-                      std::string(TypeName(found)) + "; keeping the previous value");
+    Debug::LogWarning("JsonUtility: '" + path.ToString() + "' should be " + std::string(expected) +
+                      " but is " + std::string(TypeName(found)) + "; keeping the previous value");
 }
 
 void WarnRejected(const Path& path, std::string_view why) {
-    Debug::LogWarning("JsonUtility: '" + path.ToString() + "' " + std::string(why) + "; keeping the previous value");
+    Debug::LogWarning("JsonUtility: '" + path.ToString() + "' " + std::string(why) +
+                      "; keeping the previous value");
 }
 
 double FloatForJson(float value) {
@@ -123,7 +136,8 @@ void LogMalformed(std::string_view context, const std::string& message) {
 
 }  // namespace json_detail
 
-bool JsonUtility::Parse(std::string_view text, nlohmann::json& out, std::string* error, std::string_view context) {
+bool JsonUtility::Parse(std::string_view text, nlohmann::json& out, std::string* error,
+                        std::string_view context) {
     std::string message;
     if (json_detail::CheckShape(text, kMaxDepth, message)) {
         try {

@@ -2,14 +2,17 @@
 // JSON text <-> C++ records described by a field table (engine/storage/JsonFields.h), on nlohmann/json.
 //
 // Reading rules, the same for every record:
-//  - a missing key keeps the member's current value (its default for a fresh record); unknown keys are ignored;
-//  - a value of the wrong type keeps the member's value and logs a warning naming the key path ("Inter.Network",
+//  - a missing key keeps the member's current value (its default for a fresh record); unknown keys are
+//  ignored;
+//  - a value of the wrong type keeps the member's value and logs a warning naming the key path
+//  ("Inter.Network",
 //    "tiers[2]"). A number is accepted for an integer member only when it is integral and fits; a float or
 //    double member refuses a number that is not finite or does not fit;
 //  - a std::vector member is read whole or not at all: one bad element keeps the previous vector (warned);
 //    a record element takes the field rules above, inside the element;
 //  - std::optional: null clears it, anything else is read as the contained type;
-//  - malformed text, a document nested deeper than kMaxDepth, or a top level that is not an object gives false
+//  - malformed text, a document nested deeper than kMaxDepth, or a top level that is not an object gives
+//  false
 //    with a message in *error (also logged as an error) and leaves the record untouched.
 // Nothing here throws; every function may be called from any thread (no shared state).
 
@@ -32,7 +35,9 @@ namespace engine {
 namespace json_detail {
 
 template <class T>
-concept Record = requires(const T* p) { RuzoJsonFields(p); };
+concept Record = requires(const T* p) {
+    RuzoJsonFields(p);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -44,7 +49,8 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
-// Where a value sits in the document, built on the stack while reading and turned into text only for a warning.
+// Where a value sits in the document, built on the stack while reading and turned into text only for a
+// warning.
 struct Path {
     const Path* parent = nullptr;
     std::string_view key;  // a member key, or empty for an array element
@@ -186,8 +192,9 @@ nlohmann::json WriteValue(const T& value) {
         return array;
     } else if constexpr (Record<T>) {
         nlohmann::json object = nlohmann::json::object();
-        std::apply([&](const auto&... entry) { ((object[entry.key] = WriteValue(value.*(entry.member))), ...); },
-                   RuzoJsonFields(static_cast<const T*>(nullptr)));
+        std::apply(
+            [&](const auto&... entry) { ((object[entry.key] = WriteValue(value.*(entry.member))), ...); },
+            RuzoJsonFields(static_cast<const T*>(nullptr)));
         return object;
     } else {
         static_assert(sizeof(T) == 0, "JsonUtility: member type not supported (add a field table?)");
@@ -231,10 +238,11 @@ public:
     template <class T>
     static bool FromJsonValue(const nlohmann::json& value, T& record, std::string* error = nullptr,
                               std::string_view context = {}) {
-        static_assert(json_detail::Record<T>, "JsonUtility: the record needs a field table (RUZO_JSON_FIELDS)");
+        static_assert(json_detail::Record<T>,
+                      "JsonUtility: the record needs a field table (RUZO_JSON_FIELDS)");
         if (!value.is_object()) {
-            std::string message = std::string("the document is ") + std::string(json_detail::TypeName(value)) +
-                                  ", not an object";
+            std::string message = std::string("the document is ") +
+                                  std::string(json_detail::TypeName(value)) + ", not an object";
             json_detail::LogMalformed(context, message);
             if (error != nullptr) *error = std::move(message);
             return false;
@@ -258,7 +266,8 @@ public:
     // that is not valid UTF-8 has its bad bytes replaced (U+FFFD) rather than failing.
     template <class T>
     static nlohmann::json ToJsonValue(const T& record) {
-        static_assert(json_detail::Record<T>, "JsonUtility: the record needs a field table (RUZO_JSON_FIELDS)");
+        static_assert(json_detail::Record<T>,
+                      "JsonUtility: the record needs a field table (RUZO_JSON_FIELDS)");
         return json_detail::WriteValue(record);
     }
 

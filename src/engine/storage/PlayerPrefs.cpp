@@ -89,13 +89,21 @@ void CloseLocked(PrefsState& s) {
 
 }  // namespace
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { SetValue(key, value); }
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return GetTyped<int>(key, defaultValue); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { SetValue(key, value); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    SetValue(key, value);
+}
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    return GetTyped<int>(key, defaultValue);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    SetValue(key, value);
+}
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     return GetTyped<float>(key, defaultValue);
 }
-void PlayerPrefs::SetString(const std::string& key, std::string value) { SetValue(key, std::move(value)); }
+void PlayerPrefs::SetString(const std::string& key, std::string value) {
+    SetValue(key, std::move(value));
+}
 std::string PlayerPrefs::GetString(const std::string& key, std::string defaultValue) {
     return GetTyped<std::string>(key, std::move(defaultValue));
 }
@@ -132,11 +140,14 @@ bool PlayerPrefs::OpenFile(const std::filesystem::path& path) {
     CloseLocked(s);
     s.database = PrefsDatabase::Open(path, s.values);
     if (!s.database) return false;
-    Debug::Log("PlayerPrefs: store " + path.string() + " opened with " + std::to_string(s.values.size()) + " keys");
+    Debug::Log("PlayerPrefs: store " + path.string() + " opened with " + std::to_string(s.values.size()) +
+               " keys");
     return true;
 }
 
-bool PlayerPrefs::OpenDataDir(const std::filesystem::path& dataDir) { return OpenFile(dataDir / kStoreFileName); }
+bool PlayerPrefs::OpenDataDir(const std::filesystem::path& dataDir) {
+    return OpenFile(dataDir / kStoreFileName);
+}
 
 void PlayerPrefs::UseMemory() {
     PrefsState& s = State();

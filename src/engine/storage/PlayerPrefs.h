@@ -5,9 +5,10 @@
 //  - Values are typed. Reading a key with the wrong getter (GetInt of a string) returns the caller's default;
 //    the key keeps its value. Setting a key with another type replaces the value and its type.
 //  - Set/Delete change memory only. Save writes every change since the last Save in one SQLite transaction,
-//    so after a crash the store holds exactly the last completed Save: nothing of a half-written one, and never
-//    a damaged file. Unsaved changes are lost by a crash, by design.
-//  - Where the values live: a file store (OpenFile / OpenDataDir) or memory (UseMemory, and the start-up state
+//    so after a crash the store holds exactly the last completed Save: nothing of a half-written one, and
+//    never a damaged file. Unsaved changes are lost by a crash, by design.
+//  - Where the values live: a file store (OpenFile / OpenDataDir) or memory (UseMemory, and the start-up
+//  state
 //    before any store is opened). Switching stores saves the current one first. When the file cannot be used
 //    the store falls back to memory with an error in the engine log, so the game always starts.
 //  - Numbers are stored in binary (SQLite INTEGER / REAL), never as text, so no process locale affects them.
@@ -38,8 +39,8 @@ public:
     static bool Save();
 
     // Saves and closes the current store, then opens the file at `path` (folders created). Returns false when
-    // the file could not be used and values are kept in memory instead (error logged). A damaged file is moved
-    // aside to "<path>.corrupt-<n>" and a fresh store started; that counts as opened.
+    // the file could not be used and values are kept in memory instead (error logged). A damaged file is
+    // moved aside to "<path>.corrupt-<n>" and a fresh store started; that counts as opened.
     static bool OpenFile(const std::filesystem::path& path);
     // OpenFile(dataDir / "prefs.db").
     static bool OpenDataDir(const std::filesystem::path& dataDir);

@@ -11,7 +11,8 @@
 namespace engine {
 namespace {
 
-// Marks a file as ours ('RUZO'), so a database of another program found at the path is moved aside, not reused.
+// Marks a file as ours ('RUZO'), so a database of another program found at the path is moved aside, not
+// reused.
 constexpr int kApplicationId = 0x52555A4F;
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
@@ -36,7 +37,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& 
     std::error_code ec;
     for (int n = 1; n < 10000; ++n) {
         std::filesystem::path target = WithSuffix(path, ".corrupt-" + std::to_string(n));
-        if (std::filesystem::exists(target, ec) || std::filesystem::exists(WithSuffix(target, "-wal"), ec)) continue;
+        if (std::filesystem::exists(target, ec) || std::filesystem::exists(WithSuffix(target, "-wal"), ec))
+            continue;
         std::filesystem::rename(path, target, ec);
         if (ec) {
             error = "cannot rename it: " + ec.message();
@@ -44,7 +46,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& 
         }
         for (const char* companion : {"-wal", "-journal"}) {
             std::filesystem::path from = WithSuffix(path, companion);
-            if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, WithSuffix(target, companion), ec);
+            if (std::filesystem::exists(from, ec))
+                std::filesystem::rename(from, WithSuffix(target, companion), ec);
         }
         std::filesystem::remove(WithSuffix(path, "-shm"), ec);
         return target;
@@ -60,8 +63,8 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::filesystem::path& 
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec) {
-            Debug::LogError("PlayerPrefs: cannot create the folder of " + path.string() + ": " + ec.message() +
-                            "; preferences are kept in memory only");
+            Debug::LogError("PlayerPrefs: cannot create the folder of " + path.string() + ": " +
+                            ec.message() + "; preferences are kept in memory only");
             return nullptr;
         }
     }
@@ -79,8 +82,8 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::filesystem::path& 
                             "); preferences are kept in memory only");
             return nullptr;
         }
-        Debug::LogError("PlayerPrefs: the store " + path.string() + " is unusable (" + error + "); moved it to " +
-                        aside.string() + " and started a fresh store");
+        Debug::LogError("PlayerPrefs: the store " + path.string() + " is unusable (" + error +
+                        "); moved it to " + aside.string() + " and started a fresh store");
         outcome = store->OpenOnce(values, error);
     }
     if (outcome != OpenOutcome::Ok) {
@@ -93,7 +96,9 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::filesystem::path& 
     return store;
 }
 
-PrefsDatabase::~PrefsDatabase() { CloseHandle(); }
+PrefsDatabase::~PrefsDatabase() {
+    CloseHandle();
+}
 
 void PrefsDatabase::CloseHandle() {
     for (sqlite3_stmt** statement : {&begin_, &commit_, &rollback_, &upsert_, &remove_, &clear_}) {
@@ -183,7 +188,8 @@ PrefsDatabase::OpenOutcome PrefsDatabase::OpenOnce(ValueMap& values, std::string
     int applicationId = 0;
     int objectCount = 0;
     if (!query("PRAGMA application_id", [&](sqlite3_stmt* s) { applicationId = sqlite3_column_int(s, 0); }) ||
-        !query("SELECT count(*) FROM sqlite_master", [&](sqlite3_stmt* s) { objectCount = sqlite3_column_int(s, 0); })) {
+        !query("SELECT count(*) FROM sqlite_master",
+               [&](sqlite3_stmt* s) { objectCount = sqlite3_column_int(s, 0); })) {
         return failed();
     }
     if (objectCount > 0 && applicationId != kApplicationId) {
@@ -209,9 +215,10 @@ PrefsDatabase::OpenOutcome PrefsDatabase::OpenOnce(ValueMap& values, std::string
     if (!query("PRAGMA synchronous=FULL", ignoreRows)) return failed();
 
     if (objectCount == 0) {
-        std::string create = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                             "value) WITHOUT ROWID; PRAGMA application_id=" +
-                             std::to_string(kApplicationId) + "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        std::string create =
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+            "value) WITHOUT ROWID; PRAGMA application_id=" +
+            std::to_string(kApplicationId) + "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
         char* message = nullptr;
         lastCode = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, &message);
         if (lastCode != SQLITE_OK) {
@@ -242,7 +249,8 @@ PrefsDatabase::OpenOutcome PrefsDatabase::OpenOnce(ValueMap& values, std::string
                 problem = "an int out of range";
             }
         } else if (type == kFloatType && (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
-            double v = storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(s, 2);
+            double v = storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                              : sqlite3_column_double(s, 2);
             if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
                 problem = "a float out of range";
             } else {
@@ -253,7 +261,8 @@ PrefsDatabase::OpenOutcome PrefsDatabase::OpenOnce(ValueMap& values, std::string
             values[key] = std::string(reinterpret_cast<const char*>(text),
                                       static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
         } else {
-            problem = "type " + std::to_string(type) + " with a value of SQLite type " + std::to_string(storage);
+            problem =
+                "type " + std::to_string(type) + " with a value of SQLite type " + std::to_string(storage);
         }
         if (!problem.empty()) {
             if (++skipped <= kMaxRowWarnings) {
@@ -286,7 +295,8 @@ PrefsDatabase::OpenOutcome PrefsDatabase::OpenOnce(ValueMap& values, std::string
 }
 
 bool PrefsDatabase::Write(bool clearAll, const std::vector<std::string_view>& removed,
-                          const std::vector<std::pair<std::string_view, const Value*>>& changed, std::string& error) {
+                          const std::vector<std::pair<std::string_view, const Value*>>& changed,
+                          std::string& error) {
     if (db_ == nullptr) {
         error = "the store is closed";
         return false;
@@ -300,7 +310,8 @@ bool PrefsDatabase::Write(bool clearAll, const std::vector<std::string_view>& re
     };
     if (!Run(begin_, error)) return abandon();
     if (clearAll && !Run(clear_, error)) return abandon();
-    // Binds text without copying (the caller's strings outlive the step); false when SQLite refuses it (too big).
+    // Binds text without copying (the caller's strings outlive the step); false when SQLite refuses it (too
+    // big).
     auto bindText = [&](sqlite3_stmt* statement, int index, std::string_view text) {
         int rc = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (rc != SQLITE_OK) error = Describe(rc);

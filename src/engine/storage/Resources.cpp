@@ -50,7 +50,8 @@ bool InsideRoot(const std::filesystem::path& root, const std::filesystem::path& 
     if (ec) return false;
     std::filesystem::path realFile = std::filesystem::canonical(file, ec);
     if (ec) return false;
-    auto [rootEnd, fileIt] = std::mismatch(realRoot.begin(), realRoot.end(), realFile.begin(), realFile.end());
+    auto [rootEnd, fileIt] =
+        std::mismatch(realRoot.begin(), realRoot.end(), realFile.begin(), realFile.end());
     return rootEnd == realRoot.end() && fileIt != realFile.end();
 }
 
@@ -141,7 +142,8 @@ std::optional<TextAsset> Resources::Load(std::string_view name) {
         asset.text = std::move(*text);
         return asset;
     }
-    Debug::Write(LogLevel::Debug, "Resources: no resource '" + std::string(name) + "' under " + root.string());
+    Debug::Write(LogLevel::Debug,
+                 "Resources: no resource '" + std::string(name) + "' under " + root.string());
     return std::nullopt;
 }
 

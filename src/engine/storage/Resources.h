@@ -3,9 +3,9 @@
 //
 // A resource name is relative to the root and may contain sub-folders ("scenes/city"). LoadText looks for
 // "<root>/<name>.json", then "<root>/<name>.txt", then "<root>/<name>" exactly, and returns the first regular
-// file found. A name never reaches outside the root: absolute names, ".." parts and files that resolve (through
-// symbolic links) outside the root are refused with a warning. A missing resource is not an error here (the
-// caller decides); it is noted at debug level.
+// file found. A name never reaches outside the root: absolute names, ".." parts and files that resolve
+// (through symbolic links) outside the root are refused with a warning. A missing resource is not an error
+// here (the caller decides); it is noted at debug level.
 //
 // Thread-safe; files are read on the calling thread at each call (no cache).
 

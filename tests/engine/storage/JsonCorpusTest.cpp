@@ -21,7 +21,8 @@ struct Settings {
 RUZO_JSON_FIELDS(Settings, Network, Enabled, values, Name)
 
 TEST(JsonCorpus, ParsesWhatMustParseAndRefusesWhatMustNot) {
-    const std::filesystem::path folder = std::filesystem::path(RUZO_SHARED_DIR) / "data/JSONTestSuite/test_parsing";
+    const std::filesystem::path folder =
+        std::filesystem::path(RUZO_SHARED_DIR) / "data/JSONTestSuite/test_parsing";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         GTEST_SKIP() << "JSON corpus not found at " << folder << " (it lies beside the project, not in it)";

@@ -107,7 +107,10 @@ const std::vector<ReadCase>& ReadCases() {
         {"IntForFloat", R"({"scale": 3})", [](AdUnit& r) { r.scale = 3.0f; }, nullptr},
         {"NestedPartial", R"({"n": {"x": 9}})", [](AdUnit& r) { r.n.x = 9; }, nullptr},
         {"ArrayOfRecords", R"({"list": [{"x": 1}, {"label": "b"}, {}]})",
-         [](AdUnit& r) { r.list = {Nested{1, "n"}, Nested{5, "b"}, Nested{}}; }, nullptr},
+         [](AdUnit& r) {
+             r.list = {Nested{1, "n"}, Nested{5, "b"}, Nested{}};
+         },
+         nullptr},
         {"StringForInt", R"({"network": "2", "id": "kept"})", [](AdUnit& r) { r.id = "kept"; }, "network"},
         {"NumberForBool", R"({"enabled": 0})", [](AdUnit&) {}, "enabled"},
         {"NullForString", R"({"id": null})", [](AdUnit&) {}, "id"},
@@ -119,10 +122,14 @@ const std::vector<ReadCase>& ReadCases() {
         {"EnumAsName", R"({"kind": "Admob"})", [](AdUnit&) {}, "kind"},
         {"ArrayWithBadElement", R"({"tiers": [3, "x", 4]})", [](AdUnit&) {}, "tiers[1]"},
         {"ObjectForArray", R"({"tiers": {"0": 3}})", [](AdUnit&) {}, "tiers"},
-        {"BadFieldInNested", R"({"n": {"x": "bad", "label": "ok"}})", [](AdUnit& r) { r.n.label = "ok"; }, "n.x"},
+        {"BadFieldInNested", R"({"n": {"x": "bad", "label": "ok"}})", [](AdUnit& r) { r.n.label = "ok"; },
+         "n.x"},
         {"ArrayForNested", R"({"n": [1]})", [](AdUnit&) {}, "n"},
         {"BadFieldInArrayElement", R"({"list": [{"x": 2}, {"x": true}]})",
-         [](AdUnit& r) { r.list = {Nested{2, "n"}, Nested{}}; }, "list[1].x"},
+         [](AdUnit& r) {
+             r.list = {Nested{2, "n"}, Nested{}};
+         },
+         "list[1].x"},
         {"NonObjectArrayElement", R"({"list": [{"x": 2}, 3]})", [](AdUnit&) {}, "list[1]"},
         {"DeepArrayElement", R"({"grid": [["a"], ["b", 2]]})", [](AdUnit&) {}, "grid[1][1]"},
     };
@@ -139,7 +146,8 @@ TEST_P(JsonRead, AppliesTheDocumentOnTheDefaults) {
     AdUnit record;
     std::string error;
     ASSERT_TRUE(JsonUtility::FromJsonOverwrite(c.json, record, &error)) << error;
-    EXPECT_TRUE(record == expected) << JsonUtility::ToJson(record) << "\nexpected " << JsonUtility::ToJson(expected);
+    EXPECT_TRUE(record == expected) << JsonUtility::ToJson(record) << "\nexpected "
+                                    << JsonUtility::ToJson(expected);
     EXPECT_EQ(log.Errors(), 0u);
     if (c.warnedPath == nullptr) {
         EXPECT_EQ(log.Warnings(), 0u);
@@ -160,8 +168,8 @@ TEST(JsonUtility, OverwriteKeepsCurrentValuesOfKeysNotInTheDocument) {
     record.tiers = {9};
     record.n.label = "mine";
     record.limit = 3;
-    ASSERT_TRUE(
-        JsonUtility::FromJsonOverwrite(R"({"network": 2, "n": {"x": 1}, "tiers": "bad", "limit": null})", record));
+    ASSERT_TRUE(JsonUtility::FromJsonOverwrite(
+        R"({"network": 2, "n": {"x": 1}, "tiers": "bad", "limit": null})", record));
     EXPECT_EQ(record.id, "custom");
     EXPECT_EQ(record.network, 2);
     EXPECT_EQ(record.n, (Nested{1, "mine"}));

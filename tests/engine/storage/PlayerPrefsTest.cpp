@@ -39,7 +39,9 @@ protected:
 };
 
 // Same bits, so that NaN, -0 and denormals count as kept.
-bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameFloat(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 using Stored = std::variant<int, float, std::string>;
 
@@ -117,8 +119,10 @@ TEST_P(PlayerPrefsTypes, EachValueReadsBackOnlyThroughItsOwnType) {
     EXPECT_EQ(PlayerPrefs::GetString("never-set", "fallback"), "fallback");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PlayerPrefsTypes, ::testing::Values(Backend::Memory, Backend::ReopenedFile),
-                         [](const auto& p) { return p.param == Backend::Memory ? "Memory" : "ReopenedFile"; });
+INSTANTIATE_TEST_SUITE_P(Backends, PlayerPrefsTypes,
+                         ::testing::Values(Backend::Memory, Backend::ReopenedFile), [](const auto& p) {
+                             return p.param == Backend::Memory ? "Memory" : "ReopenedFile";
+                         });
 
 TEST_F(PlayerPrefsFixture, DeletesTakeEffectAtOnceAndPersistWithSave) {
     ASSERT_TRUE(PlayerPrefs::OpenFile(StoreFile()));
@@ -207,7 +211,8 @@ TEST_F(PlayerPrefsFixture, FailedSaveKeepsChangesPendingUntilALaterSaveSucceeds)
 // Builds a real store at `path` holding `keys` string keys, closed cleanly (no -wal left).
 void MakeStore(const std::filesystem::path& path, int keys) {
     ASSERT_TRUE(PlayerPrefs::OpenFile(path));
-    for (int i = 0; i < keys; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+    for (int i = 0; i < keys; ++i)
+        PlayerPrefs::SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
     PlayerPrefs::Close();
 }
 
@@ -218,7 +223,8 @@ struct CorruptCase {
 };
 
 const CorruptCase kCorruptCases[] = {
-    {"TextFile", [](const std::filesystem::path& p) { storage_test::WriteFile(p, "GameCash=500\nName=Ada\n"); }},
+    {"TextFile",
+     [](const std::filesystem::path& p) { storage_test::WriteFile(p, "GameCash=500\nName=Ada\n"); }},
     {"ZeroedHeader",
      [](const std::filesystem::path& p) {
          MakeStore(p, 50);
@@ -242,13 +248,14 @@ const CorruptCase kCorruptCases[] = {
      [](const std::filesystem::path& p) {
          sqlite3* db = nullptr;
          sqlite3_open(p.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('keep me')", nullptr, nullptr,
-                      nullptr);
+         sqlite3_exec(db, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('keep me')", nullptr,
+                      nullptr, nullptr);
          sqlite3_close(db);
      }},
 };
 
-class PlayerPrefsCorruptStore : public PlayerPrefsFixture, public ::testing::WithParamInterface<CorruptCase> {};
+class PlayerPrefsCorruptStore : public PlayerPrefsFixture,
+                                public ::testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(PlayerPrefsCorruptStore, IsMovedAsideAndAFreshStoreStarts) {
     std::filesystem::create_directories(StoreFile().parent_path());
@@ -378,7 +385,8 @@ TEST(PlayerPrefsDataDir, FollowsXdgDataHomeElseHome) {
     ScopedEnv home("HOME", "/home/ada");
     for (const Case& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-        EXPECT_EQ(PlayerPrefs::DefaultDataDir(), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(PlayerPrefs::DefaultDataDir(), std::filesystem::path(c.expected))
+            << (c.xdg ? c.xdg : "(unset)");
     }
 }
 

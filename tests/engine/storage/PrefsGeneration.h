@@ -1,7 +1,8 @@
 #pragma once
-// What the crash-test writer saves in generation `g`, shared by the writer and the test that checks the store:
-// kKeys string keys whose text depends on g and the key (lengths vary, so a Save spans many pages), an int per
-// key, "generation" = g, and "parity" present only in even generations (so deletes are part of a Save too).
+// What the crash-test writer saves in generation `g`, shared by the writer and the test that checks the
+// store: kKeys string keys whose text depends on g and the key (lengths vary, so a Save spans many pages), an
+// int per key, "generation" = g, and "parity" present only in even generations (so deletes are part of a Save
+// too).
 
 #include <string>
 
@@ -17,7 +18,11 @@ inline std::string GenerationText(int generation, int key) {
     return text;
 }
 
-inline std::string TextKey(int key) { return "text" + std::to_string(key); }
-inline std::string IntKey(int key) { return "int" + std::to_string(key); }
+inline std::string TextKey(int key) {
+    return "text" + std::to_string(key);
+}
+inline std::string IntKey(int key) {
+    return "int" + std::to_string(key);
+}
 
 }  // namespace storage_test

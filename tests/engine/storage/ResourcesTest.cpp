@@ -51,16 +51,16 @@ TEST_F(ResourcesFixture, FindsNamesAndRefusesToLeaveTheRoot) {
         {"both", "json wins", false},
         {"scenes/city", "city", false},
         {"./scenes//city", "city", false},
-        {"alias", "city", false},                  // a link that stays inside is fine
-        {"Missing", std::nullopt, false},          // absent is the caller's business
-        {"folder", std::nullopt, false},           // a folder is not a text resource
+        {"alias", "city", false},          // a link that stays inside is fine
+        {"Missing", std::nullopt, false},  // absent is the caller's business
+        {"folder", std::nullopt, false},   // a folder is not a text resource
         {"scenes", std::nullopt, false},
         {"../secret", std::nullopt, true},
         {"scenes/../../secret", std::nullopt, true},
         {"..", std::nullopt, true},
         {"/etc/passwd", std::nullopt, true},
         {"", std::nullopt, true},
-        {"escape", std::nullopt, true},            // a link that leads outside
+        {"escape", std::nullopt, true},  // a link that leads outside
         {"scenes/..", std::nullopt, true},
     };
     for (const Case& c : cases) {

@@ -23,12 +23,15 @@ RUZO_JSON_FIELDS(Volume, level, gain)
 constexpr const char* kCommaLocale = "de_DE.UTF-8";
 
 // Switches the C and C++ locales of the whole process to a comma-decimal one and back. When the system has no
-// such locale, one is compiled into a temporary folder (LOCPATH) from the system's locale sources, if present.
+// such locale, one is compiled into a temporary folder (LOCPATH) from the system's locale sources, if
+// present.
 class CommaLocale {
 public:
     CommaLocale() {
-        if (std::setlocale(LC_ALL, kCommaLocale) == nullptr && std::system("command -v localedef >/dev/null") == 0) {
-            std::string command = "localedef -i de_DE -f UTF-8 '" + (dir_ / kCommaLocale).string() + "' 2>/dev/null";
+        if (std::setlocale(LC_ALL, kCommaLocale) == nullptr &&
+            std::system("command -v localedef >/dev/null") == 0) {
+            std::string command =
+                "localedef -i de_DE -f UTF-8 '" + (dir_ / kCommaLocale).string() + "' 2>/dev/null";
             if (std::system(command.c_str()) == 0) {
                 setenv("LOCPATH", dir_.path().c_str(), 1);
                 std::setlocale(LC_ALL, kCommaLocale);

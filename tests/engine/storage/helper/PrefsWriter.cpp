@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     while (true) {
         ++generation;
         for (int key = 0; key < storage_test::kGenerationKeys; ++key) {
-            engine::PlayerPrefs::SetString(storage_test::TextKey(key), storage_test::GenerationText(generation, key));
+            engine::PlayerPrefs::SetString(storage_test::TextKey(key),
+                                           storage_test::GenerationText(generation, key));
             engine::PlayerPrefs::SetInt(storage_test::IntKey(key), generation * 1000 + key);
         }
         if (generation % 2 == 0) {
