@@ -174,6 +174,10 @@ void Animation::Step(float deltaTime) {
     }
 }
 
+void Animation::Start() {
+    if (playAutomatically && clip_ && !isPlaying()) Play(clip_->name);
+}
+
 void Animation::OnEnable() {
     if (playAutomatically && clip_ && !isPlaying()) Play(clip_->name);
 }

@@ -6,7 +6,7 @@
 // one from its beginning, unless it is already playing (then it carries on). A clip ends by its wrap mode:
 // Once poses the last frame and stops; Loop and PingPong repeat; ClampForever holds the last frame and keeps
 // playing. An unknown name is logged and plays nothing. With playAutomatically the default clip plays when
-// the component is enabled. Main thread only.
+// the component starts and whenever it is enabled again. Main thread only.
 
 #include <memory>
 #include <string>
@@ -49,6 +49,7 @@ public:
     // Advances by `deltaTime` seconds now; what Update does each frame.
     void Step(float deltaTime);
 
+    void Start() override;
     void OnEnable() override;
     void Update() override;
 

@@ -160,7 +160,14 @@ std::vector<AudioVoice> AudioSource::AllVoices() {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && clip_) Play();
+    if (!playOnAwake) return;
+    if (clip_) Play();
+    else awakePlayPending_ = true;
+}
+
+void AudioSource::Start() {
+    if (awakePlayPending_ && playOnAwake && clip_ && !isPlaying()) Play();
+    awakePlayPending_ = false;
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -9,8 +9,9 @@
 // PlayOneShot takes effect from the next frame's step, so a sound of length L at pitch 1 plays for L seconds of
 // frames after the call. Play restarts the main clip from the start (the end for a negative pitch); Stop ends
 // the main clip and every one-shot; Pause freezes both and UnPause resumes. Setting another clip stops the
-// main clip. Play without a clip does nothing. With playOnAwake the clip plays whenever the source is enabled;
-// disabling the source stops it. Volume is kept in 0..1 and pitch in -3..3. Main thread only.
+// main clip. Play without a clip does nothing. With playOnAwake the clip plays whenever the source is enabled (a clip
+// set right after the source was added plays when the source starts, on the next frame); disabling the
+// source stops it. Volume is kept in 0..1 and pitch in -3..3. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,7 @@ public:
     // Advances playback by `seconds` now; what Update does each frame.
     void Advance(float seconds);
 
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -93,6 +95,7 @@ private:
     std::uint64_t voiceId_ = 0;
     long startFrame_ = -1;  // Time::frameCount when the main clip was started
     std::vector<OneShot> oneShots_;
+    bool awakePlayPending_ = false;
 };
 
 }  // namespace engine

@@ -43,8 +43,13 @@ void ParticleSystem::Awake() {
     }
 }
 
+void ParticleSystem::Start() {
+    hasStarted_ = true;
+    if (main.playOnAwake && !playing_) Play(false);
+}
+
 void ParticleSystem::OnEnable() {
-    if (main.playOnAwake) Play(false);
+    if (hasStarted_ && main.playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {

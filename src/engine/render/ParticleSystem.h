@@ -10,7 +10,8 @@
 // States: isPlaying from Play until Stop, or until a finished non-looping system has no particles left;
 // Stop(StopEmitting) lets live particles finish (isPlaying false, particleCount falling), StopEmittingAndClear
 // removes them. Pause freezes everything; Play resumes a paused system and restarts a stopped one.
-// An enabled system with main.playOnAwake starts playing when enabled; disabling stops and clears it.
+// With main.playOnAwake a system starts playing when it starts (the frame after it was added, so settings
+// made right after adding it apply) and whenever it is enabled again; disabling stops and clears it.
 // Randomness comes from the system's own seeded stream (randomSeed), never from the game's Random.
 
 #include <cstdint>
@@ -100,6 +101,7 @@ public:
     static std::vector<ParticleSystem*> All();
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -113,6 +115,7 @@ private:
     std::vector<Particle> particles_;
     RandomSource random_;
     bool seeded_ = false;
+    bool hasStarted_ = false;
     bool playing_ = false;
     bool paused_ = false;
     bool emittingStopped_ = false;
