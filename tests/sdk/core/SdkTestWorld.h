@@ -1,0 +1,70 @@
+#pragma once
+// SdkTestWorld: a TestWorld with the SDK's objects as the splash scene holds them (the SDK object, the
+// dispatcher, the app-open manager), a memory preference store, recording fakes installed as the SDK's
+// services and a registered "MainMenu" scene to load. Everything static the SDK keeps is reset on both ends.
+
+#include <memory>
+#include <string>
+
+#include "SdkFakes.h"
+#include "common/TestWorld.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "sdk/ads/OpenAdsManager.h"
+#include "sdk/analytics/FirebaseManager.h"
+#include "sdk/core/MainThreadDispatcher.h"
+#include "sdk/core/PlaceholderReader.h"
+#include "sdk/core/SdkServices.h"
+#include "sdk/core/Yieldra.h"
+
+namespace sdktest {
+
+inline void ResetSdkStatics() {
+    SdkServices::Clear();
+    PlaceholderReader::ResetInstance();
+    FirebaseManager::ResetInstance();
+    engine::PlayerPrefs::UseMemory();
+    engine::PlayerPrefs::DeleteAll();
+}
+
+class SdkTestWorld {
+public:
+    // `online`: the reachability the start-up sees. The SDK object is created but has not run a frame.
+    explicit SdkTestWorld(bool online = true) {
+        ResetSdkStatics();
+        engine::Application::internetReachability = online
+                                                        ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                        : engine::NetworkReachability::NotReachable;
+        SdkServices services;
+        services.nativeHelper = &native;
+        services.consent = &consent;
+        services.device = &device;
+        SdkServices::Install(services);
+        engine::SceneManager::Register("MainMenu", 1, [](engine::Scene& scene) { scene.CreateGameObject("Menu"); });
+        world.scene().name = "Splash";
+        world.Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
+        world.Create("OpenAdsManager")->AddComponent<OpenAdsManager>();
+        sdk = world.Create("Yieldra")->AddComponent<Yieldra>();
+        sdk->SplashSceneName = "Splash";
+        sdk->MainMenuSceneName = "MainMenu";
+    }
+    ~SdkTestWorld() { ResetSdkStatics(); }
+
+    void SetOnline(bool online) {
+        engine::Application::internetReachability = online
+                                                        ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                        : engine::NetworkReachability::NotReachable;
+    }
+    std::size_t Count(const std::string& text) { return world.log().Count(text); }
+    bool HandedOver() { return OpenAdsManager::Instance() && OpenAdsManager::Instance()->StartOpenAdLogic; }
+
+    ruzo::test::TestWorld world;
+    FakeNativeHelper native;
+    FakeConsent consent;
+    FakeDevice device;
+    Yieldra* sdk = nullptr;
+};
+
+}  // namespace sdktest
