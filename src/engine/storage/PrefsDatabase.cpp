@@ -215,15 +215,20 @@ PrefsDatabase::OpenOutcome PrefsDatabase::OpenOnce(ValueMap& values, std::string
     if (!query("PRAGMA synchronous=FULL", ignoreRows)) return failed();
 
     if (objectCount == 0) {
+        // One transaction, so that a process killed here never leaves a table without our mark (which the
+        // next start would take for someone else's database).
         std::string create =
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-            "value) WITHOUT ROWID; PRAGMA application_id=" +
-            std::to_string(kApplicationId) + "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
+            "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER "
+            "NOT "
+            "NULL, value) WITHOUT ROWID; PRAGMA application_id=" +
+            std::to_string(kApplicationId) + "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+            "; COMMIT";
         char* message = nullptr;
         lastCode = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, &message);
         if (lastCode != SQLITE_OK) {
             error = message != nullptr ? message : Describe(lastCode);
             sqlite3_free(message);
+            if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return failed();
         }
     }
