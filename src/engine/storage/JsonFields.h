@@ -14,7 +14,7 @@
 //                                    &AdUnit::network));
 //   }
 //
-// Member types JsonUtility understands: bool, every integral type, float, double, std::string, enums (as
+// Member types JsonUtility understands: bool, integer types (not char), float, double, std::string, enums (as
 // integers), nlohmann::json (taken as it stands), records with a field table, std::optional and std::vector
 // of any of these.
 
