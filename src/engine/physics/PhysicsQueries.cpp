@@ -1,5 +1,7 @@
 // PhysicsWorld's ray, sweep and overlap queries, and the debug outlines.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

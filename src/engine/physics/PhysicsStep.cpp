@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SprungMass.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace engine {

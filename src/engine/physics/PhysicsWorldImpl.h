@@ -175,7 +175,5 @@ struct PhysicsWorld::Impl {
                    const btCollisionObject* self, int layer) const;
 };
 
-// Sum of the body's share of a mass over its wheels (see WheelCollider.h); exposed for tests.
-std::vector<float> SolveSprungMasses(const std::vector<Vector3>& wheelOffsets, float mass);
 
 }  // namespace engine
