@@ -111,7 +111,7 @@ void AudioSource::Advance(float seconds) {
             if (loop && length > 0.0) {
                 position_ = std::fmod(position_, length);
                 if (position_ < 0.0) position_ += length;
-            } else if (position_ >= length || position_ < 0.0) {
+            } else if (pitch_ >= 0.0f ? position_ >= length : position_ <= 0.0) {
                 playing_ = false;
                 position_ = 0.0;
             }
@@ -120,8 +120,8 @@ void AudioSource::Advance(float seconds) {
     for (auto& s : oneShots_)
         if (s.startFrame != Time::frameCount) s.position += step;
     oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
-                                   [](const OneShot& s) {
-                                       return s.position >= s.clip->length() || s.position < 0.0;
+                                   [this](const OneShot& s) {
+                                       return pitch_ >= 0.0f ? s.position >= s.clip->length() : s.position <= 0.0;
                                    }),
                     oneShots_.end());
 }
