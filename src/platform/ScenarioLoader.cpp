@@ -638,6 +638,11 @@ bool ParseIsoInstant(std::string_view s, std::int64_t& unixSeconds) {
 }
 
 bool ParseScenario(std::string_view text, Scenario& out, std::string& error) {
+    // The JSON reader stops at a NUL character and would take what comes before it for the whole document.
+    if (text.find('\0') != std::string_view::npos) {
+        error = "malformed JSON: the text contains a NUL character";
+        return false;
+    }
     J root;
     try {
         root = J::parse(text.begin(), text.end());

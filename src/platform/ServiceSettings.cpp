@@ -65,7 +65,7 @@ bool ReadAdmobUnits(const J& j, const std::string& p, AdmobUnitIds& u, std::stri
 }  // namespace
 
 bool ParseServiceSettings(const std::string& text, ServiceSettings& out, std::string& error) {
-    J root = J::parse(text, nullptr, false);
+    J root = text.find('\0') == std::string::npos ? J::parse(text, nullptr, false) : J(J::value_t::discarded);
     if (root.is_discarded()) {
         error = "malformed JSON";
         return false;
