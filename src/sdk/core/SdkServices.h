@@ -7,6 +7,7 @@
 // Main thread only.
 
 namespace platform {
+struct ServiceSettings;
 class IAdmob;
 class IAndroidDevice;
 class IByteBrew;
@@ -32,6 +33,7 @@ struct SdkServices {
     platform::IReviewService* review = nullptr;
     platform::IUpdateService* update = nullptr;
     platform::INotificationService* notifications = nullptr;
+    const platform::ServiceSettings* settings = nullptr;  // ad unit identifiers and keys
 
     static void Install(const SdkServices& services);
     static const SdkServices& Get();

@@ -5,7 +5,9 @@
 
 #include "engine/storage/JsonUtility.h"
 #include "engine/storage/Resources.h"
+#include "platform/ServiceSettings.h"
 #include "sdk/core/SdkLog.h"
+#include "sdk/core/SdkServices.h"
 #include "sdk/core/Yieldra.h"
 
 bool YieldraSettings::Parse(std::string_view text, YieldraSettings& out) {
@@ -30,18 +32,20 @@ void YieldraSettings::ApplyTo(Yieldra& sdk) const {
     sdk.EnableByteBrew = EnableByteBrew;
     sdk.EnableSolarEngine = EnableSolarEngine;
     sdk.EnableBannerOnInit = EnableBannerOnInit;
-    sdk.SolarEngineID = SolarEngineID;
-    sdk.AdmobOpenAdID = AdmobOpenAdID;
-    sdk.AdmobBannerID = AdmobBannerID;
-    sdk.AdmobDoubleBannerID = AdmobDoubleBannerID;
-    sdk.AdmobMrectID = AdmobMrectID;
-    sdk.AdmobInterID = AdmobInterID;
-    sdk.AdmobRVideoID = AdmobRVideoID;
-    sdk.AdmobRVInterID = AdmobRVInterID;
-    sdk.MaxOpenAdID = MaxOpenAdID;
-    sdk.MaxBannerUnitID = MaxBannerUnitID;
-    sdk.MaxDoubleBannerUnitID = MaxDoubleBannerUnitID;
-    sdk.MaxMrectUnitID = MaxMrectUnitID;
-    sdk.MaxInterestitialUnitID = MaxInterestitialUnitID;
-    sdk.MaxRewardedVideoUnitID = MaxRewardedVideoUnitID;
+    const platform::ServiceSettings* ids = SdkServices::Get().settings;
+    if (ids == nullptr) return;
+    sdk.SolarEngineID = ids->solarEngineAppKey;
+    sdk.AdmobOpenAdID = ids->admobUnits.openAd;
+    sdk.AdmobBannerID = ids->admobUnits.banner;
+    sdk.AdmobDoubleBannerID = ids->admobUnits.doubleBanner;
+    sdk.AdmobMrectID = ids->admobUnits.mrec;
+    sdk.AdmobInterID = ids->admobUnits.interstitial;
+    sdk.AdmobRVideoID = ids->admobUnits.rewarded;
+    sdk.AdmobRVInterID = ids->admobUnits.rewardedInterstitial;
+    sdk.MaxOpenAdID = ids->maxUnits.openAd;
+    sdk.MaxBannerUnitID = ids->maxUnits.banner;
+    sdk.MaxDoubleBannerUnitID = ids->maxUnits.doubleBanner;
+    sdk.MaxMrectUnitID = ids->maxUnits.mrec;
+    sdk.MaxInterestitialUnitID = ids->maxUnits.interstitial;
+    sdk.MaxRewardedVideoUnitID = ids->maxUnits.rewarded;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The SDK object's build settings: scene names, feature switches and ad unit identifiers, read from the
-// text resource "YieldraSettings" (assets/resources/YieldraSettings.json) by the splash scene. A key that is
-// missing keeps the default below; an unreadable file is logged and the defaults stay.
+// The SDK object's build settings: scene names and feature switches, read from the text resource
+// "YieldraSettings" (assets/resources/YieldraSettings.json) by the splash scene. A key that is missing keeps
+// the default below; an unreadable file is logged and the defaults stay.
 //
-// Identifiers and keys are settings of the build, never logged.
+// Ad unit identifiers and the attribution key are the outside services' build settings
+// (platform::ServiceSettings, assets/settings/sdk.json): ApplyTo copies them from the services bundle when
+// the executable installed them. They are never logged.
 
 #include <string>
 #include <string_view>
@@ -21,20 +23,6 @@ struct YieldraSettings {
     bool EnableByteBrew = false;
     bool EnableSolarEngine = true;
     bool EnableBannerOnInit = false;
-    std::string SolarEngineID;
-    std::string AdmobOpenAdID;
-    std::string AdmobBannerID;
-    std::string AdmobDoubleBannerID;
-    std::string AdmobMrectID;
-    std::string AdmobInterID;
-    std::string AdmobRVideoID;
-    std::string AdmobRVInterID;
-    std::string MaxOpenAdID;
-    std::string MaxBannerUnitID;
-    std::string MaxDoubleBannerUnitID;
-    std::string MaxMrectUnitID;
-    std::string MaxInterestitialUnitID;
-    std::string MaxRewardedVideoUnitID;
 
     // The settings resource, or the defaults (logged) when it is missing or unreadable.
     static YieldraSettings Load();
@@ -44,6 +32,4 @@ struct YieldraSettings {
 };
 
 RUZO_JSON_FIELDS(YieldraSettings, SplashSceneName, MainMenuSceneName, EnableLogs, EnableByteBrew, EnableSolarEngine,
-                 EnableBannerOnInit, SolarEngineID, AdmobOpenAdID, AdmobBannerID, AdmobDoubleBannerID, AdmobMrectID,
-                 AdmobInterID, AdmobRVideoID, AdmobRVInterID, MaxOpenAdID, MaxBannerUnitID, MaxDoubleBannerUnitID,
-                 MaxMrectUnitID, MaxInterestitialUnitID, MaxRewardedVideoUnitID)
+                 EnableBannerOnInit)
