@@ -36,12 +36,7 @@ std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
     return gameObject().GetComponentsInChildren<ParticleSystem>(true);
 }
 
-void ParticleSystem::Awake() {
-    if (!seeded_) {
-        random_.InitState(randomSeed ? randomSeed : static_cast<std::uint32_t>(GetInstanceID()) * 2654435761u + 1u);
-        seeded_ = true;
-    }
-}
+void ParticleSystem::Awake() {}
 
 void ParticleSystem::Start() {
     hasStarted_ = true;
@@ -101,10 +96,7 @@ bool ParticleSystem::isEmitting() const {
     return playing_ && !paused_ && !emittingStopped_ && emission.enabled && delayLeft_ <= 0.0f;
 }
 
-void ParticleSystem::Emit(int count) {
-    if (!seeded_) Awake();
-    Spawn(count);
-}
+void ParticleSystem::Emit(int count) { Spawn(count); }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
     for (ParticleSystem* ps : Targets(withChildren)) {
@@ -129,6 +121,11 @@ void ParticleSystem::Spawn(int count) {
     const int room = std::max(0, main.maxParticles) - particleCount();
     count = std::min(count, room);
     if (count <= 0) return;
+    if (!seeded_) {
+        // Seeded on the first emission, so a seed set after adding the component counts.
+        random_.InitState(randomSeed ? randomSeed : static_cast<std::uint32_t>(GetInstanceID()) * 2654435761u + 1u);
+        seeded_ = true;
+    }
     const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
     const Quaternion rotation = world ? transform().rotation() : Quaternion::identity();
     const Vector3 origin = world ? transform().position() : Vector3::zero();
@@ -164,7 +161,6 @@ void ParticleSystem::Spawn(int count) {
 }
 
 void ParticleSystem::Update() {
-    if (!seeded_) Awake();
     Step(main.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
 }
 

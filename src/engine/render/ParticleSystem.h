@@ -71,7 +71,7 @@ public:
         float angle = 25.0f;  // cone half-angle, degrees, around local +Z
         float radius = 1.0f;  // metres
     } shape;
-    std::uint32_t randomSeed = 0;  // 0 = derived from the object's instance id
+    std::uint32_t randomSeed = 0;  // 0 = derived from the object's instance id; read at the first emission
 
     ParticleSystem();
     ~ParticleSystem() override;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true, "type must be float, int, bool or trigger"},
         AssetCase{"UnknownDefaultState", R"({"layers": [{"defaultState": "Q", "states": [{"name": "A"}]}]})", true,
                   "unknown default state 'Q'"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& p) { return std::string(p.param.label); });
 #undef STATES
 
 TEST(ControllerAssets, BadValuesFallBackToSafeOnes) {

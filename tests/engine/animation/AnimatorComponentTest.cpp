@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TestControllers.h"
-#include "TestWorld.h"
+#include "common/TestWorld.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(p.SetTrigger(H("Nope")), AnimatorPlayback::ParameterResult::Unknown);
                       },
                       "Idle"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& p) { return std::string(p.param.label); });
 
 TEST(AnimatorPlayback, TriggerIsConsumedByTheTransitionThatUsesIt) {
     AnimatorPlayback p(Hero());
@@ -171,6 +171,7 @@ TEST(AnimatorPlayback, LayerWeights) {
 TEST(AnimatorPlayback, CrossFadeRunsForItsDuration) {
     AnimatorPlayback p(Hero());
     std::vector<engine::AnimatorFiredEvent> fired;
+    p.SetFloat(H("Speed"), 1.0f);  // keeps Walk once there
     ASSERT_TRUE(p.CrossFade(H("Walk"), 0.25f, 0, std::nanf("")));
     EXPECT_TRUE(p.IsInTransition(0));
     EXPECT_EQ(p.GetNextStateInfo(0).name, "Walk");
@@ -186,6 +187,7 @@ TEST(AnimatorPlayback, CrossFadeRunsForItsDuration) {
 TEST(AnimatorPlayback, PlayKeepsOrRestartsTime) {
     AnimatorPlayback p(Hero());
     std::vector<engine::AnimatorFiredEvent> fired;
+    p.SetFloat(H("Speed"), 1.0f);  // keeps Walk once there
     ASSERT_TRUE(p.Play(H("Walk"), -1, std::nanf("")));
     p.Step(0.25f, fired);
     ASSERT_TRUE(p.Play(H("Walk"), -1, std::nanf("")));

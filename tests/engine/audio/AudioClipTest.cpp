@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ScopedLogCapture.h"
+#include "common/ScopedLogCapture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioRecipe.h"
@@ -45,8 +45,11 @@ TEST_P(RecipeKinds, RenderTheirLengthAtTheirVolume) {
     EXPECT_NEAR(clip->length(), GetParam().seconds, 1e-4);
     const float peak = Peak(*clip);
     EXPECT_LE(peak, 0.5f + 1e-5f);
-    if (GetParam().audible) EXPECT_GT(peak, 0.25f);
-    else EXPECT_EQ(peak, 0.0f);
+    if (GetParam().audible) {
+        EXPECT_GT(peak, 0.25f);
+    } else {
+        EXPECT_EQ(peak, 0.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TestWorld.h"
+#include "common/TestWorld.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
@@ -65,7 +65,7 @@ TEST_P(CameraRoundTrip, WorldToScreenAndBack) {
 INSTANTIATE_TEST_SUITE_P(Lenses, CameraRoundTrip,
                          ::testing::Values(Lens{"Fov60", false, 60.0f}, Lens{"Fov90", false, 90.0f},
                                            Lens{"Orthographic", true, 60.0f}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(CameraTest, FrustumEdgesLandOnScreenEdges) {
     Camera* cam = MakeCamera();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TestWorld.h"
+#include "common/TestWorld.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TestWorld.h"
+#include "common/TestWorld.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -128,8 +128,6 @@ TEST_F(ParticleTest, SameSeedSameParticlesAndACap) {
     ParticleSystem* b = Make("B");
     a->randomSeed = b->randomSeed = 7;
     a->main.maxParticles = b->main.maxParticles = 6;
-    a->Awake();
-    b->Awake();
     world.Step(3);
     ASSERT_EQ(a->particleCount(), 6);
     for (int i = 0; i < 6; ++i)
@@ -181,7 +179,9 @@ TEST(Material, ReaderSurvivesTheJsonTestSuite) {
         buffer << in.rdbuf();
         std::string error;
         const bool loaded = engine::Material::FromJson(buffer.str(), name, error) != nullptr;
-        if (name.rfind("n_", 0) == 0) EXPECT_FALSE(loaded) << name;
+        if (name.rfind("n_", 0) == 0) {
+            EXPECT_FALSE(loaded) << name;
+        }
     }
 }
 
