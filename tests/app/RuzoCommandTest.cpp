@@ -20,7 +20,7 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-RunResult Run(const std::string& args) {
+RunResult RunRuzo(const std::string& args) {
     RunResult r;
     std::string cmd = std::string(RUZO_EXE) + " " + args + " 2>&1";
     FILE* pipe = ::popen(cmd.c_str(), "r");
@@ -47,12 +47,12 @@ protected:
 };
 
 TEST_F(RuzoCommand, HelpListsSubcommandsAndOptions) {
-    RunResult r = Run("--help");
+    RunResult r = RunRuzo("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* word : {"play", "autoplay", "bench", "--data-dir", "--log", "--service-log", "--scenario",
                              "--seed", "--log-level"})
         EXPECT_NE(r.output.find(word), std::string::npos) << word;
-    RunResult sub = Run("autoplay --help");
+    RunResult sub = RunRuzo("autoplay --help");
     for (const char* word : {"--seconds", "--frame-rate", "--until-scene", "--report"})
         EXPECT_NE(sub.output.find(word), std::string::npos) << word;
 }
@@ -60,12 +60,12 @@ TEST_F(RuzoCommand, HelpListsSubcommandsAndOptions) {
 TEST_F(RuzoCommand, BadCommandLinesExitWithTwo) {
     for (const char* args : {"", "fly", "autoplay --seconds abc", "--log-level loud autoplay",
                              "autoplay --frame-rate 0", "bench nosuchsuite"})
-        EXPECT_EQ(Run(args).status, 2) << args;
+        EXPECT_EQ(RunRuzo(args).status, 2) << args;
 }
 
 TEST_F(RuzoCommand, AutoplayWritesItsReportAndData) {
     fs::path report = dir / "report.json";
-    RunResult r = Run(Global() + " autoplay --seconds 600 --report " + report.string());
+    RunResult r = RunRuzo(Global() + " autoplay --seconds 600 --report " + report.string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay report"), std::string::npos);
     std::ifstream in(report);
@@ -86,7 +86,7 @@ TEST_F(RuzoCommand, AutoplayWritesItsReportAndData) {
 
 TEST_F(RuzoCommand, FrameRateSetsTheFrameCount) {
     fs::path report = dir / "r.json";
-    ASSERT_EQ(Run(Global() + " autoplay --seconds 10 --frame-rate 30 --report " + report.string()).status, 0);
+    ASSERT_EQ(RunRuzo(Global() + " autoplay --seconds 10 --frame-rate 30 --report " + report.string()).status, 0);
     std::ifstream in(report);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     EXPECT_EQ(j["frames"].get<long>(), 300);
