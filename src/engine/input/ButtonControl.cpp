@@ -21,6 +21,8 @@ void ButtonControl::Latch() {
     rawReleased_ = false;
 }
 
-void ButtonControl::Reset() { *this = ButtonControl{}; }
+void ButtonControl::Reset() {
+    *this = ButtonControl{};
+}
 
 }  // namespace engine

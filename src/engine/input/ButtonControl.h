@@ -2,10 +2,11 @@
 // One button of an input device (a key, a mouse button, a gamepad button).
 //
 // It holds two states. The raw state is written by whoever feeds the device (the desktop front end from its
-// window events, the scripted device in tests and the autopilot) at any moment between frames. The frame state
-// is latched from it once per frame, at the frame start (InputSystem::PollInput), and is what every reader sees
-// for the whole frame, so "pressed this frame" has one meaning from Update to OnGUI. A press and a release that
-// both arrive between two latches are both reported in the next frame (a quick tap is never lost).
+// window events, the scripted device in tests and the autopilot) at any moment between frames. The frame
+// state is latched from it once per frame, at the frame start (InputSystem::PollInput), and is what every
+// reader sees for the whole frame, so "pressed this frame" has one meaning from Update to OnGUI. A press and
+// a release that both arrive between two latches are both reported in the next frame (a quick tap is never
+// lost).
 //
 // Main thread only.
 

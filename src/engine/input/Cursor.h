@@ -4,7 +4,8 @@
 // the pointer at the window centre and reports only relative motion (Mouse::delta), Confined keeps it inside
 // the window, None leaves it free. Headless runs only record them.
 //
-// Plain static state; main thread only. InputSystem::ResetAll puts both back to their defaults (visible, None).
+// Plain static state; main thread only. InputSystem::ResetAll puts both back to their defaults (visible,
+// None).
 
 namespace engine {
 

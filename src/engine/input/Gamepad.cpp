@@ -31,10 +31,18 @@ void Gamepad::SetConnected(bool connected) {
         rawLeftTrigger_ = rawRightTrigger_ = 0.0f;
     }
 }
-void Gamepad::SetLeftStick(Vector2 raw) { rawLeftStick_ = raw; }
-void Gamepad::SetRightStick(Vector2 raw) { rawRightStick_ = raw; }
-void Gamepad::SetLeftTrigger(float value) { rawLeftTrigger_ = Clamp01(value); }
-void Gamepad::SetRightTrigger(float value) { rawRightTrigger_ = Clamp01(value); }
+void Gamepad::SetLeftStick(Vector2 raw) {
+    rawLeftStick_ = raw;
+}
+void Gamepad::SetRightStick(Vector2 raw) {
+    rawRightStick_ = raw;
+}
+void Gamepad::SetLeftTrigger(float value) {
+    rawLeftTrigger_ = Clamp01(value);
+}
+void Gamepad::SetRightTrigger(float value) {
+    rawRightTrigger_ = Clamp01(value);
+}
 
 void Gamepad::SetButton(GamepadButton b, bool down) {
     const int i = static_cast<int>(b);
@@ -61,7 +69,8 @@ Vector2 Gamepad::dpad(bool previousFrame) const {
 Vector2 Gamepad::ApplyDeadZone(Vector2 raw) {
     const float length = raw.magnitude();
     if (!std::isfinite(length) || length < kStickDeadZoneMin) return Vector2::zero();
-    const float scaled = std::min(1.0f, (length - kStickDeadZoneMin) / (kStickDeadZoneMax - kStickDeadZoneMin));
+    const float scaled =
+        std::min(1.0f, (length - kStickDeadZoneMin) / (kStickDeadZoneMax - kStickDeadZoneMin));
     return raw * (scaled / length);
 }
 
@@ -83,6 +92,8 @@ void Gamepad::Latch() {
     }
 }
 
-void Gamepad::Reset() { *this = Gamepad{}; }
+void Gamepad::Reset() {
+    *this = Gamepad{};
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class GamepadButton {
     South = 0, East, West, North,
     LeftShoulder, RightShoulder,
@@ -11,6 +12,7 @@ enum class GamepadButton {
     DpadUp, DpadDown, DpadLeft, DpadRight,
     Count  // number of buttons; not a button
 };
+// clang-format on
 
 inline constexpr int kGamepadButtonCount = static_cast<int>(GamepadButton::Count);
 

@@ -72,9 +72,13 @@ Vector3 Input::mousePosition() {
     return {p.x, p.y, 0.0f};
 }
 
-Vector2 Input::mouseScrollDelta() { return Mouse::current().scroll(); }
+Vector2 Input::mouseScrollDelta() {
+    return Mouse::current().scroll();
+}
 
-int Input::touchCount() { return static_cast<int>(Touchscreen::current().touches().size()); }
+int Input::touchCount() {
+    return static_cast<int>(Touchscreen::current().touches().size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& touches = Touchscreen::current().touches();
@@ -86,6 +90,8 @@ Touch Input::GetTouch(int index) {
     return touches[static_cast<std::size_t>(index)];
 }
 
-const std::string& Input::inputString() { return Keyboard::current().textThisFrame(); }
+const std::string& Input::inputString() {
+    return Keyboard::current().textThisFrame();
+}
 
 }  // namespace engine

@@ -3,9 +3,9 @@
 // actions. Everything reads the frame state that the input system latched at the frame start (see
 // ButtonControl.h), so GetKeyDown is true for the whole frame in which the key went down.
 //
-// KeyCode::Mouse0 .. Mouse4 read the mouse buttons (left, right, middle, back, forward); key codes that are no
-// physical key (Exclaim, Mouse5...) are never down. Positions are screen pixels, origin bottom-left.
-// Main thread only.
+// KeyCode::Mouse0 .. Mouse4 read the mouse buttons (left, right, middle, back, forward); key codes that are
+// no physical key (Exclaim, Mouse5...) are never down. Positions are screen pixels, origin bottom-left. Main
+// thread only.
 
 #include <string>
 

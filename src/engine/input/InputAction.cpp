@@ -53,7 +53,8 @@ InputAction::CompositeSyntax InputAction::AddCompositeBinding(std::string_view c
     return CompositeSyntax(*this, entries_.size() - 1);
 }
 
-InputAction::CompositeSyntax& InputAction::CompositeSyntax::With(std::string_view part, std::string_view path) {
+InputAction::CompositeSyntax& InputAction::CompositeSyntax::With(std::string_view part,
+                                                                 std::string_view path) {
     Entry& e = action_->entries_[index_];
     std::size_t slot = kPartNames.size();
     for (std::size_t i = 0; i < kPartNames.size(); ++i) {
@@ -141,7 +142,9 @@ bool InputAction::AnyButtonPressedThisFrame() const {
     return false;
 }
 
-bool InputAction::IsPressed() const { return enabled_ && Evaluate(false).magnitude >= pressPoint; }
+bool InputAction::IsPressed() const {
+    return enabled_ && Evaluate(false).magnitude >= pressPoint;
+}
 
 bool InputAction::WasPressedThisFrame() const {
     if (!enabled_) return false;
@@ -155,13 +158,17 @@ bool InputAction::WasReleasedThisFrame() const {
     return Evaluate(true).magnitude >= pressPoint || AnyButtonPressedThisFrame();
 }
 
-Vector2 InputAction::ReadVector2() const { return Evaluate(false).value; }
+Vector2 InputAction::ReadVector2() const {
+    return Evaluate(false).value;
+}
 
 float InputAction::ReadFloat() const {
     const Winner w = Evaluate(false);
     return w.twoDimensional ? w.magnitude : w.value.x;
 }
 
-float InputAction::GetControlMagnitude() const { return Evaluate(false).magnitude; }
+float InputAction::GetControlMagnitude() const {
+    return Evaluate(false).magnitude;
+}
 
 }  // namespace engine

@@ -57,8 +57,8 @@ public:
     // Adds parts to a composite binding (returned by AddCompositeBinding).
     class CompositeSyntax {
     public:
-        // Adds `path` as the part named `part` ("Up", "Down", "Left", "Right"). An unknown part name or path is
-        // logged and ignored.
+        // Adds `path` as the part named `part` ("Up", "Down", "Left", "Right"). An unknown part name or path
+        // is logged and ignored.
         CompositeSyntax& With(std::string_view part, std::string_view path);
         CompositeSyntax& WithMode(Composite2DMode mode);
 
@@ -70,7 +70,7 @@ public:
     };
 
     struct BindingInfo {
-        std::string path;      // as given ("2DVector" for a composite)
+        std::string path;  // as given ("2DVector" for a composite)
         bool isComposite = false;
         bool resolved = false;  // names a control (composite: a known composite kind)
     };
@@ -123,8 +123,8 @@ private:
     };
     struct Entry {
         std::string path;
-        std::optional<InputControlPath> control;   // simple binding
-        std::optional<Composite> composite;        // composite binding
+        std::optional<InputControlPath> control;  // simple binding
+        std::optional<Composite> composite;       // composite binding
     };
     struct Winner {
         Vector2 value{};

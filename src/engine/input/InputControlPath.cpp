@@ -71,14 +71,17 @@ bool Split(std::string_view text, std::array<std::string_view, 4>& out, std::siz
     }
 }
 
-float Positive(float v) { return v > 0.0f ? v : 0.0f; }
+float Positive(float v) {
+    return v > 0.0f ? v : 0.0f;
+}
 
 }  // namespace
 
 std::optional<InputControlPath> InputControlPath::Parse(std::string_view path) {
     if (path.size() < 3 || path.front() != '<') return std::nullopt;
     const std::size_t close = path.find('>');
-    if (close == std::string_view::npos || close + 1 >= path.size() || path[close + 1] != '/') return std::nullopt;
+    if (close == std::string_view::npos || close + 1 >= path.size() || path[close + 1] != '/')
+        return std::nullopt;
     const std::string_view deviceName = path.substr(1, close - 1);
     std::array<std::string_view, 4> seg{};
     std::size_t count = 0;
@@ -92,8 +95,12 @@ std::optional<InputControlPath> InputControlPath::Parse(std::string_view path) {
         if (count == at) return true;
         if (count != at + 1) return false;
         static constexpr std::array<std::pair<std::string_view, Component>, 6> kComponents = {{
-            {"x", Component::X}, {"y", Component::Y}, {"up", Component::Up}, {"down", Component::Down},
-            {"left", Component::Left}, {"right", Component::Right},
+            {"x", Component::X},
+            {"y", Component::Y},
+            {"up", Component::Up},
+            {"down", Component::Down},
+            {"left", Component::Left},
+            {"right", Component::Right},
         }};
         for (const auto& [name, component] : kComponents) {
             if (EqualsIgnoreCase(name, seg[at])) {
@@ -254,13 +261,20 @@ Vector2 InputControlPath::ReadWhole(bool prev) const {
 Vector2 InputControlPath::Read(bool previousFrame) const {
     const Vector2 v = ReadWhole(previousFrame);
     switch (component_) {
-        case Component::Whole: return v;
-        case Component::X: return {v.x, 0.0f};
-        case Component::Y: return {v.y, 0.0f};
-        case Component::Up: return {Positive(v.y), 0.0f};
-        case Component::Down: return {Positive(-v.y), 0.0f};
-        case Component::Left: return {Positive(-v.x), 0.0f};
-        case Component::Right: return {Positive(v.x), 0.0f};
+        case Component::Whole:
+            return v;
+        case Component::X:
+            return {v.x, 0.0f};
+        case Component::Y:
+            return {v.y, 0.0f};
+        case Component::Up:
+            return {Positive(v.y), 0.0f};
+        case Component::Down:
+            return {Positive(-v.y), 0.0f};
+        case Component::Left:
+            return {Positive(-v.x), 0.0f};
+        case Component::Right:
+            return {Positive(v.x), 0.0f};
     }
     return v;
 }

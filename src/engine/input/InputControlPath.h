@@ -47,8 +47,18 @@ public:
     bool WasReleasedThisFrame() const;
 
 private:
-    enum class Kind { Key, AnyKey, MouseButton, MouseVector, GamepadButton, GamepadStick, GamepadDpad,
-                      GamepadTrigger, TouchVector, TouchPress };
+    enum class Kind {
+        Key,
+        AnyKey,
+        MouseButton,
+        MouseVector,
+        GamepadButton,
+        GamepadStick,
+        GamepadDpad,
+        GamepadTrigger,
+        TouchVector,
+        TouchPress
+    };
     enum class Component { Whole, X, Y, Up, Down, Left, Right };
 
     InputControlPath() = default;

@@ -45,7 +45,9 @@ void InputSystem::PollInput() {
     if (active_) LatchDevices();
 }
 
-InputSystem* InputSystem::current() { return gCurrent; }
+InputSystem* InputSystem::current() {
+    return gCurrent;
+}
 
 void InputSystem::ResetAll() {
     Keyboard::current().Reset();

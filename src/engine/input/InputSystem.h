@@ -1,12 +1,12 @@
 #pragma once
 // The input system's place in the frame: at each frame start it runs the scripted devices' due steps and then
-// latches every device (keyboard, mouse, gamepad, touch screen), so the whole frame reads one consistent state
-// and "pressed this frame" is decided at one point.
+// latches every device (keyboard, mouse, gamepad, touch screen), so the whole frame reads one consistent
+// state and "pressed this frame" is decided at one point.
 //
-// One InputSystem serves the running engine. Constructing it registers it with Engine::Current() (when an engine
-// exists; otherwise call Attach later) and puts the devices and the cursor back to their start state; destroying
-// it detaches it. A second InputSystem made while one is alive stays inert (logged), so the devices are
-// never latched twice in a frame.
+// One InputSystem serves the running engine. Constructing it registers it with Engine::Current() (when an
+// engine exists; otherwise call Attach later) and puts the devices and the cursor back to their start state;
+// destroying it detaches it. A second InputSystem made while one is alive stays inert (logged), so the
+// devices are never latched twice in a frame.
 //
 //   engine::TestWorld world;
 //   engine::InputSystem input;          // after the world, so it goes first

@@ -7,6 +7,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, kKeyCount> kNames = {
     "",
     "space", "enter", "tab", "backquote", "quote", "semicolon", "comma", "period", "slash", "backslash",
@@ -23,6 +24,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "numpad0", "numpad1", "numpad2", "numpad3", "numpad4", "numpad5", "numpad6", "numpad7", "numpad8", "numpad9",
     "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
 };
+// clang-format on
 
 struct Alias {
     std::string_view name;
@@ -46,7 +48,8 @@ std::string_view KeyControlName(Key key) {
 std::optional<Key> ParseKeyControlName(std::string_view name) {
     if (name.empty()) return std::nullopt;
     for (int i = 1; i < kKeyCount; ++i) {
-        if (input_detail::EqualsIgnoreCase(kNames[static_cast<std::size_t>(i)], name)) return static_cast<Key>(i);
+        if (input_detail::EqualsIgnoreCase(kNames[static_cast<std::size_t>(i)], name))
+            return static_cast<Key>(i);
     }
     for (const Alias& alias : kAliases) {
         if (input_detail::EqualsIgnoreCase(alias.name, name)) return alias.key;

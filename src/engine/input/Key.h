@@ -3,8 +3,8 @@
 // ("<Keyboard>/space", "<Keyboard>/leftShift", "<Keyboard>/1"). Control names match without regard to case,
 // so "<Keyboard>/E" and "<Keyboard>/Space" find the keys "e" and "space".
 //
-// Key is the keyboard's own enumeration; KeyCode (KeyCode.h) is the legacy key-code enumeration used by direct
-// polling and by scene data. The two share many names but not all: KeyCode::Alpha1 is the key "1",
+// Key is the keyboard's own enumeration; KeyCode (KeyCode.h) is the legacy key-code enumeration used by
+// direct polling and by scene data. The two share many names but not all: KeyCode::Alpha1 is the key "1",
 // KeyCode::Return is "enter", KeyCode::LeftControl is "leftCtrl". A binding path is resolved against the
 // control names only.
 
@@ -13,6 +13,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class Key {
     None = 0,
     Space, Enter, Tab, Backquote, Quote, Semicolon, Comma, Period, Slash, Backslash, LeftBracket, RightBracket,
@@ -27,6 +28,7 @@ enum class Key {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count  // number of keys; not a key
 };
+// clang-format on
 
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
 

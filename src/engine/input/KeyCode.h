@@ -2,9 +2,9 @@
 // KeyCode: the legacy key-code enumeration used by direct key polling (Input::GetKey) and by scene data that
 // names keys (a game's interact key, a debug toggle key). Its enumeration names ("E", "Space", "Alpha1",
 // "LeftShift", "Mouse0") are part of the game's text: a prompt shows "PRESS " + KeyCodeName(key), and a
-// keyboard binding path is built as "<Keyboard>/" + KeyCodeName(key). Only names that are also keyboard control
-// names (Key.h) give a working binding that way: "E", "Space", "Escape", "LeftShift", "F1" do; "Alpha1",
-// "Return", "Mouse0" do not, and such an action never fires.
+// keyboard binding path is built as "<Keyboard>/" + KeyCodeName(key). Only names that are also keyboard
+// control names (Key.h) give a working binding that way: "E", "Space", "Escape", "LeftShift", "F1" do;
+// "Alpha1", "Return", "Mouse0" do not, and such an action never fires.
 
 #include <optional>
 #include <string_view>
@@ -14,6 +14,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class KeyCode {
     None = 0,
     Backspace = 8, Tab = 9, Clear = 12, Return = 13, Pause = 19, Escape = 27, Space = 32,
@@ -36,6 +37,7 @@ enum class KeyCode {
     Help = 315, Print = 316, SysReq = 317, Break = 318, Menu = 319,
     Mouse0 = 323, Mouse1, Mouse2, Mouse3, Mouse4, Mouse5, Mouse6,
 };
+// clang-format on
 
 // The enumeration name of a key code ("E", "Space", "Alpha1", "Mouse0"); "" for a value outside the
 // enumeration.

@@ -13,7 +13,9 @@ void Keyboard::SetKey(Key k, bool down) {
     keys_[static_cast<std::size_t>(i)].SetRaw(down);
 }
 
-void Keyboard::AddText(std::string_view utf8) { rawText_.append(utf8); }
+void Keyboard::AddText(std::string_view utf8) {
+    rawText_.append(utf8);
+}
 
 void Keyboard::ReleaseAllKeys() {
     for (ButtonControl& b : keys_) b.SetRaw(false);

@@ -12,9 +12,13 @@ void Mouse::MoveTo(Vector2 position) {
     rawPosition_ = position;
 }
 
-void Mouse::AddMotion(Vector2 delta) { rawDelta_ += delta; }
+void Mouse::AddMotion(Vector2 delta) {
+    rawDelta_ += delta;
+}
 
-void Mouse::AddScroll(Vector2 notches) { rawScroll_ += notches; }
+void Mouse::AddScroll(Vector2 notches) {
+    rawScroll_ += notches;
+}
 
 void Mouse::SetButton(MouseButton b, bool down) {
     const int i = static_cast<int>(b);
@@ -41,6 +45,8 @@ void Mouse::Latch() {
     rawScroll_ = Vector2::zero();
 }
 
-void Mouse::Reset() { *this = Mouse{}; }
+void Mouse::Reset() {
+    *this = Mouse{};
+}
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// The mouse device. Coordinates are screen pixels with the origin at the bottom-left corner of the window, x to
-// the right and y up (the screen convention of the engine; the front end converts from the window system).
+// The mouse device. Coordinates are screen pixels with the origin at the bottom-left corner of the window, x
+// to the right and y up (the screen convention of the engine; the front end converts from the window system).
 // `delta` is the motion since the previous frame, `scroll` the wheel motion since the previous frame in wheel
 // notches (y > 0: the wheel turned away from the user; x: horizontal wheel).
 //

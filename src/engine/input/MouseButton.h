@@ -1,6 +1,6 @@
 #pragma once
-// Buttons of the mouse device. Direct polling numbers them as GetMouseButton(0..4): left, right, middle, back,
-// forward, the order of MouseButton's values.
+// Buttons of the mouse device. Direct polling numbers them as GetMouseButton(0..4): left, right, middle,
+// back, forward, the order of MouseButton's values.
 
 namespace engine {
 

@@ -19,9 +19,13 @@ std::vector<ScriptedInputDevice*>& Live() {
 
 }  // namespace
 
-ScriptedInputDevice::ScriptedInputDevice() { Live().push_back(this); }
+ScriptedInputDevice::ScriptedInputDevice() {
+    Live().push_back(this);
+}
 
-ScriptedInputDevice::~ScriptedInputDevice() { std::erase(Live(), this); }
+ScriptedInputDevice::~ScriptedInputDevice() {
+    std::erase(Live(), this);
+}
 
 void ScriptedInputDevice::StepAll() {
     // A step may create or destroy scripted devices: step a snapshot, skipping any that went away.
@@ -31,7 +35,9 @@ void ScriptedInputDevice::StepAll() {
     }
 }
 
-long ScriptedInputDevice::Due(int frame) const { return stepped_ + std::max(0, frame); }
+long ScriptedInputDevice::Due(int frame) const {
+    return stepped_ + std::max(0, frame);
+}
 
 void ScriptedInputDevice::At(int frame, std::function<void()> action) {
     if (action) steps_.emplace(Due(frame), std::move(action));
@@ -112,7 +118,8 @@ void ScriptedInputDevice::Drag(MouseButton button, Vector2 from, Vector2 to, int
     MoveMouseTo(from, start);
     PressMouse(button, start);
     for (int i = 1; i <= steps; ++i) {
-        MoveMouseTo(Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(steps)), start + i);
+        MoveMouseTo(Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(steps)),
+                    start + i);
     }
     ReleaseMouse(button, start + steps + 1);
 }
@@ -163,7 +170,8 @@ void ScriptedInputDevice::Swipe(int fingerId, Vector2 from, Vector2 to, int fram
     const int steps = std::max(1, frames);
     BeginTouch(fingerId, from, start);
     for (int i = 1; i <= steps; ++i) {
-        MoveTouch(fingerId, Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(steps)),
+        MoveTouch(fingerId,
+                  Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(steps)),
                   start + i);
     }
     EndTouch(fingerId, start + steps + 1);
@@ -171,7 +179,8 @@ void ScriptedInputDevice::Swipe(int fingerId, Vector2 from, Vector2 to, int fram
 
 void ScriptedInputDevice::ReleaseEverything() {
     Keyboard::current().ReleaseAllKeys();
-    for (int b = 0; b < kMouseButtonCount; ++b) Mouse::current().SetButton(static_cast<MouseButton>(b), false);
+    for (int b = 0; b < kMouseButtonCount; ++b)
+        Mouse::current().SetButton(static_cast<MouseButton>(b), false);
     Gamepad& pad = Gamepad::device();
     for (int b = 0; b < kGamepadButtonCount; ++b) pad.SetButton(static_cast<GamepadButton>(b), false);
     pad.SetLeftStick({});
@@ -180,6 +189,8 @@ void ScriptedInputDevice::ReleaseEverything() {
     pad.SetRightTrigger(0.0f);
 }
 
-void ScriptedInputDevice::ClearSchedule() { steps_.clear(); }
+void ScriptedInputDevice::ClearSchedule() {
+    steps_.clear();
+}
 
 }  // namespace engine

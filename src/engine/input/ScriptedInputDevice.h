@@ -1,6 +1,6 @@
 #pragma once
-// A scripted player for tests and the autopilot: it feeds the keyboard, mouse, gamepad and touch screen through
-// their raw entry points, on chosen frames.
+// A scripted player for tests and the autopilot: it feeds the keyboard, mouse, gamepad and touch screen
+// through their raw entry points, on chosen frames.
 //
 // Frames are counted from now: frame 0 is the next frame, 1 the one after, and so on. At each frame start the
 // input system first applies every step due by then, in the order they were scheduled, and then latches the

@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-bool IsDown(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; }
+bool IsDown(const Touch& t) {
+    return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+}
 
 }  // namespace
 
@@ -97,6 +99,8 @@ void Touchscreen::Latch() {
     });
 }
 
-void Touchscreen::Reset() { *this = Touchscreen{}; }
+void Touchscreen::Reset() {
+    *this = Touchscreen{};
+}
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
 // The touch screen device: the fingers down during the frame.
 //
-// Raw feed: BeginTouch, MoveTouch, EndTouch, CancelTouch by finger id. At each latch every known finger becomes a
-// Touch of the frame: Began in the first frame after it touched, then Moved or Stationary, and Ended (or
-// Canceled) in the frame after it lifted, after which it is gone. A finger that touches and lifts between two
-// latches is reported as Began in one frame and Ended in the next, so a short tap is seen. Touches are listed
-// in the order the fingers touched. Main thread only.
+// Raw feed: BeginTouch, MoveTouch, EndTouch, CancelTouch by finger id. At each latch every known finger
+// becomes a Touch of the frame: Began in the first frame after it touched, then Moved or Stationary, and
+// Ended (or Canceled) in the frame after it lifted, after which it is gone. A finger that touches and lifts
+// between two latches is reported as Began in one frame and Ended in the next, so a short tap is seen.
+// Touches are listed in the order the fingers touched. Main thread only.
 
 #include <vector>
 

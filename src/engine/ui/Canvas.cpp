@@ -25,7 +25,8 @@ long& EnableCounter() {
 }
 
 void SetIfChanged(Transform& t, const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
-    if (!(t.position() == position) || !(t.rotation() == rotation)) t.SetPositionAndRotation(position, rotation);
+    if (!(t.position() == position) || !(t.rotation() == rotation))
+        t.SetPositionAndRotation(position, rotation);
     if (!(t.localScale() == scale)) t.SetLocalScale(scale);
 }
 
@@ -101,7 +102,8 @@ float Canvas::EffectiveScaleFactor() const {
     }
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
-    if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f) || w <= 0.0f || h <= 0.0f) return 1.0f;
+    if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f) || w <= 0.0f || h <= 0.0f)
+        return 1.0f;
     const float match = Mathf::Clamp01(matchWidthOrHeight);
     const float logWidth = std::log2(w / referenceResolution.x);
     const float logHeight = std::log2(h / referenceResolution.y);

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Dropdown::Start() { RefreshShownValue(); }
+void Dropdown::Start() {
+    RefreshShownValue();
+}
 
 void Dropdown::Set(int index, bool notify) {
     const int last = static_cast<int>(options.size()) - 1;
@@ -22,13 +24,18 @@ void Dropdown::Set(int index, bool notify) {
     if (notify) onValueChanged.Invoke(value_);
 }
 
-void Dropdown::SetValue(int index) { Set(index, true); }
+void Dropdown::SetValue(int index) {
+    Set(index, true);
+}
 
-void Dropdown::SetValueWithoutNotify(int index) { Set(index, false); }
+void Dropdown::SetValueWithoutNotify(int index) {
+    Set(index, false);
+}
 
 void Dropdown::RefreshShownValue() {
     const bool has = value_ >= 0 && value_ < static_cast<int>(options.size());
-    if (Text* caption = captionText.get()) caption->text = has ? options[static_cast<std::size_t>(value_)].text : "";
+    if (Text* caption = captionText.get())
+        caption->text = has ? options[static_cast<std::size_t>(value_)].text : "";
     if (Image* image = captionImage.get()) {
         image->sprite = has ? options[static_cast<std::size_t>(value_)].image : "";
         image->SetEnabled(!image->sprite.empty());
@@ -55,7 +62,9 @@ void Dropdown::Show() {
     if (IsInteractable()) expanded_ = true;
 }
 
-void Dropdown::Hide() { expanded_ = false; }
+void Dropdown::Hide() {
+    expanded_ = false;
+}
 
 void Dropdown::SelectOption(int index) {
     SetValue(index);

@@ -7,6 +7,8 @@ Event& Event::Mutable() {
     return event;
 }
 
-const Event& Event::current() { return Mutable(); }
+const Event& Event::current() {
+    return Mutable();
+}
 
 }  // namespace engine

@@ -7,7 +7,18 @@
 
 namespace engine {
 
-enum class EventType { MouseDown, MouseUp, MouseDrag, KeyDown, KeyUp, ScrollWheel, Repaint, Layout, Ignore, Used };
+enum class EventType {
+    MouseDown,
+    MouseUp,
+    MouseDrag,
+    KeyDown,
+    KeyUp,
+    ScrollWheel,
+    Repaint,
+    Layout,
+    Ignore,
+    Used
+};
 
 class Event {
 public:

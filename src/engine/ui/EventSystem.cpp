@@ -131,7 +131,8 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     GameObject* old = selected_.get();
     selected_ = object;
     Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
-    if (object && selected_.get() == object) Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
+    if (object && selected_.get() == object)
+        Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 EventSystem::PointerState& EventSystem::StateFor(int id, PointerEventData::InputButton button) {

@@ -16,8 +16,8 @@ struct PassState {
     std::vector<GUICommand> commands;
     bool inPass = false;
     bool warnedOutside = false;
-    int buttonIndex = 0;          // next button's order in the pass
-    int pressedButton = -1;       // button the left mouse button went down over, carried across passes
+    int buttonIndex = 0;     // next button's order in the pass
+    int pressedButton = -1;  // button the left mouse button went down over, carried across passes
     float screenHeight = 0.0f;
 };
 
@@ -46,8 +46,9 @@ GUICommand& GUI::Record(GUICommandType type, const Rect& position) {
     c.type = type;
     c.rect = position;
     c.matrix = matrix;
-    c.corners = {Apply(matrix, {position.xMin(), position.yMin()}), Apply(matrix, {position.xMax(), position.yMin()}),
-                 Apply(matrix, {position.xMax(), position.yMax()}), Apply(matrix, {position.xMin(), position.yMax()})};
+    c.corners = {
+        Apply(matrix, {position.xMin(), position.yMin()}), Apply(matrix, {position.xMax(), position.yMin()}),
+        Apply(matrix, {position.xMax(), position.yMax()}), Apply(matrix, {position.xMin(), position.yMax()})};
     float minX = c.corners[0].x, maxX = minX, minY = c.corners[0].y, maxY = minY;
     for (const Vector2& p : c.corners) {
         minX = std::min(minX, p.x);
@@ -74,7 +75,9 @@ bool Allowed() {
 
 }  // namespace
 
-void GUI::Label(const Rect& position, std::string_view text) { Label(position, text, skin.label); }
+void GUI::Label(const Rect& position, std::string_view text) {
+    Label(position, text, skin.label);
+}
 
 void GUI::Label(const Rect& position, std::string_view text, const GUIStyle& style) {
     if (!Allowed()) return;
@@ -104,7 +107,9 @@ void GUI::DrawTexture(const Rect& position, std::string_view texture, const Colo
     c.textColor = tint;
 }
 
-void GUI::Box(const Rect& position, std::string_view text) { Box(position, text, skin.box); }
+void GUI::Box(const Rect& position, std::string_view text) {
+    Box(position, text, skin.box);
+}
 
 void GUI::Box(const Rect& position, std::string_view text, const GUIStyle& style) {
     if (!Allowed()) return;
@@ -117,7 +122,9 @@ void GUI::Box(const Rect& position, std::string_view text, const GUIStyle& style
     c.textColor = style.normal.textColor * contentColor * color;
 }
 
-bool GUI::Button(const Rect& position, std::string_view text) { return Button(position, text, skin.button); }
+bool GUI::Button(const Rect& position, std::string_view text) {
+    return Button(position, text, skin.button);
+}
 
 bool GUI::Button(const Rect& position, std::string_view text, const GUIStyle& style) {
     if (!Allowed()) return false;
@@ -147,9 +154,13 @@ bool GUI::ButtonClicked(const Rect& position) {
     return clicked;
 }
 
-const std::vector<GUICommand>& GUI::Commands() { return State().commands; }
+const std::vector<GUICommand>& GUI::Commands() {
+    return State().commands;
+}
 
-bool GUI::inPass() { return State().inPass; }
+bool GUI::inPass() {
+    return State().inPass;
+}
 
 void GUI::BeginPass(float screenHeight) {
     PassState& s = State();

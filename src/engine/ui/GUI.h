@@ -1,10 +1,11 @@
 #pragma once
 // The immediate-mode GUI: drawing calls made from Component::OnGUI, recorded as a command list.
 //
-// Once per frame the UI system opens a pass (after LateUpdate), the engine calls every OnGUI, and the UI system
-// closes the pass. Opening a pass clears the command list and puts the state below back to its defaults;
-// inside the pass Event::current().type is Repaint. Commands() is the list of the pass in progress, and between
-// passes the complete list of the last one, in drawing order. The front end draws it; tests read it.
+// Once per frame the UI system opens a pass (after LateUpdate), the engine calls every OnGUI, and the UI
+// system closes the pass. Opening a pass clears the command list and puts the state below back to its
+// defaults; inside the pass Event::current().type is Repaint. Commands() is the list of the pass in progress,
+// and between passes the complete list of the last one, in drawing order. The front end draws it; tests read
+// it.
 //
 // Coordinates are GUI space: window pixels, origin top-left, y down. GUI::matrix maps GUI space to the screen
 // (see GUIUtility for rotating and scaling around a pivot). The state is shared by every OnGUI of the pass:

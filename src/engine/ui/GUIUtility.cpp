@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 Matrix4x4 About(const Vector2& pivot, const Matrix4x4& m) {
-    return Matrix4x4::Translate({pivot.x, pivot.y, 0.0f}) * m * Matrix4x4::Translate({-pivot.x, -pivot.y, 0.0f});
+    return Matrix4x4::Translate({pivot.x, pivot.y, 0.0f}) * m *
+           Matrix4x4::Translate({-pivot.x, -pivot.y, 0.0f});
 }
 
 }  // namespace

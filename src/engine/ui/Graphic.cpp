@@ -11,11 +11,17 @@ void Graphic::Awake() {
     if (!GetComponent<RectTransform>()) AddComponent<RectTransform>();
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
 
-float Graphic::EffectiveAlpha() const { return color.a * CanvasGroup::AlphaOf(gameObject()); }
+float Graphic::EffectiveAlpha() const {
+    return color.a * CanvasGroup::AlphaOf(gameObject());
+}
 
 bool Graphic::IsRaycastTarget() const {
     return raycastTarget && isActiveAndEnabled() && rectTransform() != nullptr && canvas() != nullptr &&

@@ -1,7 +1,7 @@
 #pragma once
 // Graphic: the base of everything a canvas draws (Image, Text). A graphic is drawn, and can be hit by pointer
-// events, while its component is enabled and its object active; `raycastTarget` false lets pointer events pass
-// through it to what lies below. Adding a graphic adds a RectTransform to its object when there is none.
+// events, while its component is enabled and its object active; `raycastTarget` false lets pointer events
+// pass through it to what lies below. Adding a graphic adds a RectTransform to its object when there is none.
 // Main thread only.
 
 #include "engine/core/Component.h"

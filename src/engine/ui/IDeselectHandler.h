@@ -1,6 +1,6 @@
 #pragma once
-// Receiver of selection changes: implement it on a Component. The event system calls OnDeselect when the object stopped being the selected object.
-// Main thread only.
+// Receiver of selection changes: implement it on a Component. The event system calls OnDeselect when the
+// object stopped being the selected object. Main thread only.
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
-// Receiver of selection changes: implement it on a Component. The event system calls OnSelect when the object became the event system's selected object (clicked, or set by code).
-// Main thread only.
+// Receiver of selection changes: implement it on a Component. The event system calls OnSelect when the object
+// became the event system's selected object (clicked, or set by code). Main thread only.
 
 namespace engine {
 

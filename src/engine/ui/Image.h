@@ -1,7 +1,7 @@
 #pragma once
-// Image: a sprite (by name) tinted by `color`. A Filled image shows the fraction `fillAmount` (0..1) of itself,
-// cut along `fillMethod` from `fillOrigin` (0 = left or bottom, 1 = right or top for the straight methods);
-// health bars and progress bars use it. Main thread only.
+// Image: a sprite (by name) tinted by `color`. A Filled image shows the fraction `fillAmount` (0..1) of
+// itself, cut along `fillMethod` from `fillOrigin` (0 = left or bottom, 1 = right or top for the straight
+// methods); health bars and progress bars use it. Main thread only.
 
 #include <string>
 

@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
 
 // Removes the last character (a lead byte and its continuation bytes).
 void PopCharacter(std::string& s) {
@@ -44,7 +46,9 @@ std::string InputField::Truncate(std::string_view text, int count) {
     return std::string(text);
 }
 
-void InputField::Start() { UpdateDisplay(); }
+void InputField::Start() {
+    UpdateDisplay();
+}
 
 void InputField::Set(std::string_view value, bool notify) {
     std::string v = characterLimit_ > 0 ? Truncate(value, characterLimit_) : std::string(value);
@@ -54,9 +58,13 @@ void InputField::Set(std::string_view value, bool notify) {
     if (notify) onValueChanged.Invoke(text_);
 }
 
-void InputField::SetText(std::string_view value) { Set(value, true); }
+void InputField::SetText(std::string_view value) {
+    Set(value, true);
+}
 
-void InputField::SetTextWithoutNotify(std::string_view value) { Set(value, false); }
+void InputField::SetTextWithoutNotify(std::string_view value) {
+    Set(value, false);
+}
 
 void InputField::SetCharacterLimit(int limit) {
     characterLimit_ = limit < 0 ? 0 : limit;
@@ -98,9 +106,13 @@ void InputField::OnSelect() {
     if (IsInteractable()) focused_ = true;
 }
 
-void InputField::OnDeselect() { EndEdit(); }
+void InputField::OnDeselect() {
+    EndEdit();
+}
 
-void InputField::OnDisable() { DeactivateInputField(); }
+void InputField::OnDisable() {
+    DeactivateInputField();
+}
 
 void InputField::Update() {
     if (!focused_) return;

@@ -6,9 +6,9 @@
 // changes; SetTextWithoutNotify does not.
 //
 // Editing: a click (or ActivateInputField) focuses the field, making it the event system's selected object.
-// While focused and interactable, every frame's typed text (Input::inputString) is appended, Backspace removes
-// the last character, and Enter or Escape ends the edit; losing the selection ends it too. Ending an edit
-// calls onEndEdit with the text. Control characters in typed text are dropped. `textComponent` shows the
+// While focused and interactable, every frame's typed text (Input::inputString) is appended, Backspace
+// removes the last character, and Enter or Escape ends the edit; losing the selection ends it too. Ending an
+// edit calls onEndEdit with the text. Control characters in typed text are dropped. `textComponent` shows the
 // text, `placeholder` is shown while the text is empty. Main thread only.
 
 #include <string>
@@ -26,7 +26,10 @@ namespace engine {
 class Graphic;
 class Text;
 
-class InputField : public Selectable, public IPointerClickHandler, public ISelectHandler, public IDeselectHandler {
+class InputField : public Selectable,
+                   public IPointerClickHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
 public:
     UIEvent<const std::string&> onValueChanged;
     UIEvent<const std::string&> onEndEdit;

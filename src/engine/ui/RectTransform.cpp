@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void RectTransform::Awake() { Sync(); }
+void RectTransform::Awake() {
+    Sync();
+}
 
 RectTransform* RectTransform::parentRectTransform() const {
     Transform* parent = transform().parent();
@@ -114,7 +116,9 @@ void RectTransform::SetAnchoredPosition3D(const Vector3& value) {
     Apply();
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - sizeDelta_ * pivot_;
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + sizeDelta_ * (Vector2::one() - pivot_);
@@ -145,8 +149,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
     const Rect r = rect();
-    return {Vector3{r.xMin(), r.yMin(), 0.0f}, Vector3{r.xMin(), r.yMax(), 0.0f}, Vector3{r.xMax(), r.yMax(), 0.0f},
-            Vector3{r.xMax(), r.yMin(), 0.0f}};
+    return {Vector3{r.xMin(), r.yMin(), 0.0f}, Vector3{r.xMin(), r.yMax(), 0.0f},
+            Vector3{r.xMax(), r.yMax(), 0.0f}, Vector3{r.xMax(), r.yMin(), 0.0f}};
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

@@ -6,7 +6,8 @@
 // and scale are the Transform's. Units are the canvas's units (screen pixels on an unscaled screen-space
 // canvas); x right, y up.
 //
-// - anchorMin / anchorMax: corners of the anchor box in the parent's rectangle, normalised (0,0 = the parent's
+// - anchorMin / anchorMax: corners of the anchor box in the parent's rectangle, normalised (0,0 = the
+// parent's
 //   bottom-left, 1,1 = its top-right). Equal anchors pin the object to one point; different ones stretch it.
 // - pivot: the point of this rectangle, normalised, that the position refers to and rotation turns about.
 // - anchoredPosition: the pivot's offset from the anchor reference point (the point of the anchor box at the
@@ -14,11 +15,12 @@
 // - sizeDelta: the rectangle's size minus the anchor box's size (the size itself when the anchors are equal).
 // - rect: the rectangle in local space (relative to the pivot), size = anchor box + sizeDelta.
 //
-// The parent's rectangle is that of the parent object's RectTransform; without one the anchor box is a point at
-// the parent's origin. Setting the Transform's local position directly (or re-parenting) moves the rectangle,
-// and anchoredPosition follows; resizing a parent keeps each child's anchoredPosition, so stretched and
-// anchored children follow the parent. The Transform is brought up to date whenever the rectangle is read or
-// changed, and by the UI system's layout pass every frame before Update and before OnGUI.
+// The parent's rectangle is that of the parent object's RectTransform; without one the anchor box is a point
+// at the parent's origin. Setting the Transform's local position directly (or re-parenting) moves the
+// rectangle, and anchoredPosition follows; resizing a parent keeps each child's anchoredPosition, so
+// stretched and anchored children follow the parent. The Transform is brought up to date whenever the
+// rectangle is read or changed, and by the UI system's layout pass every frame before Update and before
+// OnGUI.
 //
 // Main thread only.
 

@@ -19,8 +19,9 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, const Vector
     return {p.x, p.y};
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect, const Vector2& screenPoint,
-                                                              const Camera* cam, Vector3& worldPoint) {
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect,
+                                                              const Vector2& screenPoint, const Camera* cam,
+                                                              Vector3& worldPoint) {
     worldPoint = Vector3::zero();
     rect.SyncWithParents();
     const Transform& t = rect.transform();
@@ -29,15 +30,17 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
     const float facing = Vector3::Dot(ray.direction(), normal);
     if (std::fabs(facing) < 1e-6f) return false;
     const float distance = Vector3::Dot(t.position() - ray.origin(), normal) / facing;
-    // An overlay's "ray" is a line through the screen plane: any distance will do. A camera looks forward only.
+    // An overlay's "ray" is a line through the screen plane: any distance will do. A camera looks forward
+    // only.
     if (cam && distance < 0.0f) return false;
     if (!std::isfinite(distance)) return false;
     worldPoint = ray.GetPoint(distance);
     return true;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vector2& screenPoint,
-                                                              const Camera* cam, Vector2& localPoint) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                              const Vector2& screenPoint, const Camera* cam,
+                                                              Vector2& localPoint) {
     localPoint = Vector2::zero();
     Vector3 world;
     if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world)) return false;

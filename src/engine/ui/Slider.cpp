@@ -11,7 +11,9 @@
 
 namespace engine {
 
-void Slider::Start() { UpdateVisuals(); }
+void Slider::Start() {
+    UpdateVisuals();
+}
 
 float Slider::ClampValue(float value) const {
     const float lo = std::min(minValue_, maxValue_);
@@ -33,9 +35,13 @@ void Slider::Set(float value, bool notify) {
     if (notify) onValueChanged.Invoke(value_);
 }
 
-void Slider::SetValue(float value) { Set(value, true); }
+void Slider::SetValue(float value) {
+    Set(value, true);
+}
 
-void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
+void Slider::SetValueWithoutNotify(float value) {
+    Set(value, false);
+}
 
 void Slider::SetMinValue(float value) {
     if (std::isnan(value)) return;
@@ -69,8 +75,10 @@ void Slider::SetNormalizedValue(float fraction) {
 
 void Slider::UpdateVisuals() {
     const float n = normalizedValue();
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    const int axis = (direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft) ? 0 : 1;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const int axis =
+        (direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft) ? 0 : 1;
     if (RectTransform* fill = fillRect.get()) {
         Vector2 min = fill->anchorMin();
         Vector2 max = fill->anchorMax();
@@ -95,16 +103,18 @@ void Slider::UpdateFromPointer(const PointerEventData& eventData) {
     if (!area) area = rectTransform();
     if (!area) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position, eventData.pressEventCamera,
-                                                                  local)) {
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position,
+                                                                  eventData.pressEventCamera, local)) {
         return;
     }
     const Rect r = area->rect();
-    const int axis = (direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft) ? 0 : 1;
+    const int axis =
+        (direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft) ? 0 : 1;
     const float size = axis == 0 ? r.width : r.height;
     if (!(std::fabs(size) > 0.0f)) return;
     float fraction = Mathf::Clamp01((local[axis] - (axis == 0 ? r.xMin() : r.yMin())) / size);
-    if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) fraction = 1.0f - fraction;
+    if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom)
+        fraction = 1.0f - fraction;
     SetNormalizedValue(fraction);
 }
 

@@ -8,9 +8,9 @@
 // (logged) and the value stays.
 //
 // Pointer input (while interactable, left button or finger): the pointer's position along the slider's
-// direction inside the drag area (the parent rectangle of fillRect, else of handleRect, else the slider's own)
-// sets the normalised value. The fill and the handle follow the value through their anchors: the fill spans
-// from the start of the direction to the value, the handle sits at the value. Main thread only.
+// direction inside the drag area (the parent rectangle of fillRect, else of handleRect, else the slider's
+// own) sets the normalised value. The fill and the handle follow the value through their anchors: the fill
+// spans from the start of the direction to the value, the handle sits at the value. Main thread only.
 
 #include "engine/core/Ref.h"
 #include "engine/ui/IDragHandler.h"

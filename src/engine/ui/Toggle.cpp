@@ -5,11 +5,17 @@
 
 namespace engine {
 
-void Toggle::Start() { UpdateGraphic(); }
+void Toggle::Start() {
+    UpdateGraphic();
+}
 
-void Toggle::SetIsOn(bool value) { Set(value, true); }
+void Toggle::SetIsOn(bool value) {
+    Set(value, true);
+}
 
-void Toggle::SetIsOnWithoutNotify(bool value) { Set(value, false); }
+void Toggle::SetIsOnWithoutNotify(bool value) {
+    Set(value, false);
+}
 
 void Toggle::Set(bool value, bool notify) {
     if (value == isOn_) return;

@@ -3,7 +3,8 @@
 //
 // AddListener returns a token for RemoveListener; RemoveAllListeners clears the list. Listeners run in the
 // order they were added. A listener may add or remove listeners (also itself) while the event runs: the
-// running call uses the list as it was when it started, skipping listeners removed meanwhile. Main thread only.
+// running call uses the list as it was when it started, skipping listeners removed meanwhile. Main thread
+// only.
 
 #include <algorithm>
 #include <cstddef>

@@ -42,7 +42,9 @@ void UISystem::Attach(Engine& engine) {
     engine.AddSystem(this);
 }
 
-UISystem* UISystem::current() { return gCurrent; }
+UISystem* UISystem::current() {
+    return gCurrent;
+}
 
 void UISystem::BeforeUpdate() {
     if (!active_) return;

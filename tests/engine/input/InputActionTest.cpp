@@ -42,15 +42,17 @@ protected:
     ScriptedInputDevice player_;
 };
 
-// A binding built as the game builds its key actions, "<Keyboard>/" + the key code's name, fires only when that
-// name is a keyboard control name; explicit paths are matched without regard to case.
+// A binding built as the game builds its key actions, "<Keyboard>/" + the key code's name, fires only when
+// that name is a keyboard control name; explicit paths are matched without regard to case.
 struct BindingCase {
     std::string path;
     std::function<void(ScriptedInputDevice&)> press;
     bool fires;
 };
 
-std::string KeyboardPath(KeyCode code) { return "<Keyboard>/" + std::string(engine::KeyCodeName(code)); }
+std::string KeyboardPath(KeyCode code) {
+    return "<Keyboard>/" + std::string(engine::KeyCodeName(code));
+}
 
 std::function<void(ScriptedInputDevice&)> PressCode(KeyCode code) {
     return [code](ScriptedInputDevice& d) { d.Press(code); };
@@ -103,15 +105,15 @@ TEST_F(InputTest, EdgesFollowFramesForActionsAndDirectPolling) {
     InputAction fire(InputActionType::Button, "<Mouse>/leftButton");
     jump.Enable();
     fire.Enable();
-    player_.HoldKey(Key::Space, 3, 1);           // down during frames 1..3
-    player_.Hold(KeyCode::Mouse0, 2, 1);         // mouse left during frames 1..2
+    player_.HoldKey(Key::Space, 3, 1);    // down during frames 1..3
+    player_.Hold(KeyCode::Mouse0, 2, 1);  // mouse left during frames 1..2
 
     struct Expect {
         bool pressed, held, released;
     };
-    const std::vector<Expect> space = {{false, false, false}, {true, true, false}, {false, true, false},
+    const std::vector<Expect> space = {{false, false, false}, {true, true, false},  {false, true, false},
                                        {false, true, false},  {false, false, true}, {false, false, false}};
-    const std::vector<Expect> mouse = {{false, false, false}, {true, true, false}, {false, true, false},
+    const std::vector<Expect> mouse = {{false, false, false}, {true, true, false},   {false, true, false},
                                        {false, false, true},  {false, false, false}, {false, false, false}};
     for (std::size_t frame = 0; frame < space.size(); ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
@@ -169,14 +171,10 @@ TEST_F(InputTest, CompositeAgainstStick) {
     const float halfStick = (0.5f - engine::Gamepad::kStickDeadZoneMin) /
                             (engine::Gamepad::kStickDeadZoneMax - engine::Gamepad::kStickDeadZoneMin);
     const std::vector<Case> cases = {
-        {{0, 0}, {Key::W}, {0, 1}},
-        {{0, 0}, {Key::W, Key::D}, {d, d}},
-        {{0, 0}, {Key::A, Key::S}, {-d, -d}},
-        {{0, 0}, {Key::W, Key::S}, {0, 0}},
-        {{0.5f, 0}, {}, {halfStick, 0}},
-        {{0.5f, 0}, {Key::W}, {0, 1}},
-        {{1, 0}, {Key::W}, {1, 0}},
-        {{0, -1}, {Key::A}, {0, -1}},
+        {{0, 0}, {Key::W}, {0, 1}},           {{0, 0}, {Key::W, Key::D}, {d, d}},
+        {{0, 0}, {Key::A, Key::S}, {-d, -d}}, {{0, 0}, {Key::W, Key::S}, {0, 0}},
+        {{0.5f, 0}, {}, {halfStick, 0}},      {{0.5f, 0}, {Key::W}, {0, 1}},
+        {{1, 0}, {Key::W}, {1, 0}},           {{0, -1}, {Key::A}, {0, -1}},
         {{0.05f, 0.05f}, {}, {0, 0}},  // inside the stick's dead zone
     };
     InputAction move("move", InputActionType::Value, "<Gamepad>/leftStick");
@@ -254,8 +252,9 @@ TEST_F(InputTest, TouchShorterThanAFrameIsSeenBeganThenEnded) {
 
 TEST(KeyCodeNames, RoundTripAndMapToDevices) {
     const std::vector<std::pair<KeyCode, std::string>> names = {
-        {KeyCode::E, "E"}, {KeyCode::Space, "Space"}, {KeyCode::Alpha1, "Alpha1"}, {KeyCode::Mouse0, "Mouse0"},
-        {KeyCode::LeftShift, "LeftShift"}, {KeyCode::F12, "F12"}, {KeyCode::Escape, "Escape"}};
+        {KeyCode::E, "E"},           {KeyCode::Space, "Space"},         {KeyCode::Alpha1, "Alpha1"},
+        {KeyCode::Mouse0, "Mouse0"}, {KeyCode::LeftShift, "LeftShift"}, {KeyCode::F12, "F12"},
+        {KeyCode::Escape, "Escape"}};
     for (const auto& [code, name] : names) {
         EXPECT_EQ(engine::KeyCodeName(code), name);
         EXPECT_EQ(engine::ParseKeyCode(name), code);

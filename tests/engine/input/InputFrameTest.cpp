@@ -1,5 +1,5 @@
-// The input system inside the engine's frame: devices are latched once at the frame start, so every reader of a
-// frame (Update, LateUpdate) sees the same edges, and a second input system does not latch them again.
+// The input system inside the engine's frame: devices are latched once at the frame start, so every reader of
+// a frame (Update, LateUpdate) sees the same edges, and a second input system does not latch them again.
 
 #include <vector>
 
@@ -37,7 +37,7 @@ TEST(InputFrame, EveryPhaseOfAFrameSeesTheSameEdgeOnce) {
     engine::ScriptedInputDevice player;
 
     auto* reader = world.Create("reader")->AddComponent<InteractReader>();
-    world.Step();  // Start runs; no input yet
+    world.Step();                   // Start runs; no input yet
     player.TapKey(engine::Key::E);  // down next frame, released the frame after
     world.Step(3);
 

@@ -24,10 +24,12 @@ struct HitCase {
     const char* clicked;  // "back", "front" or "" for neither
     bool frontButtonClicked;
 };
-void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-// `back` at (100,100)-(300,300), `front` (a later sibling, so drawn on top) at (150,150)-(350,350); front also
-// carries a Button.
+// `back` at (100,100)-(300,300), `front` (a later sibling, so drawn on top) at (150,150)-(350,350); front
+// also carries a Button.
 class HitTest : public UIFixture, public ::testing::WithParamInterface<HitCase> {
 public:
     HitTest() {
@@ -65,26 +67,47 @@ const HitCase kHitCases[] = {
     {"OverlapGoesToLaterSibling", nullptr, {200, 200}, "front", true},
     {"OnlyBackUnderPoint", nullptr, {120, 120}, "back", false},
     {"NothingUnderPoint", nullptr, {20, 20}, "", false},
-    {"FrontNotRaycastTarget", [](HitTest& t) { t.front->GetComponent<engine::Image>()->raycastTarget = false; },
-     {200, 200}, "back", false},
-    {"FrontImageDisabled", [](HitTest& t) { t.front->GetComponent<engine::Image>()->SetEnabled(false); },
-     {200, 200}, "back", false},
+    {"FrontNotRaycastTarget",
+     [](HitTest& t) { t.front->GetComponent<engine::Image>()->raycastTarget = false; },
+     {200, 200},
+     "back",
+     false},
+    {"FrontImageDisabled",
+     [](HitTest& t) { t.front->GetComponent<engine::Image>()->SetEnabled(false); },
+     {200, 200},
+     "back",
+     false},
     {"FrontInactive", [](HitTest& t) { t.front->gameObject().SetActive(false); }, {200, 200}, "back", false},
-    {"FrontScaledToNothing", [](HitTest& t) { t.front->transform().SetLocalScale(engine::Vector3::zero()); },
-     {200, 200}, "back", false},
+    {"FrontScaledToNothing",
+     [](HitTest& t) { t.front->transform().SetLocalScale(engine::Vector3::zero()); },
+     {200, 200},
+     "back",
+     false},
     // A non-interactable button still takes the pointer: the click reaches the object but not onClick, and
     // nothing below gets it.
-    {"FrontButtonNotInteractable", [](HitTest& t) { t.button->interactable = false; }, {200, 200}, "front",
+    {"FrontButtonNotInteractable",
+     [](HitTest& t) { t.button->interactable = false; },
+     {200, 200},
+     "front",
      false},
     // A panel drawn above with no handlers blocks; letting raycasts through its group unblocks.
     {"PanelAboveBlocks", [](HitTest& t) { t.Cover(t.canvasObject(), "panel"); }, {200, 200}, "", false},
     {"PanelWithoutRaycastTargetPassesThrough",
-     [](HitTest& t) { t.Cover(t.canvasObject(), "panel")->raycastTarget = false; }, {200, 200}, "front", true},
+     [](HitTest& t) { t.Cover(t.canvasObject(), "panel")->raycastTarget = false; },
+     {200, 200},
+     "front",
+     true},
     {"PanelGroupLetsRaycastsThrough",
-     [](HitTest& t) { t.Cover(t.canvasObject(), "panel")->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false; },
-     {200, 200}, "front", true},
+     [](HitTest& t) {
+         t.Cover(t.canvasObject(), "panel")->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+     },
+     {200, 200},
+     "front",
+     true},
     {"GroupForbidsInteraction",
-     [](HitTest& t) { t.front->AddComponent<engine::CanvasGroup>()->interactable = false; }, {200, 200}, "front",
+     [](HitTest& t) { t.front->AddComponent<engine::CanvasGroup>()->interactable = false; },
+     {200, 200},
+     "front",
      false},
     // Canvases: a higher sorting order is on top of this one, a lower one below it.
     {"CanvasSortedAboveBlocks",
@@ -93,18 +116,24 @@ const HitCase kHitCases[] = {
          go->AddComponent<engine::Canvas>()->sortingOrder = 1;
          t.Cover(go, "cover");
      },
-     {200, 200}, "", false},
+     {200, 200},
+     "",
+     false},
     {"CanvasSortedBelowDoesNot",
      [](HitTest& t) {
          engine::GameObject* go = t.world_.Create("lower");
          go->AddComponent<engine::Canvas>()->sortingOrder = -1;
          t.Cover(go, "cover");
      },
-     {200, 200}, "front", true},
+     {200, 200},
+     "front",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Routing, HitTest, ::testing::ValuesIn(kHitCases),
-                         [](const ::testing::TestParamInfo<HitCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<HitCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 class DragTest : public UIFixture {};
 

@@ -38,8 +38,15 @@ TEST_F(RectTest, AnchoredAndStretchedRectanglesAtTwoScreenSizes) {
         {1280, 720, constant, {}, 0, {1070, 610}, {1270, 710}, {10, 10}, {1270, 710}},
         {1920, 1080, constant, {}, 0, {1710, 970}, {1910, 1070}, {10, 10}, {1910, 1070}},
         {1920, 1080, scaled, {1280, 720}, 0, {1605, 915}, {1905, 1065}, {15, 15}, {1905, 1065}},
-        {1280, 720, scaled, {1920, 1080}, 1, {1710 * third, 970 * third}, {1910 * third, 1070 * third},
-         {10 * third, 10 * third}, {1910 * third, 1070 * third}},
+        {1280,
+         720,
+         scaled,
+         {1920, 1080},
+         1,
+         {1710 * third, 970 * third},
+         {1910 * third, 1070 * third},
+         {10 * third, 10 * third},
+         {1910 * third, 1070 * third}},
     };
 
     engine::RectTransform* badge = Place(canvasObject(), "badge", 0, 0, 200, 100);
@@ -71,11 +78,13 @@ TEST_F(RectTest, AnchoredAndStretchedRectanglesAtTwoScreenSizes) {
         // The badge's centre is (-100, -50) from its top-right pivot, in canvas units at any scale.
         const Vector2 centre = (c.cornerMin + c.cornerMax) * 0.5f;
         Vector2 local;
-        ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*badge, centre, nullptr, local));
+        ASSERT_TRUE(
+            engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*badge, centre, nullptr, local));
         EXPECT_NEAR(local.x, -100.0f, 1e-2f);
         EXPECT_NEAR(local.y, -50.0f, 1e-2f);
         EXPECT_TRUE(engine::RectTransformUtility::RectangleContainsScreenPoint(*badge, centre));
-        EXPECT_FALSE(engine::RectTransformUtility::RectangleContainsScreenPoint(*badge, c.cornerMin - Vector2(1, 0)));
+        EXPECT_FALSE(
+            engine::RectTransformUtility::RectangleContainsScreenPoint(*badge, c.cornerMin - Vector2(1, 0)));
     }
 }
 
@@ -97,8 +106,8 @@ TEST_F(RectTest, CameraCanvasConvertsThroughItsCamera) {
         cam->fieldOfView = fov;
         world_.Step();
         Vector3 world;
-        ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(
-            canvas_->rectTransform(), {640, 360}, cam, world));
+        ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(canvas_->rectTransform(),
+                                                                                     {640, 360}, cam, world));
         EXPECT_NEAR(world.x, 0.0f, 1e-4f);
         EXPECT_NEAR(world.y, 0.0f, 1e-4f);
         EXPECT_NEAR(world.z, 10.0f, 1e-4f);
@@ -107,7 +116,8 @@ TEST_F(RectTest, CameraCanvasConvertsThroughItsCamera) {
         ExpectNear(cam->WorldToScreenPoint(corners[0]), {590, 310}, 1e-2f);
         ExpectNear(cam->WorldToScreenPoint(corners[2]), {690, 410}, 1e-2f);
         Vector2 local;
-        ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {665, 385}, cam, local));
+        ASSERT_TRUE(
+            engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {665, 385}, cam, local));
         EXPECT_NEAR(local.x, 25.0f, 1e-2f);
         EXPECT_NEAR(local.y, 25.0f, 1e-2f);
     }

@@ -78,8 +78,8 @@ public:
 
     // A child of `parent` covering [x, x + w) x [y, y + h) of the parent's rectangle (anchored and pivoted at
     // the parent's lower-left corner).
-    engine::RectTransform* Place(engine::GameObject* parent, const std::string& name, float x, float y, float w,
-                                 float h) {
+    engine::RectTransform* Place(engine::GameObject* parent, const std::string& name, float x, float y,
+                                 float w, float h) {
         engine::GameObject* go = world_.Create(name);
         go->transform().SetParent(&parent->transform(), false);
         auto* rt = go->AddComponent<engine::RectTransform>();

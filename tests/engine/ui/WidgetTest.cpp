@@ -39,16 +39,17 @@ TEST_F(WidgetTest, SliderClampsRoundsAndNotifiesOnChangeOnly) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Case> cases = {
         {0, 1, false, 0.25f, true, 0.25f, true},
-        {0, 1, false, 2.0f, true, 1.0f, true},     // clamped to the maximum
-        {0, 1, false, -1.0f, true, 0.0f, false},   // clamped to 0, which it already was
-        {0, 1, false, 0.5f, false, 0.5f, false},   // without notification
-        {0, 10, true, 2.5f, true, 2.0f, true},     // whole numbers round half to even
+        {0, 1, false, 2.0f, true, 1.0f, true},    // clamped to the maximum
+        {0, 1, false, -1.0f, true, 0.0f, false},  // clamped to 0, which it already was
+        {0, 1, false, 0.5f, false, 0.5f, false},  // without notification
+        {0, 10, true, 2.5f, true, 2.0f, true},    // whole numbers round half to even
         {0, 10, true, 3.5f, true, 4.0f, true},
-        {5, 2, false, 9.0f, true, 5.0f, true},     // a reversed range still bounds the value
-        {0, 1, false, nan, true, 0.0f, false},     // refused
+        {5, 2, false, 9.0f, true, 5.0f, true},  // a reversed range still bounds the value
+        {0, 1, false, nan, true, 0.0f, false},  // refused
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.set) + " in [" + std::to_string(c.min) + ", " + std::to_string(c.max) + "]");
+        SCOPED_TRACE(std::to_string(c.set) + " in [" + std::to_string(c.min) + ", " + std::to_string(c.max) +
+                     "]");
         auto* slider = Widget<engine::Slider>("slider", 0, 0, 100, 20);
         slider->SetMinValue(c.min);
         slider->SetMaxValue(c.max);
