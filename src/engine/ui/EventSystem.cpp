@@ -94,6 +94,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) c
     int depth = 0;
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         Camera* cam = (*c)->eventCamera();
+        if ((*c)->renderMode == RenderMode::WorldSpace && !cam) continue;  // nothing to see it through
         const std::vector<Graphic*> graphics = (*c)->GraphicsInDrawingOrder();
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g, ++depth) {
             Graphic* graphic = *g;

@@ -8,8 +8,9 @@
 // Editing: a click (or ActivateInputField) focuses the field, making it the event system's selected object.
 // While focused and interactable, every frame's typed text (Input::inputString) is appended, Backspace
 // removes the last character, and Enter or Escape ends the edit; losing the selection ends it too. Ending an
-// edit calls onEndEdit with the text. Control characters in typed text are dropped. `textComponent` shows the
-// text, `placeholder` is shown while the text is empty. Main thread only.
+// edit calls onEndEdit with the text (switching the field off stops editing without it). Control characters
+// in typed text are dropped. `textComponent` shows the text, `placeholder` is shown while the text is empty.
+// Main thread only.
 
 #include <string>
 #include <string_view>
