@@ -26,6 +26,8 @@ struct AnswerCase {
     const char* value;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
 std::string TaskText(const FirebaseTaskResult& r) { return ToString(r.outcome); }
 
 const AnswerCase kCases[] = {
