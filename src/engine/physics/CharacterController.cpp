@@ -172,6 +172,10 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
         if (hit.hit) {
             float dist = std::max(0.0f, hit.fraction * (probe + kGap) - kGap);
             bool steep = hit.normal.y() < ctx.cosSlope;
+            // A steep contact no higher than a step above the feet is the edge of a step: stand on it (the
+            // steep-ground check below refuses real slopes).
+            float feet = begin.y() - h * 0.5f;
+            if (steep && hit.point.y() - feet <= stepOffset_ + kGap) steep = false;
             if (dist <= down + snap) {
                 pos.setY(pos.y() - dist);
                 if (steep) {

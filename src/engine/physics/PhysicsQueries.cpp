@@ -175,7 +175,7 @@ bool PhysicsWorld::Impl::Contains(const ColliderRecord& r, const btVector3& worl
             auto* c = static_cast<const btCapsuleShape*>(shape);
             int axis = c->getUpAxis();
             float half = c->getHalfHeight();
-            btVector3 q = p;
+            btVector3 q(0, 0, 0);  // nearest point of the core segment
             q[axis] = std::clamp(p[axis], -half, half);
             return (p - q).length2() <= c->getRadius() * c->getRadius();
         }

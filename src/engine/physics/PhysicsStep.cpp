@@ -111,9 +111,16 @@ void PhysicsWorld::Impl::StepWheels(BodyRecord& b, float dt) {
     btRigidBody& body = *b.body;
     Rigidbody& rb = *b.rb;
     std::vector<WheelCollider*> wheels;
-    for (ColliderRecord* c : b.colliders)
-        if (c->isWheel) wheels.push_back(static_cast<WheelCollider*>(c->collider));
+    bool driven = false;
+    for (ColliderRecord* c : b.colliders) {
+        if (!c->isWheel) continue;
+        auto* w = static_cast<WheelCollider*>(c->collider);
+        wheels.push_back(w);
+        driven = driven || w->motorTorque != 0.0f;
+    }
     if (wheels.empty()) return;
+    // A body that came to rest on its wheels stays asleep until a motor drives it or something wakes it.
+    if (!body.isActive() && !driven) return;
 
     const btTransform& frame = body.getWorldTransform();
     const btVector3 com = frame.getOrigin();
@@ -129,50 +136,79 @@ void PhysicsWorld::Impl::StepWheels(BodyRecord& b, float dt) {
     const float gLen = g.magnitude();
     const Vector3 gDir = gLen > 0.0f ? g / gLen : Vector3::down();
     body.updateInertiaTensor();
+    const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
+    // Effective mass of the body at `rel` (from the centre of mass) along unit direction d.
+    auto effectiveMass = [&](const btVector3& rel, const btVector3& d) {
+        btVector3 rxd = rel.cross(d);
+        float inv = body.getInvMass() + (invInertia * rxd).dot(rxd);
+        return inv > 0.0f ? 1.0f / inv : 0.0f;
+    };
+
+    // Pass 1: suspension rays.
+    struct Contact {
+        bool hit = false;
+        float dist = 0.0f;
+        Vector3 point, normal;
+        const btCollisionObject* object = nullptr;
+    };
+    std::vector<Contact> contacts(wheels.size());
+    int grounded = 0;
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        WheelCollider& w = *wheels[i];
+        Transform& wt = w.transform();
+        Quaternion wr = wt.rotation();
+        Vector3 up = wr * Vector3::up();
+        Vector3 mount = wt.position() + wr * Vector3::Scale(wt.lossyScale(), w.center_);
+        float rayLen = std::max(0.0f, w.suspensionDistance_) + std::max(0.01f, w.radius_);
+        btVector3 from = ToBt(mount);
+        btVector3 to = ToBt(mount - up * rayLen);
+        WheelRay ray(from, to, *this, &b, w.gameObject().layer);
+        if (b.inWorld) world->rayTest(from, to, ray);
+        if (ray.hasHit()) {
+            contacts[i] = Contact{true, ray.m_closestHitFraction * rayLen, FromBt(ray.m_hitPointWorld),
+                                  FromBt(ray.m_hitNormalWorld).normalized(), ray.m_collisionObject};
+            ++grounded;
+        }
+    }
+
+    // Pass 2: suspension and tyre forces. Each grounded wheel acts on 1/grounded of the body's effective
+    // mass at its contact, so the wheels together never overshoot what they aim for in one step.
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider& w = *wheels[i];
         w.sprungMass_ = shares[i];
         Transform& wt = w.transform();
         Quaternion wr = wt.rotation();
         Vector3 up = wr * Vector3::up();
-        Vector3 mount = wt.position() + wr * Vector3::Scale(wt.lossyScale(), w.center_);
         float travel = std::max(0.0f, w.suspensionDistance_);
         float radius = std::max(0.01f, w.radius_);
         float rayLen = travel + radius;
-        btVector3 from = ToBt(mount);
-        btVector3 to = ToBt(mount - up * rayLen);
-        WheelRay ray(from, to, *this, &b, w.gameObject().layer);
-        if (b.inWorld) world->rayTest(from, to, ray);
         const float inertia = std::max(1e-4f, 0.5f * w.wheelMass_ * radius * radius);
         const float damping = w.dampingRate_ * w.omega_;
 
-        auto freeSpin = [&]() {
-            w.omega_ += (w.motorTorque - damping) * dt / inertia;
-            float brake = std::max(0.0f, w.brakeTorque) * dt / inertia;
-            if (std::fabs(w.omega_) <= brake)
-                w.omega_ = 0.0f;
-            else
-                w.omega_ -= std::copysign(brake, w.omega_);
-        };
-
-        if (!ray.hasHit()) {
+        if (!contacts[i].hit) {
             w.grounded_ = false;
             w.hadContact_ = false;
             w.compression_ = 0.0f;
             w.hitCollider_.reset();
             w.hit_ = WheelHit{};
-            freeSpin();
+            w.omega_ += (w.motorTorque - damping) * dt / inertia;
+            float brake = std::max(0.0f, w.brakeTorque) * dt / inertia;
+            w.omega_ = std::fabs(w.omega_) <= brake ? 0.0f : w.omega_ - std::copysign(brake, w.omega_);
             w.spinDegrees_ = std::fmod(w.spinDegrees_ + w.omega_ * dt * 57.2957795f, 360.0f);
             continue;
         }
-        float dist = ray.m_closestHitFraction * rayLen;
-        float x = std::clamp(rayLen - dist, 0.0f, travel);
-        float speed = w.hadContact_ ? (x - w.compression_) / dt : 0.0f;
+        const Contact& c = contacts[i];
+        float x = std::clamp(rayLen - c.dist, 0.0f, travel);
+        // Compression speed from the body's velocity at the contact now (a difference of the last two
+        // compressions lags half a step and feeds the bounce).
+        btVector3 relNow = ToBt(c.point) - com;
+        float speed = -Vector3::Dot(FromBt(body.getLinearVelocity() + body.getAngularVelocity().cross(relNow)), up);
+        if (x >= travel && speed > 0.0f) speed = 0.0f;
         w.compression_ = x;
         w.hadContact_ = true;
         w.grounded_ = true;
-        Vector3 normal = FromBt(ray.m_hitNormalWorld).normalized();
-        Vector3 point = FromBt(ray.m_hitPointWorld);
+        const Vector3 normal = c.normal;
+        const Vector3 point = c.point;
 
         // Suspension.
         float upright = std::max(0.0f, Vector3::Dot(up, gDir * -1.0f));
@@ -189,21 +225,23 @@ void PhysicsWorld::Impl::StepWheels(BodyRecord& b, float dt) {
         Vector3 v = FromBt(body.getLinearVelocity() + body.getAngularVelocity().cross(rel));
         float vf = Vector3::Dot(v, fwd);
         float vs = Vector3::Dot(v, side);
-        float m = w.sprungMass_ > 0.0f ? w.sprungMass_ : rb.mass_ / static_cast<float>(wheels.size());
+        float share = 1.0f / static_cast<float>(grounded);
+        float mf = std::max(1e-3f, effectiveMass(rel, ToBt(fwd)) * share);
+        float ms = std::max(1e-3f, effectiveMass(rel, ToBt(side)) * share);
 
         float slip = (w.omega_ * radius - vf) / std::max(std::fabs(vf), 1.0f);
         float slipAngle = std::atan2(vs, std::fabs(vf));
 
         // Longitudinal: the force that leaves the tyre rolling at the end of the step, then the brake.
         float motor = w.motorTorque - damping;
-        float denom = dt / m + radius * radius * dt / inertia;
+        float denom = dt / mf + radius * radius * dt / inertia;
         float fx = (w.omega_ * radius - vf + motor * radius * dt / inertia) / denom;
         float brakeMax = std::max(0.0f, w.brakeTorque) / radius;
         if (brakeMax > 0.0f) {
-            float stop = -(vf + fx * dt / m) * m / dt;
+            float stop = -(vf + fx * dt / mf) * mf / dt;
             fx += std::clamp(stop, -brakeMax, brakeMax);
         }
-        float fy = -vs * m / dt;
+        float fy = -vs * ms / dt;
         float fxMax = load * Grip(w.forwardFriction_, slip);
         float fyMax = load * Grip(w.sidewaysFriction_, slipAngle);
         float ex = fxMax > 1e-6f ? fx / fxMax : (std::fabs(fx) > 0.0f ? 1e6f : 0.0f);
@@ -216,21 +254,16 @@ void PhysicsWorld::Impl::StepWheels(BodyRecord& b, float dt) {
             fy *= k;
         }
         if (!slipping) {
-            w.omega_ = (vf + fx * dt / m) / radius;
+            w.omega_ = (vf + fx * dt / mf) / radius;
         } else {
             w.omega_ += (motor - fx * radius) * dt / inertia;
             float brake = std::max(0.0f, w.brakeTorque) * dt / inertia;
-            if (std::fabs(w.omega_) <= brake)
-                w.omega_ = 0.0f;
-            else
-                w.omega_ -= std::copysign(brake, w.omega_);
+            w.omega_ = std::fabs(w.omega_) <= brake ? 0.0f : w.omega_ - std::copysign(brake, w.omega_);
         }
         w.spinDegrees_ = std::fmod(w.spinDegrees_ + w.omega_ * dt * 57.2957795f, 360.0f);
 
-        Vector3 total = up * load + fwd * fx + side * fy;
-        btVector3 f = ToBt(total);
-        b.force += f;
-        b.torque += (ToBt(applyAt) - com).cross(ToBt(up * load)) + (ToBt(point) - com).cross(ToBt(fwd * fx + side * fy));
+        b.force += ToBt(up * load + fwd * fx + side * fy);
+        b.torque += (ToBt(applyAt) - com).cross(ToBt(up * load)) + rel.cross(ToBt(fwd * fx + side * fy));
 
         w.hit_.point = point;
         w.hit_.normal = normal;
@@ -239,10 +272,8 @@ void PhysicsWorld::Impl::StepWheels(BodyRecord& b, float dt) {
         w.hit_.force = load;
         w.hit_.forwardSlip = slip;
         w.hit_.sidewaysSlip = slipAngle;
-        ColliderRecord* ground = ColliderOf(ray.m_collisionObject, ray.m_collisionObject->getUserIndex() ==
-                                                                             static_cast<int>(ObjectKind::Body)
-                                                                         ? 0
-                                                                         : -1);
+        bool isBody = c.object->getUserIndex() == static_cast<int>(ObjectKind::Body);
+        ColliderRecord* ground = ColliderOf(c.object, isBody ? 0 : -1);
         w.hitCollider_ = ground ? Ref<Collider>(ground->collider) : Ref<Collider>();
         w.hit_.collider = nullptr;
     }

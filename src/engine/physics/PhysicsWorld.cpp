@@ -22,6 +22,9 @@ namespace engine {
 namespace {
 
 constexpr float kMinExtent = 1e-4f;
+// A body slower than these for two seconds falls asleep (m/s, rad/s).
+constexpr float kSleepLinear = 0.15f;
+constexpr float kSleepAngular = 0.15f;
 
 // Mean friction and the larger bounciness of the two parties.
 btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -582,6 +585,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     info.m_restitution = mat ? mat->bounciness : 0.0f;
     b.body = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *b.body;
+    body.setSleepingThresholds(kSleepLinear, kSleepAngular);
     body.setUserPointer(&b);
     body.setUserIndex(static_cast<int>(ObjectKind::Body));
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TestWorld.h"
+#include "common/TestWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"

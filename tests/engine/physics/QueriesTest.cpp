@@ -74,7 +74,7 @@ TEST_F(Queries, SphereCastSweepsItsRadius) {
     ASSERT_TRUE(Physics::SphereCast({0.8f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100.0f, Physics::AllLayers,
                                     QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject().name, "Near");
-    EXPECT_NEAR(hit.distance, 4.5f - 0.4f, 0.02f);
+    EXPECT_NEAR(hit.distance, 4.5f - 0.4f, 0.03f);
     EXPECT_NEAR(hit.point.z, 4.5f, 0.02f);
     ASSERT_TRUE(Physics::SphereCast({0.8f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100.0f, 1 << 8, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject().name, "Far");

@@ -63,18 +63,22 @@ TEST_P(ForceModes, ChangeVelocityOfA2KgBody) {
     Physics::SetGravity(Vector3::zero());
     GameObject* go = Sphere("Body", {0, 0, 0}, 0.5f, 2.0f);
     auto* rb = go->GetComponent<Rigidbody>();
+    rb->SetAngularDrag(0.0f);
     if (c.torque)
         rb->AddTorque({0, c.amount, 0}, c.mode);
     else
         rb->AddForce({c.amount, 0, 0}, c.mode);
     EXPECT_EQ(rb->velocity(), Vector3::zero()) << "forces act at the next step";
     StepPhysics(1);
-    if (c.torque)
+    if (c.torque) {
         EXPECT_NEAR(rb->angularVelocity().y, c.expected, 1e-4f);
-    else
+    } else {
         EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f);
+    }
     StepPhysics(1);
-    if (!c.torque) EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f) << "applied once";
+    if (!c.torque) {
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f) << "applied once";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,6 +95,7 @@ TEST_F(PhysicsTest, ForceAtPositionSpinsAndPointVelocityFollows) {
     GameObject* go = Sphere("Body", {0, 0, 0}, 0.5f, 2.0f);
     auto* rb = go->GetComponent<Rigidbody>();
     // An impulse of 1 N s along +x at 1 m above the centre: dv = 0.5 m/s, torque (0,1,0) x (1,0,0) = (0,0,-1).
+    rb->SetAngularDrag(0.0f);
     rb->AddForceAtPosition({1, 0, 0}, {0, 1, 0}, ForceMode::Impulse);
     StepPhysics(1);
     EXPECT_NEAR(rb->velocity().x, 0.5f, 1e-4f);
@@ -104,6 +109,7 @@ TEST_F(PhysicsTest, RelativeForceAndTorqueUseTheBodyAxes) {
     GameObject* go = Box("Body", {0, 0, 0}, {1, 1, 1}, 1.0f);
     go->transform().SetRotation(Quaternion::Euler(0, 90, 0));  // local forward is world +x
     auto* rb = go->GetComponent<Rigidbody>();
+    rb->SetAngularDrag(0.0f);
     rb->AddRelativeForce({0, 0, 2}, ForceMode::VelocityChange);
     rb->AddRelativeTorque({1, 0, 0}, ForceMode::VelocityChange);  // local right is world -z
     StepPhysics(1);

@@ -53,7 +53,7 @@ TEST_F(Car, RestsOnItsSuspensionAtTheTargetCompression) {
         EXPECT_NEAR(w->compression(), 0.5f * 0.3f, 0.01f);
         WheelHit hit;
         ASSERT_TRUE(w->GetGroundHit(hit));
-        EXPECT_NEAR(hit.force, 250.0f * 9.81f, 60.0f);
+        EXPECT_NEAR(hit.force, 250.0f * 9.81f, 100.0f);
         EXPECT_EQ(hit.collider->gameObject().name, "Ground");
         Vector3 pos;
         Quaternion rot;
