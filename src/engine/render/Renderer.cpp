@@ -20,8 +20,6 @@ Renderer::~Renderer() {
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return material_ ? material_ : Material::Default(); }
-
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     material_ = std::move(material);
     ownsMaterial_ = false;
@@ -29,7 +27,7 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 Material& Renderer::material() {
     if (!ownsMaterial_) {
-        auto copy = std::make_shared<Material>(*sharedMaterial());
+        auto copy = std::make_shared<Material>(material_ ? *material_ : *Material::Default());
         copy->name += " (Instance)";
         material_ = std::move(copy);
         ownsMaterial_ = true;

@@ -8,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/PrimitiveObject.h"
 
 namespace {
 
@@ -134,6 +135,21 @@ TEST(Renderer, OwnMaterialIsACopyOfTheSharedOne) {
     shared->SetMainTextureOffset({0.5f, 0.0f});
     EXPECT_EQ(b->sharedMaterial()->mainTextureOffset(), engine::Vector2(0.5f, 0.0f));
     EXPECT_EQ(engine::Renderer::All().size(), 2u);
+
+    auto* plain = world.Create("C")->AddComponent<engine::MeshRenderer>();
+    EXPECT_EQ(plain->sharedMaterial(), nullptr);
+    EXPECT_EQ(plain->material().color(), engine::Color::white()) << "an own copy of the default material";
+    EXPECT_TRUE(plain->hasInstanceMaterial());
+}
+
+TEST(PrimitiveObject, IsADrawableObjectOfTheSharedMesh) {
+    ruzo::test::TestWorld world;
+    engine::GameObject* box = engine::PrimitiveObject::Create(PrimitiveType::Cube, "", engine::Color::red());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->name, "Cube");
+    EXPECT_EQ(box->GetComponent<engine::MeshFilter>()->sharedMesh(), PrimitiveMesh::Shared(PrimitiveType::Cube));
+    EXPECT_EQ(box->GetComponent<engine::MeshRenderer>()->material().color(), engine::Color::red());
+    EXPECT_EQ(engine::Material::Default()->color(), engine::Color::white());
 }
 
 }  // namespace
