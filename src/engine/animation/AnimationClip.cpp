@@ -146,7 +146,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(std::string_view te
                 }
                 float v[4] = {0, 0, 0, 0};
                 for (std::size_t i = 0; i < k.size(); ++i) {
-                    if (!k[i].is_number() || !std::isfinite(k[i].get<double>())) bad = true;
+                    if (!k[i].is_number() || !std::isfinite(k[i].get<double>()) || std::fabs(k[i].get<double>()) > 3.0e38) bad = true;
                     else v[i] = k[i].get<float>();
                 }
                 if (bad) break;

@@ -144,7 +144,8 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
             warn("'floats' is not an object; ignored");
         } else {
             for (auto f = it->begin(); f != it->end(); ++f) {
-                if (f->is_number() && std::isfinite(f->get<double>())) material->SetFloat(f.key(), f->get<float>());
+                if (f->is_number() && std::isfinite(f->get<double>()) && std::fabs(f->get<double>()) <= 3.0e38)
+                    material->SetFloat(f.key(), f->get<float>());
                 else warn("float '" + f.key() + "' is not a number; ignored");
             }
         }
