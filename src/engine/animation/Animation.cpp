@@ -57,8 +57,8 @@ bool Animation::Play() {
 bool Animation::Play(std::string_view clipName) {
     AnimationState* target = GetState(clipName);
     if (!target) {
-        Debug::LogWarning("Animation: the clip '" + std::string(clipName) + "' could not be played because it was not found (on '" +
-                          gameObject().name + "')");
+        Debug::LogWarning("Animation: the clip '" + std::string(clipName) +
+                          "' could not be played because it was not found (on '" + gameObject().name + "')");
         return false;
     }
     for (auto& s : states_) {
@@ -122,7 +122,8 @@ float Animation::SampleTime(const AnimationState& s) const {
             if (t < 0.0f) t += 2.0f * len;
             return t <= len ? t : 2.0f * len - t;
         }
-        default: return std::clamp(s.time, 0.0f, len);
+        default:
+            return std::clamp(s.time, 0.0f, len);
     }
 }
 
@@ -149,7 +150,8 @@ void Animation::Step(float deltaTime) {
                 back.time = 2.0f * len - e.time;
                 both.push_back(std::move(back));
             }
-            std::stable_sort(both.begin(), both.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+            std::stable_sort(both.begin(), both.end(),
+                             [](const auto& a, const auto& b) { return a.time < b.time; });
             animation_detail::ForEachPassedEvent(both, before, s.time, true, 2.0 * len, collect);
         } else {
             const bool loop = wrap == WrapMode::Loop;
@@ -182,6 +184,8 @@ void Animation::OnEnable() {
     if (playAutomatically && clip_ && !isPlaying()) Play(clip_->name);
 }
 
-void Animation::Update() { Step(Time::deltaTime); }
+void Animation::Update() {
+    Step(Time::deltaTime);
+}
 
 }  // namespace engine

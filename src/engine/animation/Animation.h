@@ -28,7 +28,9 @@ public:
     // The default clip; it is added under its own name when not yet known.
     void SetClip(std::shared_ptr<const AnimationClip> clip);
     void AddClip(std::shared_ptr<const AnimationClip> clip, std::string clipName);
-    void AddClip(std::shared_ptr<const AnimationClip> clip) { AddClip(clip, clip ? clip->name : std::string()); }
+    void AddClip(std::shared_ptr<const AnimationClip> clip) {
+        AddClip(clip, clip ? clip->name : std::string());
+    }
     void RemoveClip(std::string_view clipName);
     int GetClipCount() const { return static_cast<int>(states_.size()); }
 

@@ -19,10 +19,14 @@ void AnimationClip::AddEvent(AnimationEvent e) {
 
 bool AnimationClip::ParseProperty(std::string_view text, AnimatedProperty& out) {
     static const std::pair<std::string_view, AnimatedProperty> kTable[] = {
-        {"localPosition.x", AnimatedProperty::LocalPositionX}, {"localPosition.y", AnimatedProperty::LocalPositionY},
-        {"localPosition.z", AnimatedProperty::LocalPositionZ}, {"localEulerAngles.x", AnimatedProperty::LocalEulerX},
-        {"localEulerAngles.y", AnimatedProperty::LocalEulerY}, {"localEulerAngles.z", AnimatedProperty::LocalEulerZ},
-        {"localScale.x", AnimatedProperty::LocalScaleX},       {"localScale.y", AnimatedProperty::LocalScaleY},
+        {"localPosition.x", AnimatedProperty::LocalPositionX},
+        {"localPosition.y", AnimatedProperty::LocalPositionY},
+        {"localPosition.z", AnimatedProperty::LocalPositionZ},
+        {"localEulerAngles.x", AnimatedProperty::LocalEulerX},
+        {"localEulerAngles.y", AnimatedProperty::LocalEulerY},
+        {"localEulerAngles.z", AnimatedProperty::LocalEulerZ},
+        {"localScale.x", AnimatedProperty::LocalScaleX},
+        {"localScale.y", AnimatedProperty::LocalScaleY},
         {"localScale.z", AnimatedProperty::LocalScaleZ},
     };
     for (const auto& [key, value] : kTable) {
@@ -42,9 +46,12 @@ Transform* FindPath(Transform& root, const std::string& path) {
 }
 
 void SetComponent(Vector3& v, int axis, float value) {
-    if (axis == 0) v.x = value;
-    else if (axis == 1) v.y = value;
-    else v.z = value;
+    if (axis == 0)
+        v.x = value;
+    else if (axis == 1)
+        v.y = value;
+    else
+        v.z = value;
 }
 
 }  // namespace
@@ -90,12 +97,18 @@ void AnimationClip::SampleAnimation(Transform& root, float time) const {
 namespace {
 
 bool ParseWrap(const std::string& text, WrapMode& out) {
-    if (text == "once") out = WrapMode::Once;
-    else if (text == "loop") out = WrapMode::Loop;
-    else if (text == "pingPong") out = WrapMode::PingPong;
-    else if (text == "clampForever") out = WrapMode::ClampForever;
-    else if (text == "default") out = WrapMode::Default;
-    else return false;
+    if (text == "once")
+        out = WrapMode::Once;
+    else if (text == "loop")
+        out = WrapMode::Loop;
+    else if (text == "pingPong")
+        out = WrapMode::PingPong;
+    else if (text == "clampForever")
+        out = WrapMode::ClampForever;
+    else if (text == "default")
+        out = WrapMode::Default;
+    else
+        return false;
     return true;
 }
 
@@ -146,8 +159,11 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(std::string_view te
                 }
                 float v[4] = {0, 0, 0, 0};
                 for (std::size_t i = 0; i < k.size(); ++i) {
-                    if (!k[i].is_number() || !std::isfinite(k[i].get<double>()) || std::fabs(k[i].get<double>()) > 3.0e38) bad = true;
-                    else v[i] = k[i].get<float>();
+                    if (!k[i].is_number() || !std::isfinite(k[i].get<double>()) ||
+                        std::fabs(k[i].get<double>()) > 3.0e38)
+                        bad = true;
+                    else
+                        v[i] = k[i].get<float>();
                 }
                 if (bad) break;
                 Keyframe f(v[0], v[1], v[2], v[3]);
@@ -156,10 +172,12 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(std::string_view te
                 frames.push_back(f);
             }
             if (bad) {
-                rd.Warn(where + ": curve '" + prop + "' has a key that is not [t, v] or [t, v, in, out]; skipped");
+                rd.Warn(where + ": curve '" + prop +
+                        "' has a key that is not [t, v] or [t, v, in, out]; skipped");
                 continue;
             }
-            std::sort(frames.begin(), frames.end(), [](const Keyframe& a, const Keyframe& c) { return a.time < c.time; });
+            std::sort(frames.begin(), frames.end(),
+                      [](const Keyframe& a, const Keyframe& c) { return a.time < c.time; });
             // Keys given as [t, v] get the slopes of straight lines to their neighbours.
             for (std::size_t i = 0; i < frames.size(); ++i) {
                 auto slope = [&](std::size_t a, std::size_t c) {
@@ -167,7 +185,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(std::string_view te
                     return dt > 0.0f ? (frames[c].value - frames[a].value) / dt : 0.0f;
                 };
                 if (std::isnan(frames[i].inTangent)) frames[i].inTangent = i > 0 ? slope(i - 1, i) : 0.0f;
-                if (std::isnan(frames[i].outTangent)) frames[i].outTangent = i + 1 < frames.size() ? slope(i, i + 1) : 0.0f;
+                if (std::isnan(frames[i].outTangent))
+                    frames[i].outTangent = i + 1 < frames.size() ? slope(i, i + 1) : 0.0f;
             }
             lastKey = std::max(lastKey, frames.back().time);
             anyKey = true;

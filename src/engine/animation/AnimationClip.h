@@ -3,8 +3,9 @@
 // that move transforms under the animated object (doors swinging, lifts, props). Shared and immutable once
 // loaded (std::shared_ptr<const AnimationClip>).
 //
-// A curve binds a transform by path from the animated object ("" = the object itself, "Hinge" or "Frame/Hinge"
-// for descendants) and a property: "localPosition.x|y|z", "localEulerAngles.x|y|z", "localScale.x|y|z".
+// A curve binds a transform by path from the animated object ("" = the object itself, "Hinge" or
+// "Frame/Hinge" for descendants) and a property: "localPosition.x|y|z", "localEulerAngles.x|y|z",
+// "localScale.x|y|z".
 //
 // JSON form:
 //   {"name": "Open_Door_1", "length": 1.0, "wrapMode": "once",
@@ -29,9 +30,15 @@ class Transform;
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
 
 enum class AnimatedProperty {
-    LocalPositionX, LocalPositionY, LocalPositionZ,
-    LocalEulerX, LocalEulerY, LocalEulerZ,
-    LocalScaleX, LocalScaleY, LocalScaleZ
+    LocalPositionX,
+    LocalPositionY,
+    LocalPositionZ,
+    LocalEulerX,
+    LocalEulerY,
+    LocalEulerZ,
+    LocalScaleX,
+    LocalScaleY,
+    LocalScaleZ
 };
 
 struct AnimationCurveBinding {
@@ -50,8 +57,8 @@ public:
 
     // Adds an event, keeping the list sorted.
     void AddEvent(AnimationEvent e);
-    // Poses the transforms under `root` as the clip has them at `time` seconds (no wrapping: the curves clamp).
-    // Bindings whose path finds no transform are skipped.
+    // Poses the transforms under `root` as the clip has them at `time` seconds (no wrapping: the curves
+    // clamp). Bindings whose path finds no transform are skipped.
     void SampleAnimation(Transform& root, float time) const;
 
     static std::shared_ptr<const AnimationClip> FromJson(std::string_view text, std::string& error,

@@ -1,7 +1,8 @@
 #pragma once
 // An animation event: a named function call placed at a moment of a clip or an animator state. When playback
-// passes that moment the event is delivered by name to every component of the animated object that registered a
-// message handler of that name (GameObject::SendMessage, no receiver required), with its argument if it has one.
+// passes that moment the event is delivered by name to every component of the animated object that registered
+// a message handler of that name (GameObject::SendMessage, no receiver required), with its argument if it has
+// one.
 
 #include <any>
 #include <string>
@@ -23,10 +24,14 @@ struct AnimationEvent {
     // The value handed to the receiver: empty for None, else a float, an int or a std::string.
     std::any Argument() const {
         switch (argument) {
-            case AnimationEventArgument::Float: return floatParameter;
-            case AnimationEventArgument::Int: return intParameter;
-            case AnimationEventArgument::String: return stringParameter;
-            case AnimationEventArgument::None: break;
+            case AnimationEventArgument::Float:
+                return floatParameter;
+            case AnimationEventArgument::Int:
+                return intParameter;
+            case AnimationEventArgument::String:
+                return stringParameter;
+            case AnimationEventArgument::None:
+                break;
         }
         return {};
     }

@@ -1,7 +1,7 @@
 #pragma once
-// Private helper of the animation library: typed reads from parsed JSON assets that never throw. A missing key
-// keeps the default silently; a present key of the wrong type (or a non-finite number) keeps the default and
-// adds a warning naming the place, so a bad asset loads with safe values and says what it ignored.
+// Private helper of the animation library: typed reads from parsed JSON assets that never throw. A missing
+// key keeps the default silently; a present key of the wrong type (or a non-finite number) keeps the default
+// and adds a warning naming the place, so a bad asset loads with safe values and says what it ignored.
 
 #include <cmath>
 #include <optional>
@@ -43,7 +43,8 @@ public:
         }
         const double v = it->get<double>();
         if (!std::isfinite(v) || v < -2147483648.0 || v > 2147483647.0 || v != std::floor(v)) {
-            Warn(std::string(where) + ": '" + key + "' is not a whole number in range; using " + std::to_string(def));
+            Warn(std::string(where) + ": '" + key + "' is not a whole number in range; using " +
+                 std::to_string(def));
             return def;
         }
         return static_cast<int>(v);
@@ -53,13 +54,15 @@ public:
         auto it = obj.find(key);
         if (it == obj.end() || it->is_null()) return def;
         if (!it->is_boolean()) {
-            Warn(std::string(where) + ": '" + key + "' is not true or false; using " + (def ? "true" : "false"));
+            Warn(std::string(where) + ": '" + key + "' is not true or false; using " +
+                 (def ? "true" : "false"));
             return def;
         }
         return it->get<bool>();
     }
 
-    std::string String(const nlohmann::json& obj, const char* key, const std::string& def, std::string_view where) {
+    std::string String(const nlohmann::json& obj, const char* key, const std::string& def,
+                       std::string_view where) {
         auto it = obj.find(key);
         if (it == obj.end() || it->is_null()) return def;
         if (!it->is_string()) {

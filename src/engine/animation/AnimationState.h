@@ -11,9 +11,9 @@ namespace engine {
 struct AnimationState {
     std::string name;
     std::shared_ptr<const AnimationClip> clip;
-    float time = 0.0f;   // seconds since the clip started (not wrapped)
+    float time = 0.0f;  // seconds since the clip started (not wrapped)
     float speed = 1.0f;
-    bool enabled = false;  // playing
+    bool enabled = false;                   // playing
     WrapMode wrapMode = WrapMode::Default;  // Default: the component's, else the clip's
 
     float length() const { return clip ? clip->length : 0.0f; }

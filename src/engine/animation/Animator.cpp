@@ -52,15 +52,26 @@ void Animator::Report(Result result, int id, std::string_view param, const char*
         case Result::WrongType:
             Debug::LogWarning("Animator: parameter " + label + " is not a " + type + where);
             break;
-        case Result::Ok: break;
+        case Result::Ok:
+            break;
     }
 }
 
-void Animator::SetFloat(int id, float value, std::string_view param) { Report(playback_.SetFloat(id, value), id, param, "float"); }
-void Animator::SetInteger(int id, int value, std::string_view param) { Report(playback_.SetInteger(id, value), id, param, "int"); }
-void Animator::SetBool(int id, bool value, std::string_view param) { Report(playback_.SetBool(id, value), id, param, "bool"); }
-void Animator::SetTrigger(int id, std::string_view param) { Report(playback_.SetTrigger(id), id, param, "trigger"); }
-void Animator::ResetTrigger(int id, std::string_view param) { Report(playback_.ResetTrigger(id), id, param, "trigger"); }
+void Animator::SetFloat(int id, float value, std::string_view param) {
+    Report(playback_.SetFloat(id, value), id, param, "float");
+}
+void Animator::SetInteger(int id, int value, std::string_view param) {
+    Report(playback_.SetInteger(id, value), id, param, "int");
+}
+void Animator::SetBool(int id, bool value, std::string_view param) {
+    Report(playback_.SetBool(id, value), id, param, "bool");
+}
+void Animator::SetTrigger(int id, std::string_view param) {
+    Report(playback_.SetTrigger(id), id, param, "trigger");
+}
+void Animator::ResetTrigger(int id, std::string_view param) {
+    Report(playback_.ResetTrigger(id), id, param, "trigger");
+}
 
 float Animator::GetFloat(int id, std::string_view param) const {
     float v = 0.0f;
@@ -102,24 +113,28 @@ void Animator::SetLayerWeight(int layer, float weight) {
                           gameObject().name + "')");
 }
 
-float Animator::GetLayerWeight(int layer) const { return playback_.GetLayerWeight(layer); }
+float Animator::GetLayerWeight(int layer) const {
+    return playback_.GetLayerWeight(layer);
+}
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     if (!playback_.Play(StringToHash(stateName), layer, normalizedTime))
-        Debug::LogWarning("Animator.Play: state '" + std::string(stateName) + "' could not be found on layer " +
-                          std::to_string(layer) + " (animator on '" + gameObject().name + "')");
+        Debug::LogWarning("Animator.Play: state '" + std::string(stateName) +
+                          "' could not be found on layer " + std::to_string(layer) + " (animator on '" +
+                          gameObject().name + "')");
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
     if (!playback_.Play(stateHash, layer, normalizedTime))
-        Debug::LogWarning("Animator.Play: state #" + std::to_string(stateHash) + " could not be found on layer " +
-                          std::to_string(layer) + " (animator on '" + gameObject().name + "')");
+        Debug::LogWarning("Animator.Play: state #" + std::to_string(stateHash) +
+                          " could not be found on layer " + std::to_string(layer) + " (animator on '" +
+                          gameObject().name + "')");
 }
 
 void Animator::CrossFade(std::string_view stateName, float duration, int layer, float normalizedTime) {
     if (!playback_.CrossFade(StringToHash(stateName), duration, layer, normalizedTime))
-        Debug::LogWarning("Animator.CrossFade: state '" + std::string(stateName) + "' could not be found (animator on '" +
-                          gameObject().name + "')");
+        Debug::LogWarning("Animator.CrossFade: state '" + std::string(stateName) +
+                          "' could not be found (animator on '" + gameObject().name + "')");
 }
 
 bool Animator::HasState(int layer, int stateHash) const {

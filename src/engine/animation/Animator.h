@@ -7,8 +7,8 @@
 // step instead). Parameters set by other components in the Update phase therefore take effect in this
 // frame's step or the next one (the order of components inside a phase is not relied on); anything set
 // before the Update phase (fixed steps, input, Start) is seen in the same frame. Events fire synchronously
-// inside that step, in playback order: each is sent with GameObject::SendMessage (no receiver required) by its
-// function name, with its argument when it has one, so handlers run during the Update phase. A disabled
+// inside that step, in playback order: each is sent with GameObject::SendMessage (no receiver required) by
+// its function name, with its argument when it has one, so handlers run during the Update phase. A disabled
 // animator, or one on an inactive object, does not step; while `fireEvents` is false events are skipped.
 // Layers other than the first deliver no events while their weight is 0.
 //
@@ -51,13 +51,15 @@ public:
 
     static int StringToHash(std::string_view param) { return AnimatorStringToHash(param); }
 
-    const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const { return playback_.controller(); }
+    const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const {
+        return playback_.controller();
+    }
     void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const Avatar>& avatar() const { return avatar_; }
     void SetAvatar(std::shared_ptr<const Avatar> avatar) { avatar_ = std::move(avatar); }
     bool isHuman() const { return avatar_ && avatar_->isHuman(); }
-    // The transform mapped to a humanoid bone by the avatar (searched among the object's descendants by name);
-    // nullptr without a humanoid avatar or when no such transform exists.
+    // The transform mapped to a humanoid bone by the avatar (searched among the object's descendants by
+    // name); nullptr without a humanoid avatar or when no such transform exists.
     Transform* GetBoneTransform(HumanBodyBones bone) const;
 
     void SetFloat(std::string_view param, float value) { SetFloat(StringToHash(param), value, param); }
@@ -86,15 +88,18 @@ public:
     void SetLayerWeight(int layer, float weight);
     float GetLayerWeight(int layer) const;
 
-    // Jumps to a state now. layer -1: the first layer holding it. normalizedTime kKeepTime: keep the time when
-    // the state is already playing, else start it at 0. An unknown state is logged and changes nothing.
+    // Jumps to a state now. layer -1: the first layer holding it. normalizedTime kKeepTime: keep the time
+    // when the state is already playing, else start it at 0. An unknown state is logged and changes nothing.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
     void Play(int stateHash, int layer = -1, float normalizedTime = kKeepTime);
     // Cross-fades to a state over `duration` seconds.
-    void CrossFade(std::string_view stateName, float duration, int layer = -1, float normalizedTime = kKeepTime);
+    void CrossFade(std::string_view stateName, float duration, int layer = -1,
+                   float normalizedTime = kKeepTime);
     bool HasState(int layer, int stateHash) const;
 
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const { return playback_.GetCurrentStateInfo(layer); }
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const {
+        return playback_.GetCurrentStateInfo(layer);
+    }
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const { return playback_.GetNextStateInfo(layer); }
     bool IsInTransition(int layer) const { return playback_.IsInTransition(layer); }
 
@@ -115,7 +120,8 @@ private:
     float GetFloat(int id, std::string_view param) const;
     int GetInteger(int id, std::string_view param) const;
     bool GetBool(int id, std::string_view param) const;
-    void Report(AnimatorPlayback::ParameterResult result, int id, std::string_view param, const char* type) const;
+    void Report(AnimatorPlayback::ParameterResult result, int id, std::string_view param,
+                const char* type) const;
     void Deliver(const std::vector<AnimatorFiredEvent>& events);
 
     AnimatorPlayback playback_;

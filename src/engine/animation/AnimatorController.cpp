@@ -53,22 +53,34 @@ int AnimatorController::FindLayer(std::string_view layerName) const {
 namespace {
 
 bool ParseParameterType(const std::string& text, AnimatorControllerParameterType& out) {
-    if (text == "float") out = AnimatorControllerParameterType::Float;
-    else if (text == "int") out = AnimatorControllerParameterType::Int;
-    else if (text == "bool") out = AnimatorControllerParameterType::Bool;
-    else if (text == "trigger") out = AnimatorControllerParameterType::Trigger;
-    else return false;
+    if (text == "float")
+        out = AnimatorControllerParameterType::Float;
+    else if (text == "int")
+        out = AnimatorControllerParameterType::Int;
+    else if (text == "bool")
+        out = AnimatorControllerParameterType::Bool;
+    else if (text == "trigger")
+        out = AnimatorControllerParameterType::Trigger;
+    else
+        return false;
     return true;
 }
 
 bool ParseConditionMode(const std::string& text, AnimatorConditionMode& out) {
-    if (text == "if") out = AnimatorConditionMode::If;
-    else if (text == "ifNot") out = AnimatorConditionMode::IfNot;
-    else if (text == "greater") out = AnimatorConditionMode::Greater;
-    else if (text == "less") out = AnimatorConditionMode::Less;
-    else if (text == "equals") out = AnimatorConditionMode::Equals;
-    else if (text == "notEqual") out = AnimatorConditionMode::NotEqual;
-    else return false;
+    if (text == "if")
+        out = AnimatorConditionMode::If;
+    else if (text == "ifNot")
+        out = AnimatorConditionMode::IfNot;
+    else if (text == "greater")
+        out = AnimatorConditionMode::Greater;
+    else if (text == "less")
+        out = AnimatorConditionMode::Less;
+    else if (text == "equals")
+        out = AnimatorConditionMode::Equals;
+    else if (text == "notEqual")
+        out = AnimatorConditionMode::NotEqual;
+    else
+        return false;
     return true;
 }
 
@@ -76,10 +88,14 @@ bool ModeFitsType(AnimatorConditionMode mode, AnimatorControllerParameterType ty
     using M = AnimatorConditionMode;
     using T = AnimatorControllerParameterType;
     switch (type) {
-        case T::Float: return mode == M::Greater || mode == M::Less;
-        case T::Int: return mode == M::Greater || mode == M::Less || mode == M::Equals || mode == M::NotEqual;
-        case T::Bool: return mode == M::If || mode == M::IfNot;
-        case T::Trigger: return mode == M::If;
+        case T::Float:
+            return mode == M::Greater || mode == M::Less;
+        case T::Int:
+            return mode == M::Greater || mode == M::Less || mode == M::Equals || mode == M::NotEqual;
+        case T::Bool:
+            return mode == M::If || mode == M::IfNot;
+        case T::Trigger:
+            return mode == M::If;
     }
     return false;
 }
@@ -128,8 +144,8 @@ float PositiveLength(AnimationJson& rd, const json& obj, const std::string& wher
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::string_view text, std::string& error,
-                                                                       std::vector<std::string>* warningsOut) {
+std::shared_ptr<const AnimatorController> AnimatorController::FromJson(
+    std::string_view text, std::string& error, std::vector<std::string>* warningsOut) {
     json root;
     if (!animation_detail::ParseJsonText(text, root, error)) return nullptr;
     if (!root.is_object()) {
@@ -161,10 +177,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
             }
             p.nameHash = AnimatorStringToHash(p.name);
             switch (p.type) {
-                case AnimatorControllerParameterType::Float: p.defaultFloat = rd.Float(item, "default", 0.0f, where); break;
-                case AnimatorControllerParameterType::Int: p.defaultInt = rd.Int(item, "default", 0, where); break;
-                case AnimatorControllerParameterType::Bool: p.defaultBool = rd.Bool(item, "default", false, where); break;
-                case AnimatorControllerParameterType::Trigger: break;
+                case AnimatorControllerParameterType::Float:
+                    p.defaultFloat = rd.Float(item, "default", 0.0f, where);
+                    break;
+                case AnimatorControllerParameterType::Int:
+                    p.defaultInt = rd.Int(item, "default", 0, where);
+                    break;
+                case AnimatorControllerParameterType::Bool:
+                    p.defaultBool = rd.Bool(item, "default", false, where);
+                    break;
+                case AnimatorControllerParameterType::Trigger:
+                    break;
             }
             controller->parameters_.push_back(std::move(p));
         }
@@ -189,9 +212,11 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
                 continue;
             }
             AnimatorControllerLayer layer;
-            layer.name = rd.String(layerJson, "name", "Layer " + std::to_string(controller->layers_.size()), "layer");
+            layer.name =
+                rd.String(layerJson, "name", "Layer " + std::to_string(controller->layers_.size()), "layer");
             const std::string lwhere = "layer '" + layer.name + "'";
-            layer.defaultWeight = std::clamp(rd.Float(layerJson, "weight", controller->layers_.empty() ? 1.0f : 0.0f, lwhere), 0.0f, 1.0f);
+            layer.defaultWeight = std::clamp(
+                rd.Float(layerJson, "weight", controller->layers_.empty() ? 1.0f : 0.0f, lwhere), 0.0f, 1.0f);
 
             if (const json* states = rd.Array(layerJson, "states", lwhere)) {
                 for (const auto& sj : *states) {
@@ -227,10 +252,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
                             st.motions.push_back(std::move(m));
                         }
                         std::stable_sort(st.motions.begin(), st.motions.end(),
-                                         [](const AnimatorMotion& a, const AnimatorMotion& b) { return a.threshold < b.threshold; });
+                                         [](const AnimatorMotion& a, const AnimatorMotion& b) {
+                                             return a.threshold < b.threshold;
+                                         });
                         st.blendParameter = floatParameter(sj, "blendParameter", swhere);
                         if (!st.motions.empty() && st.blendParameter < 0)
-                            rd.Warn(swhere + ": a blend state without a float blendParameter plays its first motion");
+                            rd.Warn(swhere +
+                                    ": a blend state without a float blendParameter plays its first motion");
                     }
                     if (st.motions.empty()) {
                         st.length = PositiveLength(rd, sj, swhere);
@@ -290,14 +318,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
                         continue;
                     }
                     const std::string from = rd.String(tj, "from", "", lwhere);
-                    const std::string where = lwhere + " transition " + from + " -> " + rd.String(tj, "to", "", lwhere);
+                    const std::string where =
+                        lwhere + " transition " + from + " -> " + rd.String(tj, "to", "", lwhere);
                     const int source = layer.FindState(from);
                     if (source < 0) {
                         rd.Warn(where + ": unknown source state '" + from + "'; transition ignored");
                         continue;
                     }
                     AnimatorStateTransition t;
-                    if (parseTransition(tj, where, t)) layer.states[source].transitions.push_back(std::move(t));
+                    if (parseTransition(tj, where, t))
+                        layer.states[source].transitions.push_back(std::move(t));
                 }
             }
             if (const json* list = rd.Array(layerJson, "anyStateTransitions", lwhere)) {
@@ -306,7 +336,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
                         rd.Warn(lwhere + ": a transition is not an object; ignored");
                         continue;
                     }
-                    const std::string where = lwhere + " transition from any state -> " + rd.String(tj, "to", "", lwhere);
+                    const std::string where =
+                        lwhere + " transition from any state -> " + rd.String(tj, "to", "", lwhere);
                     AnimatorStateTransition t;
                     if (parseTransition(tj, where, t)) layer.anyStateTransitions.push_back(std::move(t));
                 }
@@ -316,8 +347,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
             const std::string def = rd.String(layerJson, "defaultState", "", lwhere);
             if (!def.empty()) {
                 const int index = layer.FindState(def);
-                if (index >= 0) layer.defaultState = index;
-                else rd.Warn(lwhere + ": unknown default state '" + def + "'; the first state is used");
+                if (index >= 0)
+                    layer.defaultState = index;
+                else
+                    rd.Warn(lwhere + ": unknown default state '" + def + "'; the first state is used");
             }
             controller->layers_.push_back(std::move(layer));
         }
@@ -326,7 +359,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
     return controller;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view text, std::string_view assetName) {
+std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view text,
+                                                                   std::string_view assetName) {
     std::string error;
     std::vector<std::string> warnings;
     auto controller = FromJson(text, error, &warnings);

@@ -12,7 +12,8 @@
 //                     {"name": "Jump", "type": "trigger"} ],
 //     "layers": [ {
 //       "name": "Base Layer", "weight": 1, "defaultState": "Idle",
-//       "states": [ {"name": "Idle", "length": 2.0, "loop": true, "speed": 1, "speedParameter": "MotionSpeed",
+//       "states": [ {"name": "Idle", "length": 2.0, "loop": true, "speed": 1, "speedParameter":
+//       "MotionSpeed",
 //                    "tag": "Ground",
 //                    "events": [ {"time": 0.5, "function": "FootstepLeft"},
 //                                {"time": 0.9, "function": "Say", "string": "hi"} ]},
@@ -35,7 +36,8 @@
 // with the larger weight.
 //
 // Loading never throws. Malformed text gives nullptr and an error. Bad parts are dropped or defaulted with a
-// warning (an unknown state or parameter drops the transition that names it; a non-positive length becomes 1).
+// warning (an unknown state or parameter drops the transition that names it; a non-positive length becomes
+// 1).
 
 #include <memory>
 #include <string>
@@ -69,9 +71,9 @@ struct AnimatorStateTransition {
     int destination = -1;  // state index in the layer
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 0.75f;  // normalised
-    float duration = 0.0f;   // seconds of cross-fade
-    float offset = 0.0f;     // normalised start time in the destination
+    float exitTime = 0.75f;           // normalised
+    float duration = 0.0f;            // seconds of cross-fade
+    float offset = 0.0f;              // normalised start time in the destination
     bool canTransitionToSelf = true;  // any-state transitions only
 };
 
@@ -90,10 +92,10 @@ struct AnimatorState {
     float length = 1.0f;  // seconds at speed 1 (plain states)
     bool loop = false;
     float speed = 1.0f;
-    int speedParameter = -1;  // float parameter multiplying speed, or -1
-    std::vector<AnimationEvent> events;  // sorted by time (plain states)
-    int blendParameter = -1;             // float parameter of a 1D blend state, or -1
-    std::vector<AnimatorMotion> motions;  // sorted by threshold; empty for plain states
+    int speedParameter = -1;                           // float parameter multiplying speed, or -1
+    std::vector<AnimationEvent> events;                // sorted by time (plain states)
+    int blendParameter = -1;                           // float parameter of a 1D blend state, or -1
+    std::vector<AnimatorMotion> motions;               // sorted by threshold; empty for plain states
     std::vector<AnimatorStateTransition> transitions;  // evaluated in order
 
     bool isBlend() const { return !motions.empty(); }

@@ -38,11 +38,11 @@ int AnimatorPlayback::ParamIndex(int nameHash) const {
     return controller_ ? controller_->FindParameter(nameHash) : -1;
 }
 
-#define RUZO_PARAM_PRELUDE(expectedCheck)                                  \
-    if (!controller_) return ParameterResult::NoController;               \
-    const int index = ParamIndex(nameHash);                               \
-    if (index < 0) return ParameterResult::Unknown;                       \
-    const T type = controller_->parameters()[index].type;                 \
+#define RUZO_PARAM_PRELUDE(expectedCheck)                   \
+    if (!controller_) return ParameterResult::NoController; \
+    const int index = ParamIndex(nameHash);                 \
+    if (index < 0) return ParameterResult::Unknown;         \
+    const T type = controller_->parameters()[index].type;   \
     if (!(expectedCheck)) return ParameterResult::WrongType;
 
 AnimatorPlayback::ParameterResult AnimatorPlayback::SetFloat(int nameHash, float value) {
@@ -165,9 +165,10 @@ double AnimatorPlayback::Advance(int layer, StateRun& run, float dt, bool report
     run.normalizedTime = after;
     if (report) {
         const auto& events = state.isBlend() ? state.motions[DominantMotion(state)].events : state.events;
-        animation_detail::ForEachPassedEvent(events, before, after, state.loop, 1.0, [&](const AnimationEvent& e) {
-            out.push_back({layer, run.state, &e});
-        });
+        animation_detail::ForEachPassedEvent(events, before, after, state.loop, 1.0,
+                                             [&](const AnimationEvent& e) {
+                                                 out.push_back({layer, run.state, &e});
+                                             });
     }
     return before;
 }
@@ -178,20 +179,32 @@ bool AnimatorPlayback::ConditionsHold(const AnimatorStateTransition& t) const {
         const T type = controller_->parameters()[c.parameter].type;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v.b; break;
-            case AnimatorConditionMode::IfNot: ok = !v.b; break;
-            case AnimatorConditionMode::Greater: ok = type == T::Int ? v.i > c.threshold : v.f > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = type == T::Int ? v.i < c.threshold : v.f < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
-            case AnimatorConditionMode::NotEqual: ok = v.i != static_cast<int>(std::lround(c.threshold)); break;
+            case AnimatorConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = type == T::Int ? v.i > c.threshold : v.f > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = type == T::Int ? v.i < c.threshold : v.f < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v.i == static_cast<int>(std::lround(c.threshold));
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v.i != static_cast<int>(std::lround(c.threshold));
+                break;
         }
         if (!ok) return false;
     }
     return true;
 }
 
-bool AnimatorPlayback::ExitTimeMet(const AnimatorStateTransition& t, const AnimatorState& state, double before,
-                                   double after) const {
+bool AnimatorPlayback::ExitTimeMet(const AnimatorStateTransition& t, const AnimatorState& state,
+                                   double before, double after) const {
     if (!t.hasExitTime) return true;
     if (state.loop && t.exitTime < 1.0f) {
         if (after <= before) return false;

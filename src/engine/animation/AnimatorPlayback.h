@@ -12,8 +12,8 @@
 //      current state, in their order; the first whose conditions all hold (and whose exit time was reached)
 //      is taken: the triggers it tests are consumed and the destination starts at the transition's offset.
 //      At most one transition per layer per step. Triggers nothing consumes stay set.
-// Exit time: on a looping state an exit time below 1 is met each time the pass crosses it; otherwise it is met
-// once the normalised time has reached it.
+// Exit time: on a looping state an exit time below 1 is met each time the pass crosses it; otherwise it is
+// met once the normalised time has reached it.
 
 #include <memory>
 #include <string>
@@ -54,7 +54,8 @@ public:
     // Parameters back to their defaults, every layer to its default state at time 0, weights to defaults.
     void Reset();
 
-    // Advances by dt seconds (already multiplied by the animator's speed). Fired events are appended to `out`.
+    // Advances by dt seconds (already multiplied by the animator's speed). Fired events are appended to
+    // `out`.
     void Step(float dt, std::vector<AnimatorFiredEvent>& out);
 
     ParameterResult SetFloat(int nameHash, float value);
@@ -110,7 +111,8 @@ private:
     // Advances a state run; reports events when `report`. Returns the time before the step.
     double Advance(int layer, StateRun& run, float dt, bool report, std::vector<AnimatorFiredEvent>& out);
     bool ConditionsHold(const AnimatorStateTransition& t) const;
-    bool ExitTimeMet(const AnimatorStateTransition& t, const AnimatorState& state, double before, double after) const;
+    bool ExitTimeMet(const AnimatorStateTransition& t, const AnimatorState& state, double before,
+                     double after) const;
     void Begin(LayerRun& run, int destination, float duration, float offset);
     AnimatorStateInfo Info(int layer, const StateRun& run) const;
 

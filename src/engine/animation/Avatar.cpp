@@ -6,17 +6,61 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kBoneNames[] = {
-    "Hips", "LeftUpperLeg", "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg", "LeftFoot", "RightFoot", "Spine",
-    "Chest", "Neck", "Head", "LeftShoulder", "RightShoulder", "LeftUpperArm", "RightUpperArm", "LeftLowerArm",
-    "RightLowerArm", "LeftHand", "RightHand", "LeftToes", "RightToes", "LeftEye", "RightEye", "Jaw",
-    "LeftThumbProximal", "LeftThumbIntermediate", "LeftThumbDistal", "LeftIndexProximal", "LeftIndexIntermediate",
-    "LeftIndexDistal", "LeftMiddleProximal", "LeftMiddleIntermediate", "LeftMiddleDistal", "LeftRingProximal",
-    "LeftRingIntermediate", "LeftRingDistal", "LeftLittleProximal", "LeftLittleIntermediate", "LeftLittleDistal",
-    "RightThumbProximal", "RightThumbIntermediate", "RightThumbDistal", "RightIndexProximal",
-    "RightIndexIntermediate", "RightIndexDistal", "RightMiddleProximal", "RightMiddleIntermediate",
-    "RightMiddleDistal", "RightRingProximal", "RightRingIntermediate", "RightRingDistal", "RightLittleProximal",
-    "RightLittleIntermediate", "RightLittleDistal", "UpperChest"};
+constexpr std::string_view kBoneNames[] = {"Hips",
+                                           "LeftUpperLeg",
+                                           "RightUpperLeg",
+                                           "LeftLowerLeg",
+                                           "RightLowerLeg",
+                                           "LeftFoot",
+                                           "RightFoot",
+                                           "Spine",
+                                           "Chest",
+                                           "Neck",
+                                           "Head",
+                                           "LeftShoulder",
+                                           "RightShoulder",
+                                           "LeftUpperArm",
+                                           "RightUpperArm",
+                                           "LeftLowerArm",
+                                           "RightLowerArm",
+                                           "LeftHand",
+                                           "RightHand",
+                                           "LeftToes",
+                                           "RightToes",
+                                           "LeftEye",
+                                           "RightEye",
+                                           "Jaw",
+                                           "LeftThumbProximal",
+                                           "LeftThumbIntermediate",
+                                           "LeftThumbDistal",
+                                           "LeftIndexProximal",
+                                           "LeftIndexIntermediate",
+                                           "LeftIndexDistal",
+                                           "LeftMiddleProximal",
+                                           "LeftMiddleIntermediate",
+                                           "LeftMiddleDistal",
+                                           "LeftRingProximal",
+                                           "LeftRingIntermediate",
+                                           "LeftRingDistal",
+                                           "LeftLittleProximal",
+                                           "LeftLittleIntermediate",
+                                           "LeftLittleDistal",
+                                           "RightThumbProximal",
+                                           "RightThumbIntermediate",
+                                           "RightThumbDistal",
+                                           "RightIndexProximal",
+                                           "RightIndexIntermediate",
+                                           "RightIndexDistal",
+                                           "RightMiddleProximal",
+                                           "RightMiddleIntermediate",
+                                           "RightMiddleDistal",
+                                           "RightRingProximal",
+                                           "RightRingIntermediate",
+                                           "RightRingDistal",
+                                           "RightLittleProximal",
+                                           "RightLittleIntermediate",
+                                           "RightLittleDistal",
+                                           "UpperChest"};
 static_assert(std::size(kBoneNames) == kHumanBoneCount);
 
 }  // namespace
@@ -70,9 +114,12 @@ std::shared_ptr<const Avatar> Avatar::FromJson(std::string_view text, std::strin
         } else {
             for (auto b = it->begin(); b != it->end(); ++b) {
                 HumanBodyBones bone;
-                if (!ParseHumanBodyBone(b.key(), bone)) rd.Warn("avatar: unknown bone '" + b.key() + "'; skipped");
-                else if (!b->is_string()) rd.Warn("avatar: bone '" + b.key() + "' must name a transform; skipped");
-                else avatar->SetBone(bone, b->get<std::string>());
+                if (!ParseHumanBodyBone(b.key(), bone))
+                    rd.Warn("avatar: unknown bone '" + b.key() + "'; skipped");
+                else if (!b->is_string())
+                    rd.Warn("avatar: bone '" + b.key() + "' must name a transform; skipped");
+                else
+                    avatar->SetBone(bone, b->get<std::string>());
             }
         }
     }

@@ -9,7 +9,9 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int frequency)
-    : name_(std::move(name)), data_(std::move(samples)), channels_(std::max(1, channels)),
+    : name_(std::move(name)),
+      data_(std::move(samples)),
+      channels_(std::max(1, channels)),
       frequency_(std::max(1, frequency)) {
     frames_ = static_cast<int>(data_.size() / static_cast<std::size_t>(channels_));
     data_.resize(static_cast<std::size_t>(frames_) * channels_);
@@ -31,10 +33,14 @@ constexpr double kTwoPi = 6.283185307179586;
 // Value of a periodic wave at phase 0..1.
 float Wave(AudioRecipeKind kind, double phase) {
     switch (kind) {
-        case AudioRecipeKind::Square: return phase < 0.5 ? 1.0f : -1.0f;
-        case AudioRecipeKind::Saw: return static_cast<float>(2.0 * phase - 1.0);
-        case AudioRecipeKind::Triangle: return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
-        default: return static_cast<float>(std::sin(kTwoPi * phase));
+        case AudioRecipeKind::Square:
+            return phase < 0.5 ? 1.0f : -1.0f;
+        case AudioRecipeKind::Saw:
+            return static_cast<float>(2.0 * phase - 1.0);
+        case AudioRecipeKind::Triangle:
+            return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+        default:
+            return static_cast<float>(std::sin(kTwoPi * phase));
     }
 }
 
@@ -80,10 +86,12 @@ std::shared_ptr<const AudioClip> AudioClip::Synthesize(const AudioRecipe& recipe
     const float volume = std::clamp(recipe.volume, 0.0f, 1.0f);
 
     switch (recipe.kind) {
-        case AudioRecipeKind::Silence: break;
+        case AudioRecipeKind::Silence:
+            break;
         case AudioRecipeKind::Noise: {
             Noise noise(recipe.seed ? recipe.seed : NameSeed(recipe.name));
-            const double alpha = recipe.lowpass > 0.0f ? 1.0 - std::exp(-kTwoPi * recipe.lowpass / rate) : 1.0;
+            const double alpha =
+                recipe.lowpass > 0.0f ? 1.0 - std::exp(-kTwoPi * recipe.lowpass / rate) : 1.0;
             double y = 0.0;
             float peak = 0.0f;
             for (std::size_t i = 0; i < frames; ++i) {
@@ -120,9 +128,10 @@ std::shared_ptr<const AudioClip> AudioClip::Synthesize(const AudioRecipe& recipe
             for (std::size_t i = 0; i < frames; ++i) {
                 const double t = static_cast<double>(i) / rate;
                 out[i] = volume * Wave(wave, phase) * Envelope(recipe.envelope, t, total);
-                const double hz = chirp && total > 0.0
-                                      ? recipe.frequency + (recipe.endFrequency - recipe.frequency) * (t / total)
-                                      : recipe.frequency;
+                const double hz =
+                    chirp && total > 0.0
+                        ? recipe.frequency + (recipe.endFrequency - recipe.frequency) * (t / total)
+                        : recipe.frequency;
                 phase += hz / rate;
                 phase -= std::floor(phase);
             }

@@ -1,9 +1,10 @@
 #pragma once
-// A sound: mono or interleaved multi-channel float samples in -1..1 at a sample rate. Clips are immutable once
-// made and shared (std::shared_ptr<const AudioClip>) between sources, the model and the mixer thread, so their
-// samples may be read from any thread.
+// A sound: mono or interleaved multi-channel float samples in -1..1 at a sample rate. Clips are immutable
+// once made and shared (std::shared_ptr<const AudioClip>) between sources, the model and the mixer thread, so
+// their samples may be read from any thread.
 //
-// The game's sounds are synthesised at load from small recipes (AudioRecipe, AudioClipLibrary) at 44.1 kHz mono.
+// The game's sounds are synthesised at load from small recipes (AudioRecipe, AudioClipLibrary) at 44.1 kHz
+// mono.
 
 #include <memory>
 #include <string>
@@ -18,7 +19,8 @@ public:
     static constexpr int kDefaultFrequency = 44100;
 
     // `samples` interleaved by channel; channels and frequency are raised to at least 1.
-    AudioClip(std::string name, std::vector<float> samples, int channels = 1, int frequency = kDefaultFrequency);
+    AudioClip(std::string name, std::vector<float> samples, int channels = 1,
+              int frequency = kDefaultFrequency);
 
     // Renders a recipe (see AudioRecipe for the kinds and their parameters).
     static std::shared_ptr<const AudioClip> Synthesize(const AudioRecipe& recipe);

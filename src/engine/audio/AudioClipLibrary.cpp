@@ -44,7 +44,8 @@ int AudioClipLibrary::Load(std::string_view text, std::string_view assetName) {
             continue;
         }
         if (clips_.count(recipe.name))
-            Debug::LogWarning("Sound table '" + asset + "': clip '" + recipe.name + "' defined again; the later one is kept");
+            Debug::LogWarning("Sound table '" + asset + "': clip '" + recipe.name +
+                              "' defined again; the later one is kept");
         Add(AudioClip::Synthesize(recipe));
         ++added;
     }

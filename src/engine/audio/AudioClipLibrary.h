@@ -1,6 +1,6 @@
 #pragma once
-// A table of clips by name, filled from recipe documents and synthesised at load. The content's sound table is
-// one of these; game code asks it for clips by name and gets nullptr for a name it does not hold.
+// A table of clips by name, filled from recipe documents and synthesised at load. The content's sound table
+// is one of these; game code asks it for clips by name and gets nullptr for a name it does not hold.
 //
 // A document is a list of recipes (AudioRecipe), or an object {"clips": [...]}, or one recipe object. A bad
 // recipe is skipped with a logged error naming it; the others load. Malformed text loads nothing and logs an

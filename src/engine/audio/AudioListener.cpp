@@ -20,22 +20,30 @@ ListenerState& State() {
 
 }  // namespace
 
-AudioListener::AudioListener() { State().listeners.push_back(this); }
+AudioListener::AudioListener() {
+    State().listeners.push_back(this);
+}
 
 AudioListener::~AudioListener() {
     auto& l = State().listeners;
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
 
-float AudioListener::volume() { return State().volume; }
+float AudioListener::volume() {
+    return State().volume;
+}
 
 void AudioListener::SetVolume(float v) {
     if (std::isnan(v)) return;
     State().volume = std::clamp(v, 0.0f, 1.0f);
 }
 
-bool AudioListener::pause() { return State().paused; }
-void AudioListener::SetPause(bool paused) { State().paused = paused; }
+bool AudioListener::pause() {
+    return State().paused;
+}
+void AudioListener::SetPause(bool paused) {
+    State().paused = paused;
+}
 
 AudioListener* AudioListener::active() {
     for (AudioListener* l : State().listeners)

@@ -72,7 +72,8 @@ void AudioMixer::MixInto(float* out, int frames) {
             }
             if (gain != 0.0f) {
                 for (int c = 0; c < channels_; ++c)
-                    out[static_cast<std::size_t>(f) * channels_ + c] += gain * clip.SampleAt(p.frame, c % clip.channels());
+                    out[static_cast<std::size_t>(f) * channels_ + c] +=
+                        gain * clip.SampleAt(p.frame, c % clip.channels());
             }
             p.frame += step;
         }

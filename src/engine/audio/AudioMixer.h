@@ -1,7 +1,7 @@
 #pragma once
 // The pull mixer between the audio model and a sound device. The model (main thread) submits the voices that
-// should sound once a frame; the device's callback (its own thread) pulls mixed samples with MixInto. Both may
-// run at once: every member is guarded by one mutex, held briefly.
+// should sound once a frame; the device's callback (its own thread) pulls mixed samples with MixInto. Both
+// may run at once: every member is guarded by one mutex, held briefly.
 //
 // A voice keeps its own play position in the mixer between submissions, so sound stays smooth however frames
 // and device callbacks interleave. A submission updates volume, pitch, loop and pause of known voices and

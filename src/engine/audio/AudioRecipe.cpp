@@ -12,23 +12,34 @@ using nlohmann::json;
 namespace {
 
 bool ParseKind(const std::string& text, AudioRecipeKind& out) {
-    if (text == "sine" || text == "tone") out = AudioRecipeKind::Sine;
-    else if (text == "square") out = AudioRecipeKind::Square;
-    else if (text == "saw") out = AudioRecipeKind::Saw;
-    else if (text == "triangle") out = AudioRecipeKind::Triangle;
-    else if (text == "chirp") out = AudioRecipeKind::Chirp;
-    else if (text == "noise") out = AudioRecipeKind::Noise;
-    else if (text == "silence") out = AudioRecipeKind::Silence;
-    else if (text == "melody") out = AudioRecipeKind::Melody;
-    else return false;
+    if (text == "sine" || text == "tone")
+        out = AudioRecipeKind::Sine;
+    else if (text == "square")
+        out = AudioRecipeKind::Square;
+    else if (text == "saw")
+        out = AudioRecipeKind::Saw;
+    else if (text == "triangle")
+        out = AudioRecipeKind::Triangle;
+    else if (text == "chirp")
+        out = AudioRecipeKind::Chirp;
+    else if (text == "noise")
+        out = AudioRecipeKind::Noise;
+    else if (text == "silence")
+        out = AudioRecipeKind::Silence;
+    else if (text == "melody")
+        out = AudioRecipeKind::Melody;
+    else
+        return false;
     return true;
 }
 
 class Reader {
 public:
-    Reader(std::string where, std::vector<std::string>& warnings) : where_(std::move(where)), warnings_(warnings) {}
+    Reader(std::string where, std::vector<std::string>& warnings)
+        : where_(std::move(where)), warnings_(warnings) {}
 
-    // A number within [lo, hi]; missing keeps `def`; wrong type keeps `def` with a warning; out of range clamps.
+    // A number within [lo, hi]; missing keeps `def`; wrong type keeps `def` with a warning; out of range
+    // clamps.
     float Number(const json& obj, const char* key, float def, float lo, float hi) {
         auto it = obj.find(key);
         if (it == obj.end() || it->is_null()) return def;
@@ -38,7 +49,8 @@ public:
         }
         const double v = it->get<double>();
         if (v < lo || v > hi) {
-            const float clamped = static_cast<float>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+            const float clamped =
+                static_cast<float>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
             warnings_.push_back(where_ + ": '" + key + "' is out of range; using " + std::to_string(clamped));
             return clamped;
         }
@@ -57,7 +69,8 @@ private:
 
 namespace audio_detail {
 
-bool RecipeFromJson(const json& obj, AudioRecipe& out, std::string& error, std::vector<std::string>& warnings) {
+bool RecipeFromJson(const json& obj, AudioRecipe& out, std::string& error,
+                    std::vector<std::string>& warnings) {
     if (!obj.is_object()) {
         error = "a clip recipe must be a JSON object";
         return false;
@@ -71,7 +84,8 @@ bool RecipeFromJson(const json& obj, AudioRecipe& out, std::string& error, std::
     r.name = nameIt->get<std::string>();
     Reader rd("clip '" + r.name + "'", warnings);
     auto kindIt = obj.find("kind");
-    const std::string kindText = kindIt != obj.end() && kindIt->is_string() ? kindIt->get<std::string>() : "sine";
+    const std::string kindText =
+        kindIt != obj.end() && kindIt->is_string() ? kindIt->get<std::string>() : "sine";
     if (!ParseKind(kindText, r.kind)) {
         error = "clip '" + r.name + "': unknown kind '" + kindText + "'";
         return false;
@@ -86,10 +100,12 @@ bool RecipeFromJson(const json& obj, AudioRecipe& out, std::string& error, std::
         if (!envIt->is_object()) {
             warnings.push_back(rd.where() + ": 'envelope' is not an object; ignored");
         } else {
-            r.envelope.attack = rd.Number(*envIt, "attack", r.envelope.attack, 0.0f, AudioRecipe::kMaxDuration);
+            r.envelope.attack =
+                rd.Number(*envIt, "attack", r.envelope.attack, 0.0f, AudioRecipe::kMaxDuration);
             r.envelope.decay = rd.Number(*envIt, "decay", r.envelope.decay, 0.0f, AudioRecipe::kMaxDuration);
             r.envelope.sustain = rd.Number(*envIt, "sustain", r.envelope.sustain, 0.0f, 1.0f);
-            r.envelope.release = rd.Number(*envIt, "release", r.envelope.release, 0.0f, AudioRecipe::kMaxDuration);
+            r.envelope.release =
+                rd.Number(*envIt, "release", r.envelope.release, 0.0f, AudioRecipe::kMaxDuration);
         }
     }
     if (r.kind == AudioRecipeKind::Melody) {
@@ -101,7 +117,8 @@ bool RecipeFromJson(const json& obj, AudioRecipe& out, std::string& error, std::
                                        wave == AudioRecipeKind::Saw || wave == AudioRecipeKind::Triangle))
                 r.wave = wave;
             else
-                warnings.push_back(rd.where() + ": wave '" + w + "' is not sine, square, saw or triangle; using sine");
+                warnings.push_back(rd.where() + ": wave '" + w +
+                                   "' is not sine, square, saw or triangle; using sine");
         }
         auto notesIt = obj.find("notes");
         if (notesIt == obj.end() || !notesIt->is_array()) {
@@ -121,7 +138,8 @@ bool RecipeFromJson(const json& obj, AudioRecipe& out, std::string& error, std::
                 continue;
             }
             if (total + d > AudioRecipe::kMaxDuration) {
-                warnings.push_back(rd.where() + ": the melody is cut at " + std::to_string(AudioRecipe::kMaxDuration) + " s");
+                warnings.push_back(rd.where() + ": the melody is cut at " +
+                                   std::to_string(AudioRecipe::kMaxDuration) + " s");
                 break;
             }
             total += static_cast<float>(d);

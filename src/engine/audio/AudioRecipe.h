@@ -41,8 +41,8 @@ struct AudioRecipe {
     float lowpass = 0.0f;  // Hz, noise only; 0 = none
     unsigned seed = 0;     // noise only; 0 = derived from the name
     AudioEnvelope envelope;
-    AudioRecipeKind wave = AudioRecipeKind::Sine;         // melody only
-    std::vector<std::pair<float, float>> notes;           // melody only: (Hz, seconds)
+    AudioRecipeKind wave = AudioRecipeKind::Sine;  // melody only
+    std::vector<std::pair<float, float>> notes;    // melody only: (Hz, seconds)
 
     // Parses one recipe object. Returns false with `error` for malformed text, a missing name or an unknown
     // kind; out-of-range numbers are clamped and reported in `warnings`.

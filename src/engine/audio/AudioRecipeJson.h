@@ -10,6 +10,7 @@
 
 namespace engine::audio_detail {
 
-bool RecipeFromJson(const nlohmann::json& obj, AudioRecipe& out, std::string& error, std::vector<std::string>& warnings);
+bool RecipeFromJson(const nlohmann::json& obj, AudioRecipe& out, std::string& error,
+                    std::vector<std::string>& warnings);
 
 }  // namespace engine::audio_detail

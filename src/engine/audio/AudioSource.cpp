@@ -22,14 +22,18 @@ std::uint64_t NextVoiceId() {
 
 }  // namespace
 
-AudioSource::AudioSource() { Registry().push_back(this); }
+AudioSource::AudioSource() {
+    Registry().push_back(this);
+}
 
 AudioSource::~AudioSource() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-std::vector<AudioSource*> AudioSource::All() { return Registry(); }
+std::vector<AudioSource*> AudioSource::All() {
+    return Registry();
+}
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip == clip_) return;
@@ -46,7 +50,9 @@ void AudioSource::SetPitch(float p) {
     if (std::isfinite(p)) pitch_ = std::clamp(p, -3.0f, 3.0f);
 }
 
-void AudioSource::Play() { PlayDelayed(0.0f); }
+void AudioSource::Play() {
+    PlayDelayed(0.0f);
+}
 
 void AudioSource::PlayDelayed(float seconds) {
     if (!clip_) return;
@@ -70,7 +76,9 @@ void AudioSource::Pause() {
     if (playing_ || !oneShots_.empty()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!clip) return;
@@ -81,14 +89,18 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     paused_ = false;
 }
 
-bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && (playing_ || !oneShots_.empty());
+}
 
 void AudioSource::SetTime(float seconds) {
     if (!clip_ || !std::isfinite(seconds)) return;
     position_ = std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(clip_->length()));
 }
 
-bool AudioSource::Heard() const { return !paused_ && (ignoreListenerPause || !AudioListener::pause()); }
+bool AudioSource::Heard() const {
+    return !paused_ && (ignoreListenerPause || !AudioListener::pause());
+}
 
 float AudioSource::Gain() const {
     if (mute) return 0.0f;
@@ -121,7 +133,8 @@ void AudioSource::Advance(float seconds) {
         if (s.startFrame != Time::frameCount) s.position += step;
     oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
                                    [this](const OneShot& s) {
-                                       return pitch_ >= 0.0f ? s.position >= s.clip->length() : s.position <= 0.0;
+                                       return pitch_ >= 0.0f ? s.position >= s.clip->length()
+                                                             : s.position <= 0.0;
                                    }),
                     oneShots_.end());
 }
@@ -161,8 +174,10 @@ std::vector<AudioVoice> AudioSource::AllVoices() {
 
 void AudioSource::OnEnable() {
     if (!playOnAwake) return;
-    if (clip_) Play();
-    else awakePlayPending_ = true;
+    if (clip_)
+        Play();
+    else
+        awakePlayPending_ = true;
 }
 
 void AudioSource::Start() {
@@ -170,8 +185,12 @@ void AudioSource::Start() {
     awakePlayPending_ = false;
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::Update() { Advance(Time::unscaledDeltaTime); }
+void AudioSource::Update() {
+    Advance(Time::unscaledDeltaTime);
+}
 
 }  // namespace engine

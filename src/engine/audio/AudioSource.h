@@ -1,17 +1,17 @@
 #pragma once
-// A sound source on an object: one main clip (Play, Stop, Pause, loop) plus any number of one-shots layered on
-// top (PlayOneShot). A model of playback in time: positions advance with the engine's unscaled frame time
+// A sound source on an object: one main clip (Play, Stop, Pause, loop) plus any number of one-shots layered
+// on top (PlayOneShot). A model of playback in time: positions advance with the engine's unscaled frame time
 // times pitch, so sound goes on while the game is paused by time scale 0, stops with AudioListener::pause,
 // and isPlaying turns false when a non-looping clip has played its length (length / |pitch| seconds).
 // The mixer hears the voices each frame (Voices, AudioSystem).
 //
 // isPlaying is true while the main clip or a one-shot plays and the source is not paused. A call to Play or
-// PlayOneShot takes effect from the next frame's step, so a sound of length L at pitch 1 plays for L seconds of
-// frames after the call. Play restarts the main clip from the start (the end for a negative pitch); Stop ends
-// the main clip and every one-shot; Pause freezes both and UnPause resumes. Setting another clip stops the
-// main clip. Play without a clip does nothing. With playOnAwake the clip plays whenever the source is enabled (a clip
-// set right after the source was added plays when the source starts, on the next frame); disabling the
-// source stops it. Volume is kept in 0..1 and pitch in -3..3. Main thread only.
+// PlayOneShot takes effect from the next frame's step, so a sound of length L at pitch 1 plays for L seconds
+// of frames after the call. Play restarts the main clip from the start (the end for a negative pitch); Stop
+// ends the main clip and every one-shot; Pause freezes both and UnPause resumes. Setting another clip stops
+// the main clip. Play without a clip does nothing. With playOnAwake the clip plays whenever the source is
+// enabled (a clip set right after the source was added plays when the source starts, on the next frame);
+// disabling the source stops it. Volume is kept in 0..1 and pitch in -3..3. Main thread only.
 
 #include <cstdint>
 #include <memory>

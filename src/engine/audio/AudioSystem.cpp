@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void AudioSystem::EndOfFrame() { mixer_.Submit(AudioSource::AllVoices()); }
+void AudioSystem::EndOfFrame() {
+    mixer_.Submit(AudioSource::AllVoices());
+}
 
 }  // namespace engine

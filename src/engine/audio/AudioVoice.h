@@ -16,7 +16,7 @@ struct AudioVoice {
     float volume = 1.0f;    // final gain: source volume x one-shot scale x listener volume (0 when muted)
     float pitch = 1.0f;     // playback rate; negative plays backwards
     bool loop = false;
-    bool paused = false;    // keeps its place, silent
+    bool paused = false;  // keeps its place, silent
 };
 
 }  // namespace engine

@@ -29,14 +29,18 @@ void Forget(Camera* camera) {
 
 Camera::Camera() = default;
 
-Camera::~Camera() { Forget(this); }
+Camera::~Camera() {
+    Forget(this);
+}
 
 void Camera::OnEnable() {
     Forget(this);
     Enabled().push_back(this);
 }
 
-void Camera::OnDisable() { Forget(this); }
+void Camera::OnDisable() {
+    Forget(this);
+}
 
 float Camera::SafeFov() const {
     return std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 0.01f, 179.0f) : 60.0f;
@@ -66,8 +70,12 @@ Rect Camera::pixelRect() const {
     return Rect(x0 * w, y0 * h, std::max((x1 - x0) * w, 1.0f), std::max((y1 - y0) * h, 1.0f));
 }
 
-int Camera::pixelWidth() const { return std::max(1, static_cast<int>(std::lround(pixelRect().width))); }
-int Camera::pixelHeight() const { return std::max(1, static_cast<int>(std::lround(pixelRect().height))); }
+int Camera::pixelWidth() const {
+    return std::max(1, static_cast<int>(std::lround(pixelRect().width)));
+}
+int Camera::pixelHeight() const {
+    return std::max(1, static_cast<int>(std::lround(pixelRect().height)));
+}
 
 float Camera::aspect() const {
     if (aspectOverride_ > 0.0f) return aspectOverride_;
@@ -79,11 +87,17 @@ void Camera::SetAspect(float value) {
     if (std::isfinite(value) && value > 0.0f) aspectOverride_ = value;
 }
 
-void Camera::ResetAspect() { aspectOverride_ = 0.0f; }
+void Camera::ResetAspect() {
+    aspectOverride_ = 0.0f;
+}
 
-Vector3 Camera::position() const { return transform().position(); }
+Vector3 Camera::position() const {
+    return transform().position();
+}
 
-Vector3 Camera::forward() const { return transform().rotation() * Vector3::forward(); }
+Vector3 Camera::forward() const {
+    return transform().rotation() * Vector3::forward();
+}
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
     return Matrix4x4::CameraView(transform().position(), transform().rotation());
@@ -125,8 +139,10 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
     const float a = aspect();
     const float dist = viewport.z;
     float halfH;
-    if (orthographic) halfH = SafeOrthoSize();
-    else halfH = std::tan(SafeFov() * 0.5f * Mathf::Deg2Rad) * dist;
+    if (orthographic)
+        halfH = SafeOrthoSize();
+    else
+        halfH = std::tan(SafeFov() * 0.5f * Mathf::Deg2Rad) * dist;
     const Vector3 local((viewport.x * 2.0f - 1.0f) * halfH * a, (viewport.y * 2.0f - 1.0f) * halfH, dist);
     return transform().position() + transform().rotation() * local;
 }
@@ -141,7 +157,9 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
     return Ray(origin, origin - transform().position());
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(const Vector3& screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 Camera* Camera::main() {
     for (Camera* c : Enabled())
@@ -153,10 +171,13 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (Camera* c : Enabled())
         if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
-int Camera::allCamerasCount() { return static_cast<int>(allCameras().size()); }
+int Camera::allCamerasCount() {
+    return static_cast<int>(allCameras().size());
+}
 
 }  // namespace engine

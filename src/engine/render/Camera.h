@@ -37,13 +37,13 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;   // vertical, degrees
     float nearClipPlane = 0.3f;  // metres
     float farClipPlane = 1000.0f;
     bool orthographic = false;
-    float orthographicSize = 5.0f;  // half the view's height in metres
+    float orthographicSize = 5.0f;      // half the view's height in metres
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalised viewport on the screen
-    float depth = 0.0f;  // drawing order: lower first
+    float depth = 0.0f;                 // drawing order: lower first
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     int cullingMask = -1;  // layers drawn (bit i = layer i)

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<std::size_t>(std::max(0, count))); }
+void LineRenderer::SetPositionCount(int count) {
+    positions_.resize(static_cast<std::size_t>(std::max(0, count)));
+}
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
     if (index < 0 || index >= positionCount()) {
@@ -28,7 +30,9 @@ Vector3 LineRenderer::GetPosition(int index) const {
     return positions_[static_cast<std::size_t>(index)];
 }
 
-void LineRenderer::SetPositions(std::vector<Vector3> positions) { positions_ = std::move(positions); }
+void LineRenderer::SetPositions(std::vector<Vector3> positions) {
+    positions_ = std::move(positions);
+}
 
 std::vector<Vector3> LineRenderer::WorldPositions() const {
     if (useWorldSpace) return positions_;

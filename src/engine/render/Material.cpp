@@ -20,8 +20,10 @@ namespace {
 template <class Map, class V>
 void Put(Map& map, std::string_view key, const V& value) {
     auto it = map.find(key);
-    if (it == map.end()) map.emplace(std::string(key), value);
-    else it->second = value;
+    if (it == map.end())
+        map.emplace(std::string(key), value);
+    else
+        it->second = value;
 }
 
 template <class Map, class V>
@@ -37,35 +39,45 @@ void Material::SetColor(std::string_view property, const Color& c) {
     ++version_;
 }
 
-Color Material::GetColor(std::string_view property) const { return Get(colors_, property, Color(0, 0, 0, 0)); }
+Color Material::GetColor(std::string_view property) const {
+    return Get(colors_, property, Color(0, 0, 0, 0));
+}
 
 void Material::SetFloat(std::string_view property, float value) {
     Put(floats_, property, value);
     ++version_;
 }
 
-float Material::GetFloat(std::string_view property) const { return Get(floats_, property, 0.0f); }
+float Material::GetFloat(std::string_view property) const {
+    return Get(floats_, property, 0.0f);
+}
 
 void Material::SetTexture(std::string_view property, std::string textureName) {
     Put(textures_, property, std::move(textureName));
     ++version_;
 }
 
-std::string Material::GetTexture(std::string_view property) const { return Get(textures_, property, std::string()); }
+std::string Material::GetTexture(std::string_view property) const {
+    return Get(textures_, property, std::string());
+}
 
 void Material::SetTextureOffset(std::string_view property, const Vector2& offset) {
     Put(offsets_, property, offset);
     ++version_;
 }
 
-Vector2 Material::GetTextureOffset(std::string_view property) const { return Get(offsets_, property, Vector2::zero()); }
+Vector2 Material::GetTextureOffset(std::string_view property) const {
+    return Get(offsets_, property, Vector2::zero());
+}
 
 void Material::SetTextureScale(std::string_view property, const Vector2& scale) {
     Put(scales_, property, scale);
     ++version_;
 }
 
-Vector2 Material::GetTextureScale(std::string_view property) const { return Get(scales_, property, Vector2::one()); }
+Vector2 Material::GetTextureScale(std::string_view property) const {
+    return Get(scales_, property, Vector2::one());
+}
 
 bool Material::HasProperty(std::string_view property) const {
     return colors_.count(property) || floats_.count(property) || textures_.count(property) ||
@@ -101,8 +113,8 @@ bool ReadVector2(const json& j, Vector2& out) {
 
 }  // namespace
 
-std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string materialName, std::string& error,
-                                             std::vector<std::string>* warnings) {
+std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string materialName,
+                                             std::string& error, std::vector<std::string>* warnings) {
     json root;
     try {
         root = json::parse(text.begin(), text.end());
@@ -119,24 +131,33 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
     };
     auto material = std::make_shared<Material>(materialName);
     if (auto it = root.find("shader"); it != root.end()) {
-        if (it->is_string()) material->shader = it->get<std::string>();
-        else warn("'shader' is not text; ignored");
+        if (it->is_string())
+            material->shader = it->get<std::string>();
+        else
+            warn("'shader' is not text; ignored");
     }
     if (auto it = root.find("color"); it != root.end()) {
         Color c;
-        if (ReadColor(*it, c)) material->SetColor(c);
-        else warn("'color' is not [r, g, b] or [r, g, b, a]; ignored");
+        if (ReadColor(*it, c))
+            material->SetColor(c);
+        else
+            warn("'color' is not [r, g, b] or [r, g, b, a]; ignored");
     }
     if (auto it = root.find("mainTexture"); it != root.end()) {
-        if (it->is_string()) material->SetMainTexture(it->get<std::string>());
-        else warn("'mainTexture' is not text; ignored");
+        if (it->is_string())
+            material->SetMainTexture(it->get<std::string>());
+        else
+            warn("'mainTexture' is not text; ignored");
     }
     for (const char* key : {"mainTextureOffset", "mainTextureScale"}) {
         if (auto it = root.find(key); it != root.end()) {
             Vector2 v;
-            if (!ReadVector2(*it, v)) warn(std::string("'") + key + "' is not [x, y]; ignored");
-            else if (std::string_view(key) == "mainTextureOffset") material->SetMainTextureOffset(v);
-            else material->SetMainTextureScale(v);
+            if (!ReadVector2(*it, v))
+                warn(std::string("'") + key + "' is not [x, y]; ignored");
+            else if (std::string_view(key) == "mainTextureOffset")
+                material->SetMainTextureOffset(v);
+            else
+                material->SetMainTextureScale(v);
         }
     }
     if (auto it = root.find("floats"); it != root.end()) {
@@ -144,9 +165,11 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
             warn("'floats' is not an object; ignored");
         } else {
             for (auto f = it->begin(); f != it->end(); ++f) {
-                if (f->is_number() && std::isfinite(f->get<double>()) && std::fabs(f->get<double>()) <= 3.0e38)
+                if (f->is_number() && std::isfinite(f->get<double>()) &&
+                    std::fabs(f->get<double>()) <= 3.0e38)
                     material->SetFloat(f.key(), f->get<float>());
-                else warn("float '" + f.key() + "' is not a number; ignored");
+                else
+                    warn("float '" + f.key() + "' is not a number; ignored");
             }
         }
     }
@@ -156,8 +179,10 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
         } else {
             for (auto c = it->begin(); c != it->end(); ++c) {
                 Color value;
-                if (ReadColor(*c, value)) material->SetColor(c.key(), value);
-                else warn("colour '" + c.key() + "' is not [r, g, b] or [r, g, b, a]; ignored");
+                if (ReadColor(*c, value))
+                    material->SetColor(c.key(), value);
+                else
+                    warn("colour '" + c.key() + "' is not [r, g, b] or [r, g, b, a]; ignored");
             }
         }
     }

@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-std::string Label(const std::string& name) { return "Mesh '" + name + "': "; }
+std::string Label(const std::string& name) {
+    return "Mesh '" + name + "': ";
+}
 
 }  // namespace
 
@@ -43,10 +45,18 @@ bool Mesh::SetAttribute(std::vector<T>& target, std::vector<T>&& values, const c
     return true;
 }
 
-bool Mesh::SetNormals(std::vector<Vector3> normals) { return SetAttribute(normals_, std::move(normals), "normals"); }
-bool Mesh::SetTangents(std::vector<Vector4> tangents) { return SetAttribute(tangents_, std::move(tangents), "tangents"); }
-bool Mesh::SetColors(std::vector<Color> colors) { return SetAttribute(colors_, std::move(colors), "colours"); }
-bool Mesh::SetUVs(std::vector<Vector2> uv) { return SetAttribute(uv_, std::move(uv), "texture coordinates"); }
+bool Mesh::SetNormals(std::vector<Vector3> normals) {
+    return SetAttribute(normals_, std::move(normals), "normals");
+}
+bool Mesh::SetTangents(std::vector<Vector4> tangents) {
+    return SetAttribute(tangents_, std::move(tangents), "tangents");
+}
+bool Mesh::SetColors(std::vector<Color> colors) {
+    return SetAttribute(colors_, std::move(colors), "colours");
+}
+bool Mesh::SetUVs(std::vector<Vector2> uv) {
+    return SetAttribute(uv_, std::move(uv), "texture coordinates");
+}
 
 bool Mesh::SetTriangles(std::vector<int> triangles) {
     if (triangles.size() % 3 != 0) {

@@ -2,8 +2,8 @@
 // Geometry: vertex positions with optional per-vertex normals, tangents, colours and texture coordinates, and
 // triangles as index triples. Positions are in the owning object's local space (metres).
 //
-// Front faces wind clockwise seen from the front, the engine's left-handed convention: for a triangle (a, b, c)
-// Cross(b - a, c - a) points out of the front side.
+// Front faces wind clockwise seen from the front, the engine's left-handed convention: for a triangle (a, b,
+// c) Cross(b - a, c - a) points out of the front side.
 //
 // Every attribute list is either empty or exactly one entry per vertex, and every triangle index names an
 // existing vertex. A setter given data that would break that logs an error and keeps the mesh as it was

@@ -22,14 +22,18 @@ constexpr float kGravity = 9.81f;
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() { Registry().push_back(this); }
+ParticleSystem::ParticleSystem() {
+    Registry().push_back(this);
+}
 
 ParticleSystem::~ParticleSystem() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-std::vector<ParticleSystem*> ParticleSystem::All() { return Registry(); }
+std::vector<ParticleSystem*> ParticleSystem::All() {
+    return Registry();
+}
 
 std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
     if (!withChildren) return {this};
@@ -96,7 +100,9 @@ bool ParticleSystem::isEmitting() const {
     return playing_ && !paused_ && !emittingStopped_ && emission.enabled && delayLeft_ <= 0.0f;
 }
 
-void ParticleSystem::Emit(int count) { Spawn(count); }
+void ParticleSystem::Emit(int count) {
+    Spawn(count);
+}
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
     for (ParticleSystem* ps : Targets(withChildren)) {
@@ -123,7 +129,8 @@ void ParticleSystem::Spawn(int count) {
     if (count <= 0) return;
     if (!seeded_) {
         // Seeded on the first emission, so a seed set after adding the component counts.
-        random_.InitState(randomSeed ? randomSeed : static_cast<std::uint32_t>(GetInstanceID()) * 2654435761u + 1u);
+        random_.InitState(randomSeed ? randomSeed
+                                     : static_cast<std::uint32_t>(GetInstanceID()) * 2654435761u + 1u);
         seeded_ = true;
     }
     const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
@@ -203,8 +210,10 @@ void ParticleSystem::Step(float dt) {
             step -= chunk;
             cycleTime_ = after;
             if (cycleTime_ >= duration) {
-                if (main.loop) cycleTime_ = 0.0f;
-                else emittingStopped_ = true;
+                if (main.loop)
+                    cycleTime_ = 0.0f;
+                else
+                    emittingStopped_ = true;
             }
             if (chunk <= 0.0f) break;
         }
@@ -215,9 +224,14 @@ void ParticleSystem::Step(float dt) {
     if (!playing_ && particles_.empty() && !ranStopAction_) {
         ranStopAction_ = true;
         switch (main.stopAction) {
-            case ParticleSystemStopAction::None: break;
-            case ParticleSystemStopAction::Disable: gameObject().SetActive(false); break;
-            case ParticleSystemStopAction::Destroy: Object::Destroy(&gameObject()); break;
+            case ParticleSystemStopAction::None:
+                break;
+            case ParticleSystemStopAction::Disable:
+                gameObject().SetActive(false);
+                break;
+            case ParticleSystemStopAction::Destroy:
+                Object::Destroy(&gameObject());
+                break;
         }
     }
 }

@@ -8,10 +8,10 @@
 // a non-looping one stops emitting and keeps playing until its last particle has died, then stops (and runs
 // main.stopAction). Bursts fire once per cycle when the cycle time passes their time.
 // States: isPlaying from Play until Stop, or until a finished non-looping system has no particles left;
-// Stop(StopEmitting) lets live particles finish (isPlaying false, particleCount falling), StopEmittingAndClear
-// removes them. Pause freezes everything; Play resumes a paused system and restarts a stopped one.
-// With main.playOnAwake a system starts playing when it starts (the frame after it was added, so settings
-// made right after adding it apply) and whenever it is enabled again; disabling stops and clears it.
+// Stop(StopEmitting) lets live particles finish (isPlaying false, particleCount falling),
+// StopEmittingAndClear removes them. Pause freezes everything; Play resumes a paused system and restarts a
+// stopped one. With main.playOnAwake a system starts playing when it starts (the frame after it was added, so
+// settings made right after adding it apply) and whenever it is enabled again; disabling stops and clears it.
 // Randomness comes from the system's own seeded stream (randomSeed), never from the game's Random.
 
 #include <cstdint>

@@ -49,8 +49,8 @@ struct Builder {
 };
 
 void Cube(Builder& b) {
-    const std::array<Vector3, 6> normals{Vector3::right(), Vector3::left(), Vector3::up(),
-                                         Vector3::down(), Vector3::forward(), Vector3::back()};
+    const std::array<Vector3, 6> normals{Vector3::right(), Vector3::left(),    Vector3::up(),
+                                         Vector3::down(),  Vector3::forward(), Vector3::back()};
     for (const Vector3& n : normals) {
         // Two axes spanning the face.
         const Vector3 u = std::fabs(n.y) > 0.5f ? Vector3::right() : Vector3::Cross(Vector3::up(), n);
@@ -76,11 +76,14 @@ void Revolve(Builder& b, const std::vector<ProfilePoint>& profile, int segments,
     const int first = static_cast<int>(b.positions.size());
     for (std::size_t r = 0; r < profile.size(); ++r) {
         const ProfilePoint& p = profile[r];
-        const float v = profile.size() > 1 ? vMin + (vMax - vMin) * static_cast<float>(r) / static_cast<float>(profile.size() - 1) : vMin;
+        const float v = profile.size() > 1 ? vMin + (vMax - vMin) * static_cast<float>(r) /
+                                                        static_cast<float>(profile.size() - 1)
+                                           : vMin;
         for (int s = 0; s <= segments; ++s) {
             const float a = Mathf::PI * 2.0f * static_cast<float>(s) / static_cast<float>(segments);
             const Vector3 out(std::sin(a), 0.0f, std::cos(a));
-            b.Add(out * p.radius + Vector3(0.0f, p.y, 0.0f), out * p.normalRadial + Vector3(0.0f, p.normalY, 0.0f),
+            b.Add(out * p.radius + Vector3(0.0f, p.y, 0.0f),
+                  out * p.normalRadial + Vector3(0.0f, p.normalY, 0.0f),
                   {static_cast<float>(s) / static_cast<float>(segments), v});
         }
     }
@@ -98,7 +101,8 @@ void Disc(Builder& b, float y, float radius, bool top, int segments) {
     const int first = static_cast<int>(b.positions.size());
     for (int s = 0; s <= segments; ++s) {
         const float a = Mathf::PI * 2.0f * static_cast<float>(s) / static_cast<float>(segments);
-        b.Add({std::sin(a) * radius, y, std::cos(a) * radius}, n, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+        b.Add({std::sin(a) * radius, y, std::cos(a) * radius}, n,
+              {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
     }
     for (int s = 0; s < segments; ++s) b.Triangle(centre, first + s, first + s + 1);
 }
@@ -120,12 +124,18 @@ std::vector<ProfilePoint> Hemisphere(float centreY, float radius, bool upper, in
 
 const char* PrimitiveMesh::Name(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Capsule: return "Capsule";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Cube: return "Cube";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Capsule:
+            return "Capsule";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Cube:
+            return "Cube";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
     }
     return "Mesh";
 }
@@ -134,7 +144,9 @@ std::shared_ptr<Mesh> PrimitiveMesh::Create(PrimitiveType type) {
     Builder b;
     constexpr int kSegments = 24;
     switch (type) {
-        case PrimitiveType::Cube: Cube(b); break;
+        case PrimitiveType::Cube:
+            Cube(b);
+            break;
         case PrimitiveType::Sphere: {
             std::vector<ProfilePoint> profile = Hemisphere(0.0f, 0.5f, false, 8);
             std::vector<ProfilePoint> upper = Hemisphere(0.0f, 0.5f, true, 8);

@@ -52,7 +52,9 @@ QualityLevel Sanitized(QualityLevel l) {
     return l;
 }
 
-void Changed() { ++State().version; }
+void Changed() {
+    ++State().version;
+}
 
 template <class T>
 void Assign(T& field, T value) {
@@ -63,8 +65,8 @@ void Assign(T& field, T value) {
 
 void Note(const char* what, double given, double used) {
     if (given != used)
-        Debug::LogWarning(std::string("QualitySettings: ") + what + " " + std::to_string(given) + " is not allowed; using " +
-                          std::to_string(used));
+        Debug::LogWarning(std::string("QualitySettings: ") + what + " " + std::to_string(given) +
+                          " is not allowed; using " + std::to_string(used));
 }
 
 }  // namespace
@@ -89,16 +91,20 @@ std::vector<std::string> QualitySettings::names() {
     return out;
 }
 
-int QualitySettings::levelCount() { return static_cast<int>(State().levels.size()); }
+int QualitySettings::levelCount() {
+    return static_cast<int>(State().levels.size());
+}
 
-int QualitySettings::GetQualityLevel() { return State().level; }
+int QualitySettings::GetQualityLevel() {
+    return State().level;
+}
 
 void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
     QualityState& s = State();
     const int clamped = std::clamp(index, 0, levelCount() - 1);
     if (clamped != index)
-        Debug::LogWarning("QualitySettings: level " + std::to_string(index) + " does not exist; using level " +
-                          std::to_string(clamped));
+        Debug::LogWarning("QualitySettings: level " + std::to_string(index) +
+                          " does not exist; using level " + std::to_string(clamped));
     const int keptSamples = s.live.antiAliasing;
     s.level = clamped;
     s.live = s.levels[clamped];
@@ -116,10 +122,16 @@ void QualitySettings::SetLevels(std::vector<QualityLevel> levels, int currentInd
     SetQualityLevel(currentIndex, true);
 }
 
-const QualityLevel& QualitySettings::current() { return State().live; }
+const QualityLevel& QualitySettings::current() {
+    return State().live;
+}
 
-void QualitySettings::SetShadows(ShadowQuality value) { Assign(State().live.shadows, value); }
-void QualitySettings::SetShadowResolution(ShadowResolution value) { Assign(State().live.shadowResolution, value); }
+void QualitySettings::SetShadows(ShadowQuality value) {
+    Assign(State().live.shadows, value);
+}
+void QualitySettings::SetShadowResolution(ShadowResolution value) {
+    Assign(State().live.shadowResolution, value);
+}
 
 void QualitySettings::SetShadowDistance(float metres) {
     const float v = ValidDistance(metres, State().live.shadowDistance);
@@ -161,8 +173,12 @@ void QualitySettings::SetVSyncCount(int count) {
     Assign(State().live.vSyncCount, v);
 }
 
-unsigned QualitySettings::version() { return State().version; }
+unsigned QualitySettings::version() {
+    return State().version;
+}
 
-void QualitySettings::Reset() { State() = QualityState{}; }
+void QualitySettings::Reset() {
+    State() = QualityState{};
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // Rendering quality: a list of named levels, the level in force, and the individual settings the game may
 // change on top of it (shadows, their resolution, distance, near-plane offset and cascades, the texture mip
-// limit, anisotropic filtering, anti-aliasing, vertical sync). A model: the desktop front end reads the values
-// in force each frame (version() tells it when they changed); game code reads and sets them.
+// limit, anisotropic filtering, anti-aliasing, vertical sync). A model: the desktop front end reads the
+// values in force each frame (version() tells it when they changed); game code reads and sets them.
 //
 // Default levels, index: name (shadows, resolution, distance m, cascades, mip limit, anisotropic, AA, vsync):
 //   0 "Very Low" (off, low, 15, 1, 1, off, 0, 0)      1 "Low" (hard, low, 20, 1, 0, off, 0, 0)

@@ -28,20 +28,38 @@ RenderSettingsState& State() {
 
 }  // namespace
 
-std::shared_ptr<Material> RenderSettings::skybox() { return State().skybox; }
+std::shared_ptr<Material> RenderSettings::skybox() {
+    return State().skybox;
+}
 void RenderSettings::SetSkybox(std::shared_ptr<Material> material) {
     State().skybox = material ? std::move(material) : DefaultSky();
 }
-Color RenderSettings::ambientLight() { return State().ambient; }
-void RenderSettings::SetAmbientLight(const Color& color) { State().ambient = color; }
-bool RenderSettings::fog() { return State().fog; }
-void RenderSettings::SetFog(bool enabled) { State().fog = enabled; }
-Color RenderSettings::fogColor() { return State().fogColor; }
-void RenderSettings::SetFogColor(const Color& color) { State().fogColor = color; }
-float RenderSettings::fogDensity() { return State().fogDensity; }
+Color RenderSettings::ambientLight() {
+    return State().ambient;
+}
+void RenderSettings::SetAmbientLight(const Color& color) {
+    State().ambient = color;
+}
+bool RenderSettings::fog() {
+    return State().fog;
+}
+void RenderSettings::SetFog(bool enabled) {
+    State().fog = enabled;
+}
+Color RenderSettings::fogColor() {
+    return State().fogColor;
+}
+void RenderSettings::SetFogColor(const Color& color) {
+    State().fogColor = color;
+}
+float RenderSettings::fogDensity() {
+    return State().fogDensity;
+}
 void RenderSettings::SetFogDensity(float density) {
     if (std::isfinite(density)) State().fogDensity = std::max(0.0f, density);
 }
-void RenderSettings::Reset() { State() = RenderSettingsState{}; }
+void RenderSettings::Reset() {
+    State() = RenderSettingsState{};
+}
 
 }  // namespace engine

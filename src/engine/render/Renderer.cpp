@@ -13,7 +13,9 @@ std::vector<Renderer*>& Registry() {
 
 }  // namespace
 
-Renderer::Renderer() { Registry().push_back(this); }
+Renderer::Renderer() {
+    Registry().push_back(this);
+}
 
 Renderer::~Renderer() {
     auto& r = Registry();
@@ -35,6 +37,8 @@ Material& Renderer::material() {
     return *material_;
 }
 
-std::vector<Renderer*> Renderer::All() { return Registry(); }
+std::vector<Renderer*> Renderer::All() {
+    return Registry();
+}
 
 }  // namespace engine

@@ -25,12 +25,12 @@ public:
     Renderer();
     ~Renderer() override;
 
-    // The material as set (possibly shared with other renderers); nullptr until one is set, when the front end
-    // draws with Material::Default().
+    // The material as set (possibly shared with other renderers); nullptr until one is set, when the front
+    // end draws with Material::Default().
     std::shared_ptr<Material> sharedMaterial() const { return material_; }
     void SetSharedMaterial(std::shared_ptr<Material> material);
-    // This renderer's own material: on first use a copy of the shared one (of the default one when none is set),
-    // which then replaces it here.
+    // This renderer's own material: on first use a copy of the shared one (of the default one when none is
+    // set), which then replaces it here.
     Material& material();
     // True when material() has made this renderer's own copy and it is still the one in use.
     bool hasInstanceMaterial() const { return ownsMaterial_; }

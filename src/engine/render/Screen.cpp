@@ -28,17 +28,25 @@ ScreenState& State() {
 
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-bool Screen::fullScreen() { return State().fullScreen; }
+int Screen::width() {
+    return State().width;
+}
+int Screen::height() {
+    return State().height;
+}
+bool Screen::fullScreen() {
+    return State().fullScreen;
+}
 
-void Screen::SetFullScreen(bool fullScreen) { SetResolution(State().width, State().height, fullScreen); }
+void Screen::SetFullScreen(bool fullScreen) {
+    SetResolution(State().width, State().height, fullScreen);
+}
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
         Debug::LogWarning("Screen.SetResolution: " + std::to_string(width) + "x" + std::to_string(height) +
-                          " is not a usable size; the resolution stays " + std::to_string(State().width) + "x" +
-                          std::to_string(State().height));
+                          " is not a usable size; the resolution stays " + std::to_string(State().width) +
+                          "x" + std::to_string(State().height));
         return;
     }
     ScreenState& s = State();
@@ -51,8 +59,12 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
         if (listener) listener(width, height, fullScreen);
 }
 
-ScreenOrientation Screen::orientation() { return State().orientation; }
-void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
+ScreenOrientation Screen::orientation() {
+    return State().orientation;
+}
+void Screen::SetOrientation(ScreenOrientation orientation) {
+    State().orientation = orientation;
+}
 
 bool Screen::isLandscape() {
     const auto o = State().orientation;
@@ -60,15 +72,20 @@ bool Screen::isLandscape() {
            (o == ScreenOrientation::AutoRotation && State().width >= State().height);
 }
 
-float Screen::dpi() { return State().dpi; }
+float Screen::dpi() {
+    return State().dpi;
+}
 void Screen::SetDpi(float dpi) {
     if (dpi > 0.0f) State().dpi = dpi;
 }
 
-Resolution Screen::currentResolution() { return State().display; }
+Resolution Screen::currentResolution() {
+    return State().display;
+}
 
 void Screen::SetDisplayResolution(const Resolution& resolution) {
-    if (resolution.width < 1 || resolution.height < 1 || resolution.width > kMaxSize || resolution.height > kMaxSize) {
+    if (resolution.width < 1 || resolution.height < 1 || resolution.width > kMaxSize ||
+        resolution.height > kMaxSize) {
         Debug::LogWarning("Screen: display size " + std::to_string(resolution.width) + "x" +
                           std::to_string(resolution.height) + " ignored");
         return;
@@ -93,6 +110,8 @@ void Screen::RemoveResolutionListener(int token) {
     }
 }
 
-void Screen::Reset() { State() = ScreenState{}; }
+void Screen::Reset() {
+    State() = ScreenState{};
+}
 
 }  // namespace engine

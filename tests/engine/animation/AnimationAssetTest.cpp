@@ -43,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         AssetCase{"Malformed", "{\"layers\": [", false, "malformed JSON"},
         AssetCase{"NotAnObject", "[1, 2]", false, "must be a JSON object"},
         AssetCase{"UnknownDestination",
-                  R"({"layers": [{)" STATES R"(, "transitions": [{"from": "A", "to": "Z", "hasExitTime": true}]}]})",
+                  R"({"layers": [{)" STATES
+                  R"(, "transitions": [{"from": "A", "to": "Z", "hasExitTime": true}]}]})",
                   true, "unknown destination state 'Z'"},
-        AssetCase{"UnknownParameter",
-                  R"({"layers": [{)" STATES R"(, "transitions": [{"from": "A", "to": "B",
+        AssetCase{"UnknownParameter", R"({"layers": [{)" STATES R"(, "transitions": [{"from": "A", "to": "B",
                       "conditions": [{"parameter": "Q", "mode": "if"}]}]}]})",
                   true, "unknown parameter 'Q'"},
         AssetCase{"ModeDoesNotFitType",
@@ -60,18 +60,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "length must be above 0"},
         AssetCase{"WrongValueType", R"({"layers": [{"states": [{"name": "A", "length": "long"}]}]})", true,
                   "'length' is not a number"},
-        AssetCase{"UnknownParameterType",
-                  R"({"parameters": [{"name": "P", "type": "vector"}], "layers": [{"states": [{"name": "A"}]}]})",
-                  true, "type must be float, int, bool or trigger"},
-        AssetCase{"UnknownDefaultState", R"({"layers": [{"defaultState": "Q", "states": [{"name": "A"}]}]})", true,
-                  "unknown default state 'Q'"}),
+        AssetCase{
+            "UnknownParameterType",
+            R"({"parameters": [{"name": "P", "type": "vector"}], "layers": [{"states": [{"name": "A"}]}]})",
+            true, "type must be float, int, bool or trigger"},
+        AssetCase{"UnknownDefaultState", R"({"layers": [{"defaultState": "Q", "states": [{"name": "A"}]}]})",
+                  true, "unknown default state 'Q'"}),
     [](const auto& p) { return std::string(p.param.label); });
 #undef STATES
 
 TEST(ControllerAssets, BadValuesFallBackToSafeOnes) {
     std::string error;
     auto c = AnimatorController::FromJson(
-        R"({"layers": [{"states": [{"name": "A", "length": 0}, {"name": "B"}], "defaultState": "B"}]})", error);
+        R"({"layers": [{"states": [{"name": "A", "length": 0}, {"name": "B"}], "defaultState": "B"}]})",
+        error);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->layers()[0].states[0].length, 1.0f);
     EXPECT_EQ(c->layers()[0].defaultState, 1);
@@ -80,7 +82,8 @@ TEST(ControllerAssets, BadValuesFallBackToSafeOnes) {
 TEST(AnimationClipAsset, StraightKeysAndLengthFromTheLastKey) {
     std::string error;
     auto clip = engine::AnimationClip::FromJson(R"({"name": "Open", "wrapMode": "once",
-        "curves": [{"path": "Hinge", "property": "localEulerAngles.y", "keys": [[0, 0], [2, 90]]}]})", error);
+        "curves": [{"path": "Hinge", "property": "localEulerAngles.y", "keys": [[0, 0], [2, 90]]}]})",
+                                                error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->length, 2.0f);
     ASSERT_EQ(clip->curves.size(), 1u);
@@ -94,7 +97,8 @@ TEST(AnimationClipAsset, BadCurvesAreSkipped) {
     auto clip = engine::AnimationClip::FromJson(R"({"name": "X", "curves": [
         {"property": "colour.r", "keys": [[0, 1]]},
         {"property": "localScale.x", "keys": [[0, "a"]]},
-        {"property": "localScale.y", "keys": [[0, 1], [1, 2]]}]})", error, &warnings);
+        {"property": "localScale.y", "keys": [[0, 1], [1, 2]]}]})",
+                                                error, &warnings);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->curves.size(), 1u);
     EXPECT_EQ(warnings.size(), 2u);
@@ -103,8 +107,8 @@ TEST(AnimationClipAsset, BadCurvesAreSkipped) {
 TEST(AvatarAsset, MapsBonesAndSkipsUnknownOnes) {
     std::string error;
     std::vector<std::string> warnings;
-    auto avatar = engine::Avatar::FromJson(R"({"name": "Rider", "human": {"Hips": "hips", "Tail": "tail"}})", error,
-                                           &warnings);
+    auto avatar = engine::Avatar::FromJson(R"({"name": "Rider", "human": {"Hips": "hips", "Tail": "tail"}})",
+                                           error, &warnings);
     ASSERT_TRUE(avatar);
     EXPECT_TRUE(avatar->isHuman());
     EXPECT_EQ(avatar->BoneName(engine::HumanBodyBones::Hips), "hips");
@@ -117,7 +121,8 @@ TEST(AvatarAsset, MapsBonesAndSkipsUnknownOnes) {
 // Every reader of animation assets over the public JSON parsing corpus: refused documents are refused, and
 // nothing crashes or throws.
 TEST(AnimationAssetsCorpus, ReadersSurviveTheJsonTestSuite) {
-    const std::filesystem::path dir = std::filesystem::path(RUZO_SHARED_DIR) / "data/JSONTestSuite/test_parsing";
+    const std::filesystem::path dir =
+        std::filesystem::path(RUZO_SHARED_DIR) / "data/JSONTestSuite/test_parsing";
     if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no JSON corpus at " << dir;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

@@ -27,9 +27,9 @@ public:
     void Awake() override {
         RegisterMessage("LoopStart", std::function<void()>([this] { calls.push_back("LoopStart"); }));
         RegisterMessage("Half", std::function<void(const std::any&)>([this](const std::any& a) {
-            calls.push_back("Half");
-            if (const int* v = std::any_cast<int>(&a)) halfArgs.push_back(*v);
-        }));
+                            calls.push_back("Half");
+                            if (const int* v = std::any_cast<int>(&a)) halfArgs.push_back(*v);
+                        }));
     }
 };
 
@@ -145,7 +145,9 @@ TEST(LegacyAnimation, PlayingAClipPosesTheObjectAndStopsAtTheEnd) {
     int done = 0;
     struct Receiver : engine::Component {
         int* count = nullptr;
-        void Awake() override { RegisterMessage("DoorDone", std::function<void()>([this] { ++*count; })); }
+        void Awake() override {
+            RegisterMessage("DoorDone", std::function<void()>([this] { ++*count; }));
+        }
     };
     door->AddComponent<Receiver>()->count = &done;
     auto* anim = door->AddComponent<engine::Animation>();
@@ -173,7 +175,9 @@ TEST(LegacyAnimation, LoopingClipRepeatsItsEvents) {
     int ticks = 0;
     struct Receiver : engine::Component {
         int* count = nullptr;
-        void Awake() override { RegisterMessage("Tick", std::function<void()>([this] { ++*count; })); }
+        void Awake() override {
+            RegisterMessage("Tick", std::function<void()>([this] { ++*count; }));
+        }
     };
     go->AddComponent<Receiver>()->count = &ticks;
     auto clip = std::make_shared<engine::AnimationClip>();

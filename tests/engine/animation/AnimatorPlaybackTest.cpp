@@ -21,9 +21,13 @@ std::shared_ptr<const AnimatorController> Hero() {
     return c;
 }
 
-int H(const char* name) { return AnimatorStringToHash(name); }
+int H(const char* name) {
+    return AnimatorStringToHash(name);
+}
 
-std::string Current(const AnimatorPlayback& p, int layer = 0) { return p.GetCurrentStateInfo(layer).name; }
+std::string Current(const AnimatorPlayback& p, int layer = 0) {
+    return p.GetCurrentStateInfo(layer).name;
+}
 
 // Event counts by function name over `steps` steps of `dt`.
 std::map<std::string, int> CountEvents(AnimatorPlayback& p, float dt, int steps) {
@@ -57,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AnimatorConditions,
     ::testing::Values(
         ConditionCase{"FloatAbove", [](AnimatorPlayback& p) { p.SetFloat(H("Speed"), 0.5f); }, "Walk"},
-        ConditionCase{"FloatAtThresholdIsNotGreater", [](AnimatorPlayback& p) { p.SetFloat(H("Speed"), 0.1f); }, "Idle"},
+        ConditionCase{"FloatAtThresholdIsNotGreater",
+                      [](AnimatorPlayback& p) { p.SetFloat(H("Speed"), 0.1f); }, "Idle"},
         ConditionCase{"FloatBelow", [](AnimatorPlayback& p) { p.SetFloat(H("Speed"), 0.05f); }, "Idle"},
         ConditionCase{"BoolTrue", [](AnimatorPlayback& p) { p.SetBool(H("Swim"), true); }, "Swim"},
         ConditionCase{"IntEquals", [](AnimatorPlayback& p) { p.SetInteger(H("Hits"), 2); }, "Hit"},
@@ -71,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Dead"},
         ConditionCase{"WrongTypeChangesNothing",
                       [](AnimatorPlayback& p) {
-                          EXPECT_EQ(p.SetBool(H("Speed"), true), AnimatorPlayback::ParameterResult::WrongType);
+                          EXPECT_EQ(p.SetBool(H("Speed"), true),
+                                    AnimatorPlayback::ParameterResult::WrongType);
                           EXPECT_EQ(p.SetTrigger(H("Nope")), AnimatorPlayback::ParameterResult::Unknown);
                       },
                       "Idle"}),
@@ -139,7 +145,8 @@ TEST_P(AnimatorLoopEvents, EachEventFiresOncePerLoopPass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StepSizes, AnimatorLoopEvents,
-                         ::testing::Values(LoopCase{1.0f / 60.0f, 170}, LoopCase{0.25f, 11}, LoopCase{2.6f, 1}));
+                         ::testing::Values(LoopCase{1.0f / 60.0f, 170}, LoopCase{0.25f, 11},
+                                           LoopCase{2.6f, 1}));
 
 TEST(AnimatorPlayback, EventsComeInPlaybackOrderWithTheirArgument) {
     AnimatorPlayback p(Hero());
@@ -181,7 +188,8 @@ TEST(AnimatorPlayback, CrossFadeRunsForItsDuration) {
     p.Step(0.125f, fired);
     EXPECT_FALSE(p.IsInTransition(0));
     EXPECT_EQ(Current(p), "Walk");
-    EXPECT_NEAR(p.GetCurrentStateInfo(0).normalizedTime, 0.25f, 1e-5f) << "the destination advanced during the fade";
+    EXPECT_NEAR(p.GetCurrentStateInfo(0).normalizedTime, 0.25f, 1e-5f)
+        << "the destination advanced during the fade";
 }
 
 TEST(AnimatorPlayback, PlayKeepsOrRestartsTime) {
@@ -208,7 +216,8 @@ TEST(AnimatorPlayback, BlendStateLengthAndEventsFollowTheParameter) {
       "layers": [{"states": [{"name": "Move", "loop": true, "blendParameter": "Speed", "motions": [
         {"name": "Run", "threshold": 6, "length": 0.5, "events": [{"time": 0.5, "function": "StepRun"}]},
         {"name": "Walk", "threshold": 2, "length": 1.0, "events": [{"time": 0.5, "function": "StepWalk"}]}]}]}]
-    })", error);
+    })",
+                                          error);
     ASSERT_TRUE(c) << error;
     AnimatorPlayback p(c);
     struct Row {
@@ -216,8 +225,8 @@ TEST(AnimatorPlayback, BlendStateLengthAndEventsFollowTheParameter) {
         float length;
         const char* step;
     };
-    for (const Row& row : {Row{0.0f, 1.0f, "StepWalk"}, Row{4.0f, 0.75f, "StepWalk"}, Row{5.0f, 0.625f, "StepRun"},
-                           Row{9.0f, 0.5f, "StepRun"}}) {
+    for (const Row& row : {Row{0.0f, 1.0f, "StepWalk"}, Row{4.0f, 0.75f, "StepWalk"},
+                           Row{5.0f, 0.625f, "StepRun"}, Row{9.0f, 0.5f, "StepRun"}}) {
         p.Play(H("Move"), 0, 0.0f);
         p.SetFloat(H("Speed"), row.speed);
         EXPECT_NEAR(p.GetCurrentStateInfo(0).length, row.length, 1e-6f) << "speed " << row.speed;
@@ -231,7 +240,8 @@ TEST(AnimatorPlayback, ParametersResetToDefaults) {
     std::string error;
     auto c = AnimatorController::FromJson(R"({"parameters": [
         {"name": "F", "type": "float", "default": 1.5}, {"name": "I", "type": "int", "default": 3},
-        {"name": "B", "type": "bool", "default": true}, {"name": "T", "type": "trigger"}], "layers": []})", error);
+        {"name": "B", "type": "bool", "default": true}, {"name": "T", "type": "trigger"}], "layers": []})",
+                                          error);
     ASSERT_TRUE(c);
     AnimatorPlayback p(c);
     p.SetFloat(H("F"), 9.0f);

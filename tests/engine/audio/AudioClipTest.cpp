@@ -55,15 +55,20 @@ TEST_P(RecipeKinds, RenderTheirLengthAtTheirVolume) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RecipeKinds,
     ::testing::Values(
-        KindCase{R"({"name": "a", "kind": "tone", "frequency": 440, "duration": 0.3, "volume": 0.5})", 0.3f, true},
+        KindCase{R"({"name": "a", "kind": "tone", "frequency": 440, "duration": 0.3, "volume": 0.5})", 0.3f,
+                 true},
         KindCase{R"({"name": "b", "kind": "square", "duration": 0.2, "volume": 0.5})", 0.2f, true},
         KindCase{R"({"name": "c", "kind": "saw", "duration": 0.1, "volume": 0.5})", 0.1f, true},
         KindCase{R"({"name": "d", "kind": "triangle", "duration": 0.1, "volume": 0.5})", 0.1f, true},
-        KindCase{R"({"name": "e", "kind": "chirp", "frequency": 200, "endFrequency": 900, "duration": 0.25, "volume": 0.5})", 0.25f, true},
-        KindCase{R"({"name": "f", "kind": "noise", "lowpass": 800, "duration": 0.4, "volume": 0.5})", 0.4f, true},
+        KindCase{
+            R"({"name": "e", "kind": "chirp", "frequency": 200, "endFrequency": 900, "duration": 0.25, "volume": 0.5})",
+            0.25f, true},
+        KindCase{R"({"name": "f", "kind": "noise", "lowpass": 800, "duration": 0.4, "volume": 0.5})", 0.4f,
+                 true},
         KindCase{R"({"name": "g", "kind": "silence", "duration": 1.5, "volume": 0.5})", 1.5f, false},
         KindCase{R"({"name": "h", "kind": "melody", "wave": "square", "volume": 0.5,
-                    "notes": [[440, 0.25], [0, 0.25], [660, 0.5]]})", 1.0f, true}));
+                    "notes": [[440, 0.25], [0, 0.25], [660, 0.5]]})",
+                 1.0f, true}));
 
 TEST(AudioClipSynthesis, ToneHasItsFrequency) {
     auto clip = Synth(R"({"name": "a4", "kind": "sine", "frequency": 440, "duration": 1,
@@ -87,7 +92,8 @@ TEST(AudioClipSynthesis, EnvelopeShapesTheStartAndEnd) {
 TEST(AudioClipSynthesis, NoiseRepeatsForTheSameSeed) {
     const char* json = R"({"name": "splash", "kind": "noise", "duration": 0.2, "seed": 42})";
     EXPECT_EQ(Synth(json)->data(), Synth(json)->data());
-    EXPECT_NE(Synth(json)->data(), Synth(R"({"name": "splash", "kind": "noise", "duration": 0.2, "seed": 43})")->data());
+    EXPECT_NE(Synth(json)->data(),
+              Synth(R"({"name": "splash", "kind": "noise", "duration": 0.2, "seed": 43})")->data());
 }
 
 struct BadCase {
@@ -96,10 +102,11 @@ struct BadCase {
 };
 
 TEST(AudioRecipe, RefusesWhatCannotBeRendered) {
-    for (const BadCase& c : {BadCase{"{\"name\": ", "malformed JSON"}, BadCase{R"({"kind": "tone"})", "needs a \"name\""},
-                             BadCase{R"({"name": "x", "kind": "violin"})", "unknown kind 'violin'"},
-                             BadCase{R"({"name": "x", "kind": "melody"})", "needs a list of \"notes\""},
-                             BadCase{"[]", "must be a JSON object"}}) {
+    for (const BadCase& c :
+         {BadCase{"{\"name\": ", "malformed JSON"}, BadCase{R"({"kind": "tone"})", "needs a \"name\""},
+          BadCase{R"({"name": "x", "kind": "violin"})", "unknown kind 'violin'"},
+          BadCase{R"({"name": "x", "kind": "melody"})", "needs a list of \"notes\""},
+          BadCase{"[]", "must be a JSON object"}}) {
         AudioRecipe r;
         std::string error;
         EXPECT_FALSE(AudioRecipe::FromJson(c.json, r, error)) << c.json;
@@ -111,8 +118,8 @@ TEST(AudioRecipe, ClampsOutOfRangeNumbersWithAWarning) {
     AudioRecipe r;
     std::string error;
     std::vector<std::string> warnings;
-    ASSERT_TRUE(AudioRecipe::FromJson(R"({"name": "x", "frequency": 90000, "duration": 9999, "volume": "loud"})", r,
-                                      error, &warnings));
+    ASSERT_TRUE(AudioRecipe::FromJson(
+        R"({"name": "x", "frequency": 90000, "duration": 9999, "volume": "loud"})", r, error, &warnings));
     EXPECT_EQ(r.frequency, 20000.0f);
     EXPECT_EQ(r.duration, AudioRecipe::kMaxDuration);
     EXPECT_EQ(r.volume, 0.8f);
@@ -125,7 +132,8 @@ TEST(AudioClipLibrary, LoadsTheGoodRecipesAndNamesTheBadOnes) {
     const int added = library.Load(R"({"clips": [
         {"name": "coin", "kind": "square", "duration": 0.1},
         {"name": "broken", "kind": "kazoo"},
-        {"name": "jump", "kind": "chirp", "duration": 0.2}]})", "sounds.json");
+        {"name": "jump", "kind": "chirp", "duration": 0.2}]})",
+                                   "sounds.json");
     EXPECT_EQ(added, 2);
     EXPECT_TRUE(library.Find("coin"));
     EXPECT_TRUE(library.Find("jump"));
@@ -137,7 +145,8 @@ TEST(AudioClipLibrary, LoadsTheGoodRecipesAndNamesTheBadOnes) {
 }
 
 TEST(AudioAssetsCorpus, ReadersSurviveTheJsonTestSuite) {
-    const std::filesystem::path dir = std::filesystem::path(RUZO_SHARED_DIR) / "data/JSONTestSuite/test_parsing";
+    const std::filesystem::path dir =
+        std::filesystem::path(RUZO_SHARED_DIR) / "data/JSONTestSuite/test_parsing";
     if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no JSON corpus at " << dir;
     ruzo::test::ScopedLogCapture log;
     engine::AudioClipLibrary library;

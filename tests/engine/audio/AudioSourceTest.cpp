@@ -16,7 +16,8 @@ using ruzo::test::TestWorld;
 constexpr double kFrame = 0.125;
 
 std::shared_ptr<const AudioClip> Seconds(float seconds, const char* name = "clip") {
-    return std::make_shared<AudioClip>(name, std::vector<float>(static_cast<std::size_t>(seconds * 44100), 0.1f));
+    return std::make_shared<AudioClip>(name,
+                                       std::vector<float>(static_cast<std::size_t>(seconds * 44100), 0.1f));
 }
 
 class AudioSourceTest : public ::testing::Test {

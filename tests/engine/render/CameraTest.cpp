@@ -44,8 +44,10 @@ TEST_P(CameraRoundTrip, WorldToScreenAndBack) {
         Camera* cam = MakeCamera();
         cam->orthographic = GetParam().orthographic;
         cam->fieldOfView = GetParam().fov;
-        cam->transform().SetPositionAndRotation({1.0f, 2.0f, -10.0f}, engine::Quaternion::Euler(10.0f, 30.0f, 5.0f));
-        for (const Vector3& p : {Vector3(1.0f, 2.0f, 0.0f), Vector3(4.0f, -1.0f, 3.0f), Vector3(-2.0f, 5.0f, 20.0f)}) {
+        cam->transform().SetPositionAndRotation({1.0f, 2.0f, -10.0f},
+                                                engine::Quaternion::Euler(10.0f, 30.0f, 5.0f));
+        for (const Vector3& p :
+             {Vector3(1.0f, 2.0f, 0.0f), Vector3(4.0f, -1.0f, 3.0f), Vector3(-2.0f, 5.0f, 20.0f)}) {
             const Vector3 s = cam->WorldToScreenPoint(p);
             ASSERT_GT(s.z, 0.0f);
             const Vector3 back = cam->ScreenToWorldPoint(s);
@@ -56,7 +58,8 @@ TEST_P(CameraRoundTrip, WorldToScreenAndBack) {
             EXPECT_GT(along, 0.0f);
             EXPECT_NEAR(Vector3::Distance(ray.GetPoint(along), p), 0.0f, 2e-3f) << GetParam().label;
             const Vector3 near = cam->ViewportToWorldPoint({0.5f, 0.5f, cam->nearClipPlane});
-            EXPECT_NEAR(Vector3::Distance(cam->ViewportPointToRay({0.5f, 0.5f, 0.0f}).origin(), near), 0.0f, 1e-4f)
+            EXPECT_NEAR(Vector3::Distance(cam->ViewportPointToRay({0.5f, 0.5f, 0.0f}).origin(), near), 0.0f,
+                        1e-4f)
                 << "rays start on the near plane";
         }
     }
@@ -75,8 +78,9 @@ TEST_F(CameraTest, FrustumEdgesLandOnScreenEdges) {
         Vector3 screen;
     };
     const float halfWidth = 5.0f * 1280.0f / 720.0f;
-    for (const Row& r : {Row{{0, 0, 5}, {640, 360, 5}}, Row{{0, 5, 5}, {640, 720, 5}}, Row{{0, -5, 5}, {640, 0, 5}},
-                         Row{{halfWidth, 0, 5}, {1280, 360, 5}}, Row{{-halfWidth, 2.5f, 5}, {0, 540, 5}}}) {
+    for (const Row& r :
+         {Row{{0, 0, 5}, {640, 360, 5}}, Row{{0, 5, 5}, {640, 720, 5}}, Row{{0, -5, 5}, {640, 0, 5}},
+          Row{{halfWidth, 0, 5}, {1280, 360, 5}}, Row{{-halfWidth, 2.5f, 5}, {0, 540, 5}}}) {
         const Vector3 s = cam->WorldToScreenPoint(r.world);
         EXPECT_NEAR(s.x, r.screen.x, 0.05f);
         EXPECT_NEAR(s.y, r.screen.y, 0.05f);
@@ -95,7 +99,8 @@ TEST_F(CameraTest, OrthographicSizeIsHalfTheViewHeight) {
     cam->orthographic = true;
     cam->orthographicSize = 30.0f;
     cam->transform().SetPosition({10.0f, 50.0f, 10.0f});
-    cam->transform().SetRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));  // straight down, +Z up on screen
+    cam->transform().SetRotation(
+        engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));  // straight down, +Z up on screen
     const Vector3 s = cam->WorldToScreenPoint({10.0f, 0.0f, 40.0f});
     EXPECT_NEAR(s.x, 640.0f, 0.05f);
     EXPECT_NEAR(s.y, 720.0f, 0.05f);

@@ -34,7 +34,8 @@ TEST_P(Primitives, AreClosedWellFormedAndFaceOutwards) {
     ASSERT_EQ(mesh->uv().size(), v.size());
     ASSERT_EQ(mesh->tangents().size(), v.size());
     EXPECT_EQ(t.size() % 3, 0u);
-    EXPECT_NEAR(Vector3::Distance(mesh->bounds().size(), GetParam().size), 0.0f, 1e-4f) << PrimitiveMesh::Name(GetParam().type);
+    EXPECT_NEAR(Vector3::Distance(mesh->bounds().size(), GetParam().size), 0.0f, 1e-4f)
+        << PrimitiveMesh::Name(GetParam().type);
     EXPECT_NEAR(Vector3::Distance(mesh->bounds().center(), Vector3::zero()), 0.0f, 1e-4f);
     for (std::size_t i = 0; i < v.size(); ++i) {
         EXPECT_NEAR(n[i].magnitude(), 1.0f, 1e-4f);
@@ -45,7 +46,8 @@ TEST_P(Primitives, AreClosedWellFormedAndFaceOutwards) {
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
         const Vector3 face = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
         const Vector3 normal = n[t[i]] + n[t[i + 1]] + n[t[i + 2]];
-        ASSERT_GT(Vector3::Dot(face, normal), 0.0f) << PrimitiveMesh::Name(GetParam().type) << " triangle " << i / 3;
+        ASSERT_GT(Vector3::Dot(face, normal), 0.0f)
+            << PrimitiveMesh::Name(GetParam().type) << " triangle " << i / 3;
     }
 }
 
@@ -147,7 +149,8 @@ TEST(PrimitiveObject, IsADrawableObjectOfTheSharedMesh) {
     engine::GameObject* box = engine::PrimitiveObject::Create(PrimitiveType::Cube, "", engine::Color::red());
     ASSERT_TRUE(box);
     EXPECT_EQ(box->name, "Cube");
-    EXPECT_EQ(box->GetComponent<engine::MeshFilter>()->sharedMesh(), PrimitiveMesh::Shared(PrimitiveType::Cube));
+    EXPECT_EQ(box->GetComponent<engine::MeshFilter>()->sharedMesh(),
+              PrimitiveMesh::Shared(PrimitiveType::Cube));
     EXPECT_EQ(box->GetComponent<engine::MeshRenderer>()->material().color(), engine::Color::red());
     EXPECT_EQ(engine::Material::Default()->color(), engine::Color::white());
 }

@@ -130,8 +130,7 @@ TEST_F(ParticleTest, SameSeedSameParticlesAndACap) {
     a->main.maxParticles = b->main.maxParticles = 6;
     world.Step(3);
     ASSERT_EQ(a->particleCount(), 6);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(a->particles()[i].velocity, b->particles()[i].velocity);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(a->particles()[i].velocity, b->particles()[i].velocity);
 }
 
 TEST(LineRenderer, IndicesOutsideTheListAreRefused) {
@@ -154,9 +153,11 @@ TEST(LineRenderer, IndicesOutsideTheListAreRefused) {
 TEST(Material, ReadsAssetsAndSkipsBadEntries) {
     std::string error;
     std::vector<std::string> warnings;
-    auto m = engine::Material::FromJson(R"({"shader": "Unlit", "color": [1, 0, 0], "mainTextureOffset": [0.5, 0],
+    auto m =
+        engine::Material::FromJson(R"({"shader": "Unlit", "color": [1, 0, 0], "mainTextureOffset": [0.5, 0],
         "floats": {"_Glossiness": 0.25, "_Bad": "x"}, "colors": {"_EmissionColor": [0, 1, 0, 1]},
-        "mainTextureScale": [2]})", "path_mat", error, &warnings);
+        "mainTextureScale": [2]})",
+                                   "path_mat", error, &warnings);
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->shader, "Unlit");
     EXPECT_EQ(m->color(), engine::Color(1, 0, 0, 1));
@@ -170,7 +171,8 @@ TEST(Material, ReadsAssetsAndSkipsBadEntries) {
 }
 
 TEST(Material, ReaderSurvivesTheJsonTestSuite) {
-    const std::filesystem::path dir = std::filesystem::path(RUZO_SHARED_DIR) / "data/JSONTestSuite/test_parsing";
+    const std::filesystem::path dir =
+        std::filesystem::path(RUZO_SHARED_DIR) / "data/JSONTestSuite/test_parsing";
     if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no JSON corpus at " << dir;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
