@@ -169,30 +169,53 @@ TEST(LegacyAnimation, PlayingAClipPosesTheObjectAndStopsAtTheEnd) {
     EXPECT_EQ(done, 1) << "the end event fires once";
 }
 
-TEST(LegacyAnimation, LoopingClipRepeatsItsEvents) {
-    TestWorld world(0.25);
-    auto* go = world.Create("Fan");
-    int ticks = 0;
-    struct Receiver : engine::Component {
-        int* count = nullptr;
-        void Awake() override {
-            RegisterMessage("Tick", std::function<void()>([this] { ++*count; }));
-        }
+TEST(LegacyAnimation, WrapModesDecideHowOftenEventsFire) {
+    struct Row {
+        engine::WrapMode wrap;
+        float eventTime;
+        int ticks;  // over 3 s of a 1 s clip
+        bool playing;
     };
-    go->AddComponent<Receiver>()->count = &ticks;
+    for (const Row& row :
+         {Row{engine::WrapMode::Loop, 0.5f, 3, true}, Row{engine::WrapMode::PingPong, 0.25f, 3, true},
+          Row{engine::WrapMode::Once, 0.5f, 1, false}, Row{engine::WrapMode::ClampForever, 1.0f, 1, true}}) {
+        TestWorld world;
+        auto* go = world.Create("Fan");
+        int ticks = 0;
+        struct Receiver : engine::Component {
+            int* count = nullptr;
+            void Awake() override {
+                RegisterMessage("Tick", std::function<void()>([this] { ++*count; }));
+            }
+        };
+        go->AddComponent<Receiver>()->count = &ticks;
+        auto clip = std::make_shared<engine::AnimationClip>();
+        clip->name = "Spin";
+        clip->wrapMode = row.wrap;
+        engine::AnimationEvent tick;
+        tick.time = row.eventTime;
+        tick.functionName = "Tick";
+        clip->AddEvent(tick);
+        auto* anim = go->AddComponent<engine::Animation>();
+        anim->playAutomatically = false;
+        anim->SetClip(clip);
+        ASSERT_TRUE(anim->Play());
+        for (int i = 0; i < 12; ++i) anim->Step(0.25f);
+        EXPECT_EQ(ticks, row.ticks) << static_cast<int>(row.wrap);
+        EXPECT_EQ(anim->isPlaying(), row.playing) << static_cast<int>(row.wrap);
+    }
+}
+
+TEST(LegacyAnimation, PlaysItsDefaultClipWhenItStarts) {
+    TestWorld world;
+    auto* anim = world.Create("Fan")->AddComponent<engine::Animation>();
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = "Spin";
-    clip->length = 1.0f;
     clip->wrapMode = engine::WrapMode::Loop;
-    engine::AnimationEvent tick;
-    tick.time = 0.5f;
-    tick.functionName = "Tick";
-    clip->AddEvent(tick);
-    auto* anim = go->AddComponent<engine::Animation>();
-    anim->SetClip(clip);  // plays automatically once enabled
-    world.Step(1 + 12);   // Start frame, then 3 s
-    EXPECT_EQ(ticks, 3);
-    EXPECT_TRUE(anim->isPlaying());
+    anim->SetClip(clip);  // set after adding: plays from the first frame on
+    EXPECT_FALSE(anim->isPlaying());
+    world.Step();
+    EXPECT_TRUE(anim->IsPlaying("Spin"));
 }
 
 }  // namespace

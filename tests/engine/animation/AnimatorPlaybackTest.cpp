@@ -236,6 +236,23 @@ TEST(AnimatorPlayback, BlendStateLengthAndEventsFollowTheParameter) {
     }
 }
 
+TEST(AnimatorPlayback, ReversedStatePassesItsEventsBackwards) {
+    std::string error;
+    auto c =
+        AnimatorController::FromJson(R"({"layers": [{"states": [{"name": "Rewind", "loop": true, "speed": -1,
+        "events": [{"time": 0.25, "function": "Tick"}, {"time": 0.75, "function": "Tock"}]}]}]})",
+                                     error);
+    ASSERT_TRUE(c) << error;
+    AnimatorPlayback p(c);
+    std::vector<engine::AnimatorFiredEvent> fired;
+    for (int i = 0; i < 8; ++i) p.Step(0.25f, fired);  // two passes backwards
+    ASSERT_EQ(fired.size(), 4u);
+    EXPECT_EQ(fired[0].event->functionName, "Tock") << "0.75 comes before 0.25 when playing backwards";
+    EXPECT_EQ(fired[1].event->functionName, "Tick");
+    EXPECT_EQ(fired[2].event->functionName, "Tock");
+    EXPECT_EQ(fired[3].event->functionName, "Tick");
+}
+
 TEST(AnimatorPlayback, ParametersResetToDefaults) {
     std::string error;
     auto c = AnimatorController::FromJson(R"({"parameters": [
