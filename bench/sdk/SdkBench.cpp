@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <filesystem>
@@ -76,7 +77,7 @@ double BaselineSeconds() {
     std::mutex mutex;
     std::deque<std::function<void()>> queue;
     long ran = 0;
-    return BestOf(5, [&] {
+    return TimeSeconds([&] {
         ran = 0;
         RunProducers(
             [&](int) {
@@ -101,17 +102,15 @@ double BaselineSeconds() {
     });
 }
 
-double DispatcherSeconds() {
-    engine::Engine engine(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
-    auto* dispatcher = engine::GameObject::Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
+double DispatcherSeconds(MainThreadDispatcher& dispatcher) {
     long ran = 0;
-    return BestOf(5, [&] {
+    return TimeSeconds([&] {
         ran = 0;
         RunProducers(
             [&](int) {
                 for (int i = 0; i < kActionsPerProducer; ++i) MainThreadDispatcher::Execute([&ran] { ++ran; });
             },
-            [&] { dispatcher->RunQueued(); }, [&] { return ran == kTotalActions; });
+            [&] { dispatcher.RunQueued(); }, [&] { return ran == kTotalActions; });
     });
 }
 
@@ -190,9 +189,27 @@ std::vector<Figure> SdkFigures() {
     engine::Debug::SetLevel(level);
     figures.push_back({"startup_cpu_ms", best < 1e300 ? best * 1000.0 : -1.0, "ms", "goal: under 50"});
 
-    const double baseline = BaselineSeconds();
-    const double dispatcher = DispatcherSeconds();
-    figures.push_back({"dispatcher_ratio", dispatcher / baseline, "x", "goal: at most 1.2"});
+    // Paired rounds, alternating which side goes first; the figure is the median of the rounds' ratios, so a
+    // round disturbed by other work on the machine does not decide it.
+    std::vector<double> ratios;
+    {
+        engine::Engine engine(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+        auto* dispatcher = engine::GameObject::Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
+        for (int round = 0; round < 15; ++round) {
+            double baseline = 0;
+            double dispatched = 0;
+            if (round % 2 == 0) {
+                baseline = BaselineSeconds();
+                dispatched = DispatcherSeconds(*dispatcher);
+            } else {
+                dispatched = DispatcherSeconds(*dispatcher);
+                baseline = BaselineSeconds();
+            }
+            ratios.push_back(dispatched / baseline);
+        }
+    }
+    std::sort(ratios.begin(), ratios.end());
+    figures.push_back({"dispatcher_ratio", ratios[ratios.size() / 2], "x", "goal: at most 1.2"});
     return figures;
 }
 

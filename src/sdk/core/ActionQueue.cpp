@@ -3,36 +3,41 @@
 #include <exception>
 #include <utility>
 
+ActionQueue::ActionQueue() : tail_(&stub_), head_(&stub_) {}
+
+ActionQueue::~ActionQueue() {
+    Clear();
+    if (head_ != &stub_) delete head_;
+}
+
 bool ActionQueue::Push(Action action) {
     if (!action) return false;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        incoming_.push_back(std::move(action));
-    }
-    hasIncoming_.store(true, std::memory_order_release);
+    Node* node = new Node;
+    node->action = std::move(action);
+    // The exchange orders this push against every other one; linking the previous newest node publishes it.
+    Node* previous = tail_.exchange(node, std::memory_order_acq_rel);
+    previous->next.store(node, std::memory_order_release);
     return true;
+}
+
+ActionQueue::Node* ActionQueue::PopNode() {
+    Node* next = head_->next.load(std::memory_order_acquire);
+    if (next == nullptr) return nullptr;
+    // `next` becomes the new head (its action is taken by the caller); the old head is done with.
+    Node* old = head_;
+    head_ = next;
+    if (old != &stub_) delete old;
+    return next;
 }
 
 std::size_t ActionQueue::Drain(std::size_t maxActions, const ErrorHandler& onError) {
     std::size_t ran = 0;
     while (ran < maxActions) {
-        if (readyHead_ == ready_.size()) {
-            ready_.clear();
-            readyHead_ = 0;
-            if (!hasIncoming_.load(std::memory_order_acquire)) break;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                // The emptied consumer buffer goes back to the producers with its capacity, so a steady
-                // stream of actions allocates nothing once both buffers have grown.
-                ready_.swap(incoming_);
-                hasIncoming_.store(false, std::memory_order_relaxed);
-            }
-            if (ready_.empty()) break;
-        }
-        // Take the action out before running it: a throwing action is consumed, never repeated.
-        Action action = std::move(ready_[readyHead_]);
-        ready_[readyHead_] = nullptr;
-        ++readyHead_;
+        Node* node = PopNode();
+        if (node == nullptr) break;
+        // Take the action out before running it: a throwing action is consumed, never repeated, and its
+        // captures are released as soon as it has run.
+        Action action = std::move(node->action);
         ++ran;
         try {
             action();
@@ -46,18 +51,14 @@ std::size_t ActionQueue::Drain(std::size_t maxActions, const ErrorHandler& onErr
 }
 
 std::size_t ActionQueue::Pending() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return (ready_.size() - readyHead_) + incoming_.size();
+    std::size_t count = 0;
+    for (Node* n = head_->next.load(std::memory_order_acquire); n != nullptr;
+         n = n->next.load(std::memory_order_acquire)) {
+        ++count;
+    }
+    return count;
 }
 
 void ActionQueue::Clear() {
-    std::vector<Action> dropped;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        dropped.swap(incoming_);
-        hasIncoming_.store(false, std::memory_order_relaxed);
-    }
-    ready_.clear();
-    readyHead_ = 0;
-    // `dropped` is destroyed here, outside the lock: an action's captures may run arbitrary destructors.
+    while (Node* node = PopNode()) node->action = nullptr;
 }
