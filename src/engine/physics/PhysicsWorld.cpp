@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
 #include "engine/physics/CharacterController.h"
@@ -90,7 +91,7 @@ void PhysicsDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
 // ---------------------------------------------------------------------------------------------------------
 // Impl: construction
 
-PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+PhysicsWorld::Impl::Impl(PhysicsWorld& o, Scene* s) : owner(o), scene(s) {
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;
     config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -109,24 +110,36 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    // Components outlive the world when the scene drops its services first: forget them.
+    // Components outlive the world when the scene drops its services before its objects, or when they moved
+    // to another scene (DontDestroyOnLoad): forget them here, and let those still alive elsewhere join the
+    // world of the scene they are in now.
+    std::vector<Collider*> movedColliders;
+    std::vector<Rigidbody*> movedBodies;
+    auto movedAway = [this](Component& c) {
+        Scene* now = c.gameObject().scene();
+        return scene && now && now != scene && !c.isDestroyed() && !c.gameObject().isDestroyed();
+    };
     for (auto& r : colliders) {
         if (r->listenerToken >= 0) r->collider->transform().RemoveChangeListener(r->listenerToken);
         r->collider->world_ = nullptr;
         r->collider->record_ = nullptr;
+        if (movedAway(*r->collider)) movedColliders.push_back(r->collider);
         RemoveObject(*r);
     }
     for (auto& b : bodies) {
-        if (b->listenerToken >= 0 && b->rb) b->rb->transform().RemoveChangeListener(b->listenerToken);
-        if (b->rb) {
-            b->rb->world_ = nullptr;
-            b->rb->record_ = nullptr;
-        }
+        if (b->listenerToken >= 0) b->rb->transform().RemoveChangeListener(b->listenerToken);
+        b->rb->velocity_ = FromBt(b->body ? b->body->getLinearVelocity() : btVector3(0, 0, 0));
+        b->rb->angularVelocity_ = FromBt(b->body ? b->body->getAngularVelocity() : btVector3(0, 0, 0));
+        b->rb->world_ = nullptr;
+        b->rb->record_ = nullptr;
+        if (movedAway(*b->rb)) movedBodies.push_back(b->rb);
         RemoveBodyObject(*b);
     }
     colliders.clear();
     bodies.clear();
     world.reset();
+    for (Rigidbody* rb : movedBodies) rb->OnEnable();
+    for (Collider* c : movedColliders) c->OnEnable();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -805,10 +818,9 @@ ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* obj, int
 // ---------------------------------------------------------------------------------------------------------
 // PhysicsWorld
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this, nullptr)) {}
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this)) {
-    (void)scene;
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this, &scene)) {
     PhysicsSystem::EnsureRunning();
 }
 PhysicsWorld::~PhysicsWorld() = default;

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Rigidbody;
+class Scene;
 class Transform;
 class WheelCollider;
 class CharacterController;
@@ -98,10 +99,11 @@ struct PairState {
 class PhysicsDispatcher;
 
 struct PhysicsWorld::Impl {
-    explicit Impl(PhysicsWorld& owner);
+    Impl(PhysicsWorld& owner, Scene* scene);
     ~Impl();
 
     PhysicsWorld& owner;
+    Scene* scene = nullptr;  // the scene whose service this is, or nullptr
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<PhysicsDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;

@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/MeshCollider.h"
 
 using namespace engine;
@@ -121,6 +122,22 @@ TEST_F(PhysicsTest, EngineFrameLoopStepsPhysics) {
     world.StepSeconds(0.5);
     EXPECT_LT(ball->transform().position().y, 9.0f);
     EXPECT_LT(ball->GetComponent<Rigidbody>()->velocity().y, -4.0f);
+}
+
+TEST_F(PhysicsTest, BodyKeptAcrossASceneLoadKeepsFalling) {
+    world.SetFrameTime(0.02);
+    GameObject* ball = Sphere("Ball", {0, 100, 0}, 0.5f, 1.0f);
+    Object::DontDestroyOnLoad(ball);
+    SceneManager::Register("Next", 1, [](Scene& s) { s.CreateGameObject("Marker"); });
+    world.Step(10);
+    float before = ball->GetComponent<Rigidbody>()->velocity().y;
+    SceneManager::LoadScene("Next");
+    world.Step(10);
+    ASSERT_NE(GameObject::Find("Marker"), nullptr);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    EXPECT_LT(rb->velocity().y, before - 1.0f) << "still simulated, velocity carried over";
+    EXPECT_LT(ball->transform().position().y, 99.0f);
+    SceneManager::Reset();
 }
 
 TEST_F(PhysicsTest, MeshColliderDropsBadTrianglesAndStillCollides) {
