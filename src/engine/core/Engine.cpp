@@ -161,6 +161,7 @@ bool Engine::RunFrame() {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), nullptr), systems_.end());
 
     BeginFrameTime();
+    routines_->BeginFrame(Time::time, Time::realtimeSinceStartup);
     ProcessSceneRequests();
     DeliverApplicationEvents();
     RunSystems(&EngineSystem::PollInput);
@@ -170,7 +171,7 @@ bool Engine::RunFrame() {
     DispatchPhase<&Component::Update>(kUpdate, "Update");
     {
         DispatchGuard guard(*this);
-        routines_->RunDue(Time::frameCount, Time::time, Time::realtimeSinceStartup);
+        routines_->RunDue(Time::time, Time::realtimeSinceStartup);
     }
     DispatchPhase<&Component::LateUpdate>(kLateUpdate, "LateUpdate");
     RunSystems(&EngineSystem::LayoutAndGui);

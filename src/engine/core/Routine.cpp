@@ -12,11 +12,15 @@ namespace {
 
 RoutineScheduler* SchedulerOf(Routine::Handle h) {
     RoutineScheduler* s = h.promise().scheduler;
-    if (!s) Debug::LogError("Routine: a wait was reached outside a started routine; it will never resume");
+    if (!s) detail::StrayWait();
     return s;
 }
 
 }  // namespace
+
+void detail::StrayWait() {
+    Debug::LogError("Routine: a wait was reached outside a started routine; it will never resume");
+}
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
@@ -71,21 +75,6 @@ bool Coroutine::running() const {
     return id_ != 0 && e && e->routines().IsRunning(*this);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const {
-    if (auto* s = SchedulerOf(h)) s->WaitNextFrame(h);
-}
-void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    if (auto* s = SchedulerOf(h)) s->WaitScaled(h, seconds);
-}
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    if (auto* s = SchedulerOf(h)) s->WaitRealtime(h, seconds);
-}
-void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
-    if (auto* s = SchedulerOf(h)) s->WaitFixed(h);
-}
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-    if (auto* s = SchedulerOf(h)) s->WaitEndOfFrame(h);
-}
 void WaitUntil::await_suspend(Routine::Handle h) {
     if (auto* s = SchedulerOf(h)) s->WaitPredicate(h, std::move(pred), true);
 }

@@ -144,3 +144,5 @@ struct WaitWhile {
 };
 
 }  // namespace engine
+
+#include "engine/core/RoutineScheduler.h"
