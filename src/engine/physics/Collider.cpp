@@ -8,11 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Ray.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -185,106 +182,6 @@ Vector3 Collider::ClosestPoint(const Vector3& worldPoint) const {
         default:
             return bounds().ClosestPoint(worldPoint);
     }
-}
-
-// ---------------------------------------------------------------------------------------------------------
-
-void BoxCollider::SetCenter(const Vector3& value) {
-    center_ = value;
-    MarkShapeChanged();
-}
-void BoxCollider::SetSize(const Vector3& value) {
-    size_ = Vector3(std::fabs(value.x), std::fabs(value.y), std::fabs(value.z));
-    MarkShapeChanged();
-}
-Collider::ShapeInfo BoxCollider::shapeInfo() const {
-    ShapeInfo i;
-    i.kind = ShapeInfo::Kind::Box;
-    i.center = center_;
-    i.size = size_;
-    return i;
-}
-
-void SphereCollider::SetCenter(const Vector3& value) {
-    center_ = value;
-    MarkShapeChanged();
-}
-void SphereCollider::SetRadius(float value) {
-    radius_ = std::fabs(value);
-    MarkShapeChanged();
-}
-Collider::ShapeInfo SphereCollider::shapeInfo() const {
-    ShapeInfo i;
-    i.kind = ShapeInfo::Kind::Sphere;
-    i.center = center_;
-    i.radius = radius_;
-    return i;
-}
-
-void CapsuleCollider::SetCenter(const Vector3& value) {
-    center_ = value;
-    MarkShapeChanged();
-}
-void CapsuleCollider::SetRadius(float value) {
-    radius_ = std::fabs(value);
-    MarkShapeChanged();
-}
-void CapsuleCollider::SetHeight(float value) {
-    height_ = std::fabs(value);
-    MarkShapeChanged();
-}
-void CapsuleCollider::SetDirection(int axis) {
-    if (axis < 0 || axis > 2) {
-        Debug::LogError("Physics: capsule direction " + std::to_string(axis) + " is not 0, 1 or 2; kept " +
-                        std::to_string(direction_));
-        return;
-    }
-    direction_ = axis;
-    MarkShapeChanged();
-}
-Collider::ShapeInfo CapsuleCollider::shapeInfo() const {
-    ShapeInfo i;
-    i.kind = ShapeInfo::Kind::Capsule;
-    i.center = center_;
-    i.radius = radius_;
-    i.height = height_;
-    i.direction = direction_;
-    return i;
-}
-
-void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
-    const int count = static_cast<int>(vertices.size());
-    std::vector<int> kept;
-    kept.reserve(triangles.size());
-    std::size_t dropped = 0;
-    std::size_t whole = triangles.size() - triangles.size() % 3;
-    for (std::size_t i = 0; i < whole; i += 3) {
-        int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
-            ++dropped;
-            continue;
-        }
-        kept.insert(kept.end(), {a, b, c});
-    }
-    if (dropped > 0 || whole != triangles.size())
-        Debug::LogError("Physics: mesh collider on '" + gameObject().name + "': dropped " + std::to_string(dropped) +
-                        " triangle(s) naming missing vertices" +
-                        (whole != triangles.size() ? " and a trailing incomplete triangle" : ""));
-    vertices_ = std::move(vertices);
-    triangles_ = std::move(kept);
-    MarkShapeChanged();
-}
-
-void MeshCollider::SetConvex(bool value) {
-    convex_ = value;
-    MarkShapeChanged();
-}
-
-Collider::ShapeInfo MeshCollider::shapeInfo() const {
-    ShapeInfo i;
-    i.kind = ShapeInfo::Kind::Mesh;
-    i.convex = convex_;
-    return i;
 }
 
 }  // namespace engine

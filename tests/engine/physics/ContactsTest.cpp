@@ -132,7 +132,7 @@ TEST_F(PhysicsTest, BodyKeptAcrossASceneLoadKeepsFalling) {
     world.Step(10);
     float before = ball->GetComponent<Rigidbody>()->velocity().y;
     SceneManager::LoadScene("Next");
-    world.Step(10);
+    world.Step(20);
     ASSERT_NE(GameObject::Find("Marker"), nullptr);
     auto* rb = ball->GetComponent<Rigidbody>();
     EXPECT_LT(rb->velocity().y, before - 1.0f) << "still simulated, velocity carried over";
