@@ -619,11 +619,41 @@ bool Yieldra::isInterestitialAvailable(Placeholders placement, bool loadIfMissin
 }
 
 void Yieldra::setAdBreakCallBack(std::function<void()> callback, bool runOnlyOnce) {
-    (void)runOnlyOnce;
+    if (!EnableAdBreak) {
+        logWarning(kSelf, "AdBreak is Disabled..Make sure it is enabled.");
+        return;
+    }
     adBreakCallBack = std::move(callback);
+    // One timer at a time: a new callback replaces the running one.
+    if (adBreakTimer_.running()) StopCoroutine(adBreakTimer_);
+    adBreakTimer_ = StartCoroutine(AdBreakLoop(runOnlyOnce));
+    adBreakEverStarted_ = true;
+    log(kSelf, "AdBreak Started");
 }
 
-void Yieldra::stopAdBreakLogic() { adBreakCallBack = nullptr; }
+engine::Routine Yieldra::AdBreakLoop(bool runOnlyOnce) {
+    while (true) {
+        co_await engine::WaitForSecondsRealtime(static_cast<float>(std::max(AdBreakTimer, 0)));
+        if (adBreakCallBack) Guarded("Exception in AdBreak Callback ", [this] { adBreakCallBack(); });
+        if (runOnlyOnce) {
+            log(kSelf, "AdBreak Set to Run Only Once.");
+            co_return;
+        }
+        log(kSelf, "AdBreak Timer Restarted.");
+        // A zero period still waits a frame between calls.
+        if (AdBreakTimer <= 0) co_await engine::NextFrame();
+    }
+}
+
+void Yieldra::stopAdBreakLogic() {
+    if (!adBreakEverStarted_) {
+        log(kSelf, "AdBreak Coroutine is Null so there is nothing to Stop.");
+        return;
+    }
+    if (adBreakTimer_.running()) StopCoroutine(adBreakTimer_);
+    adBreakTimer_ = engine::Coroutine();
+    log(kSelf, "AdBreak Coroutine Stopped.");
+}
 
 // A request made before initYieldra is a game integration mistake. It is refused with an error; the player
 // keeps the game (the failure action runs, when there is one).

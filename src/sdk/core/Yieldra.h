@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -250,6 +251,77 @@ public:
     void setBannerExpandable(bool expandable) { mBannerExpandable = expandable; }
     bool getBannerExpandableInternalOnly() const { return mBannerExpandable; }
 
+    // ---- plain accessors: read or write the field and nothing else
+#define YIELDRA_ACCESSORS(Type, field) \
+    Type get##field() const { return field; } \
+    void set##field(Type value) { field = std::move(value); }
+    YIELDRA_ACCESSORS(std::string, sdkVersion)
+    YIELDRA_ACCESSORS(std::string, SplashSceneName)
+    YIELDRA_ACCESSORS(std::string, MainMenuSceneName)
+    YIELDRA_ACCESSORS(std::string, currentActiveSceneName)
+    YIELDRA_ACCESSORS(bool, EnableLogs)
+    YIELDRA_ACCESSORS(bool, EnableByteBrew)
+    YIELDRA_ACCESSORS(bool, EnableSolarEngine)
+    YIELDRA_ACCESSORS(bool, EnableBannerOnInit)
+    YIELDRA_ACCESSORS(Placeholders, Placeholder_Banner)
+    YIELDRA_ACCESSORS(Placeholders, Placeholder_BigBanner)
+    YIELDRA_ACCESSORS(Placeholders, Placeholder_RVInter)
+    YIELDRA_ACCESSORS(Placeholders, Placeholder_Inter)
+    YIELDRA_ACCESSORS(Placeholders, Placeholder_RV)
+    YIELDRA_ACCESSORS(Placeholders, Placeholder_OpenAd)
+    YIELDRA_ACCESSORS(std::string, banner_subPlaceholder)
+    YIELDRA_ACCESSORS(std::string, Bigbanner_subPlaceholder)
+    YIELDRA_ACCESSORS(std::string, Inter_subPlaceholder)
+    YIELDRA_ACCESSORS(std::string, RV_subPlaceholder)
+    YIELDRA_ACCESSORS(std::string, RVInter_subPlaceholder)
+    YIELDRA_ACCESSORS(bool, UserTypeChild)
+    YIELDRA_ACCESSORS(bool, consentValue)
+    YIELDRA_ACCESSORS(int, SDKsessionNumber)
+    YIELDRA_ACCESSORS(int, UserDayPlayingTheGame)
+    YIELDRA_ACCESSORS(double, SDKStartTime)
+    YIELDRA_ACCESSORS(bool, StartFirebaseInitialization)
+    YIELDRA_ACCESSORS(bool, ConsentFailSafeApplied)
+    YIELDRA_ACCESSORS(double, lastAdShownTime)
+    YIELDRA_ACCESSORS(bool, ResetAdTimerOnRV)
+    YIELDRA_ACCESSORS(bool, ShowInterInsteadOfRV)
+    YIELDRA_ACCESSORS(bool, ShowAdmobOnMaxFailOver)
+    YIELDRA_ACCESSORS(bool, AdShowingAtTheMoment)
+    YIELDRA_ACCESSORS(std::string, AdFailedReason)
+    YIELDRA_ACCESSORS(float, maxWaitToShowOpenAd)
+    YIELDRA_ACCESSORS(bool, pauseOpenAds)
+    YIELDRA_ACCESSORS(bool, isBannerClicked)
+    YIELDRA_ACCESSORS(bool, bannerBeingShown)
+    YIELDRA_ACCESSORS(bool, BigbannerBeingShown)
+    YIELDRA_ACCESSORS(bool, bannerHideCallSent)
+    YIELDRA_ACCESSORS(bool, bigBannerHideCallSent)
+    YIELDRA_ACCESSORS(bool, bannerCalledBeforeInit)
+    YIELDRA_ACCESSORS(bool, OpenAdCheck_BannerBeingShown)
+    YIELDRA_ACCESSORS(bool, OpenAdCheck_BigBannerBeingShown)
+    YIELDRA_ACCESSORS(platform::AdmobAdSize, AdmobBannerSize)
+    YIELDRA_ACCESSORS(platform::AdmobAdSize, AdmobDoubleBannerSize)
+    YIELDRA_ACCESSORS(int, AdmobBannerPosition)
+    YIELDRA_ACCESSORS(int, AdmobDoubleBannerPosition)
+    YIELDRA_ACCESSORS(int, AdmobMRECPosition)
+    YIELDRA_ACCESSORS(int, MaxBannerPosition)
+    YIELDRA_ACCESSORS(int, MaxDoubleBannerPosition)
+    YIELDRA_ACCESSORS(int, MaxMRECPosition)
+    YIELDRA_ACCESSORS(bool, EnableAdBreak)
+    YIELDRA_ACCESSORS(int, AdBreakTimer)
+    YIELDRA_ACCESSORS(bool, isTestModeEnabled)
+    YIELDRA_ACCESSORS(bool, enableFirebaseLogs)
+    YIELDRA_ACCESSORS(bool, LogAFExtraEvents)
+    YIELDRA_ACCESSORS(bool, EnableForceUpdate)
+    YIELDRA_ACCESSORS(int, UserReviewLevelNo)
+    YIELDRA_ACCESSORS(bool, byPassCutomRateUsDialog)
+    YIELDRA_ACCESSORS(bool, flg_openGoogleReviewDialog)
+    YIELDRA_ACCESSORS(bool, AdsSDKInitialized)
+    YIELDRA_ACCESSORS(bool, SDKInitCallSent)
+    YIELDRA_ACCESSORS(bool, runOnce)
+    YIELDRA_ACCESSORS(bool, logOnce)
+    YIELDRA_ACCESSORS(bool, logNoInternetOnceOnly)
+    YIELDRA_ACCESSORS(int, FocusCounter)
+#undef YIELDRA_ACCESSORS
+
     // Current UTC time in Unix seconds with the fraction, from the device's wall clock.
     static double UtcNowSeconds();
 
@@ -261,6 +333,7 @@ private:
     engine::Routine HandOverAfter(std::string callingPlace, float delay, bool isBackUp);
     engine::Routine OnResumeOpenAds();
     engine::Routine pauseOpenAdTemp(float delay);
+    engine::Routine AdBreakLoop(bool runOnlyOnce);
 
     void RequestConsent();
     void OnConsentInfoUpdated(bool hasError, std::string errorMessage);
@@ -275,5 +348,7 @@ private:
     bool consentAnswered_ = false;
     int sceneListener_ = 0;
     engine::Coroutine pauseRelease_;
+    engine::Coroutine adBreakTimer_;
+    bool adBreakEverStarted_ = false;
     std::function<void()> byteBrewHook_;  // kept for the ByteBrew bridge
 };

@@ -508,6 +508,32 @@ TEST(YieldraFacade, InterstitialTimeGate) {
     }
 }
 
+TEST(YieldraFacade, AdBreakCallbackTimer) {
+    const struct {
+        bool enabled;
+        bool once;
+        int calls;
+    } cases[] = {{false, false, 0}, {true, true, 1}, {true, false, 3}};
+    for (const auto& c : cases) {
+        SdkTestWorld w;
+        w.world.Step();
+        w.sdk->EnableAdBreak = c.enabled;
+        w.sdk->AdBreakTimer = 10;
+        engine::Time::timeScale = 0.0f;  // real time: the timer runs on while the game is paused
+        int calls = 0;
+        w.sdk->setAdBreakCallBack([&calls] { ++calls; }, c.once);
+        w.world.StepSeconds(9.9);
+        EXPECT_EQ(calls, 0);
+        w.world.StepSeconds(25.0);  // 34.9 s in all
+        EXPECT_EQ(calls, c.calls) << "enabled " << c.enabled << " once " << c.once;
+        w.sdk->stopAdBreakLogic();
+        w.world.StepSeconds(30.0);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(w.Count(c.enabled ? "AdBreak Coroutine Stopped." : "AdBreak Coroutine is Null so there is nothing to Stop."),
+                  1u);
+    }
+}
+
 // ---------------------------------------------------------------- focus
 
 TEST(YieldraFocus, FirstNotificationOnlyCountsAndOfflineChangesAreIgnored) {
