@@ -25,6 +25,8 @@ bool HitTriggers(QueryTriggerInteraction q) {
            (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
 }
 
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 float Reach(float maxDistance) {
     if (!(maxDistance > 0.0f)) return 0.0f;
     return std::min(maxDistance, kFarAway);
@@ -196,7 +198,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
                            int layerMask, QueryTriggerInteraction triggers) {
     Vector3 dir = direction.normalized();
     float reach = Reach(maxDistance);
-    if (dir == Vector3::zero() || reach <= 0.0f) return false;
+    if (dir == Vector3::zero() || reach <= 0.0f || !Finite(origin) || !Finite(dir)) return false;
     impl_->Flush();
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     QueryRay cb(*impl_, from, to, layerMask, HitTriggers(triggers), false);
@@ -214,7 +216,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     std::vector<RaycastHit> out;
     Vector3 dir = direction.normalized();
     float reach = Reach(maxDistance);
-    if (dir == Vector3::zero() || reach <= 0.0f) return out;
+    if (dir == Vector3::zero() || reach <= 0.0f || !Finite(origin) || !Finite(dir)) return out;
     impl_->Flush();
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     QueryRay cb(*impl_, from, to, layerMask, HitTriggers(triggers), true);
@@ -229,7 +231,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     Vector3 dir = direction.normalized();
     float reach = Reach(maxDistance);
-    if (dir == Vector3::zero() || reach <= 0.0f || !(radius > 0.0f)) return false;
+    if (dir == Vector3::zero() || reach <= 0.0f || !(radius > 0.0f) || !Finite(origin) || !Finite(dir)) return false;
     impl_->Flush();
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
@@ -265,7 +267,7 @@ bool PhysicsWorld::CheckSphere(const Vector3& position, float radius, int layerM
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
-    if (!(radius > 0.0f)) return out;
+    if (!(radius > 0.0f) || !std::isfinite(radius) || !Finite(position)) return out;
     btSphereShape sphere(radius);
     for (ColliderRecord* r : Overlap(*impl_, sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)),
                                      layerMask, HitTriggers(triggers)))
@@ -278,7 +280,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
                                                 QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
     btVector3 h(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z));
-    if (h.x() <= 0.0f || h.y() <= 0.0f || h.z() <= 0.0f) return out;
+    if (!(h.x() > 0.0f && h.y() > 0.0f && h.z() > 0.0f) || !Finite(center) || !Finite(halfExtents)) return out;
     btBoxShape box(h);
     box.setMargin(std::min(0.01f, h.minAxis() * 0.1f));
     for (ColliderRecord* r : Overlap(*impl_, box, btTransform(ToBt(orientation).normalized(), ToBt(center)), layerMask,

@@ -679,6 +679,11 @@ void PhysicsWorld::Impl::Sync() {
                 continue;
             }
             btTransform frame = BodyFrame(b);
+            if (!std::isfinite(frame.getOrigin().length2()) || !std::isfinite(frame.getRotation().length2())) {
+                Debug::LogWarning("Physics: '" + b.rb->gameObject().name +
+                                  "' was given a pose that is not finite; the body stays where it was");
+                continue;
+            }
             if (!SameTransform(frame, b.body->getWorldTransform())) {
                 b.body->setWorldTransform(frame);
                 if (!b.kinematic) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,14 @@ namespace engine {
 namespace {
 
 BodyRecord* Rec(void* r) { return static_cast<BodyRecord*>(r); }
+
+// A NaN or infinite value would spread through the whole world: such inputs are refused (logged).
+bool Finite(const Vector3& v, const Rigidbody& rb, const char* what) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+    Debug::LogWarning(std::string("Physics: ") + what + " on '" + rb.gameObject().name +
+                      "' is not a finite vector; ignored");
+    return false;
+}
 
 btRigidBody* BodyOf(void* r) {
     BodyRecord* b = Rec(r);
@@ -118,6 +127,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& value) {
+    if (!Finite(value, *this, "velocity")) return;
     if (world_) world_->impl().Flush();
     if (btRigidBody* b = BodyOf(record_)) {
         if (isKinematic_) return;
@@ -134,6 +144,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
+    if (!Finite(value, *this, "angular velocity")) return;
     if (world_) world_->impl().Flush();
     Vector3 v = value;
     float len = v.magnitude();
@@ -163,6 +174,7 @@ Quaternion Rigidbody::rotation() const {
 }
 
 void Rigidbody::MovePosition(const Vector3& worldPosition) {
+    if (!Finite(worldPosition, *this, "move position")) return;
     BodyRecord* b = Rec(record_);
     if (!b) {
         transform().SetPosition(worldPosition);
@@ -185,6 +197,7 @@ void Rigidbody::MoveRotation(const Quaternion& worldRotation) {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (!Finite(force, *this, "force")) return;
     BodyRecord* b = Rec(record_);
     if (!b || isKinematic_) return;
     btVector3 f = ToBt(force);
@@ -202,6 +215,7 @@ void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (!Finite(torque, *this, "torque")) return;
     BodyRecord* b = Rec(record_);
     if (!b || isKinematic_) return;
     btVector3 t = ToBt(torque);

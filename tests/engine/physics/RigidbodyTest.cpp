@@ -211,6 +211,25 @@ TEST_F(PhysicsTest, SeveralCollidersOnChildrenFormOneBody) {
     EXPECT_EQ(physics().bodyCount(), 1);
 }
 
+TEST_F(PhysicsTest, NonFiniteInputsAreRefusedAndTheWorldCarriesOn) {
+    const float nan = std::nanf("");
+    Ground();
+    GameObject* ball = Sphere("Ball", {0, 5, 0}, 0.5f, 1.0f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetVelocity({nan, 0, 0});
+    rb->AddForce({0, INFINITY, 0});
+    StepPhysics(1);
+    ball->transform().SetPosition({nan, 0, 0});
+    StepPhysics(150);
+    EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-2f);
+    EXPECT_TRUE(std::isfinite(ball->transform().position().x));
+    EXPECT_NEAR(rb->position().y, 0.5f, 0.05f) << "fell and came to rest as if nothing happened";
+    EXPECT_FALSE(Physics::Raycast({nan, 1, 0}, {0, -1, 0}));
+    EXPECT_TRUE(Physics::Raycast({0, 3, 0}, {0, -1, 0}));
+    EXPECT_TRUE(world.log().Contains("not a finite vector"));
+    EXPECT_TRUE(world.log().Contains("pose that is not finite"));
+}
+
 // Hash of the bit patterns of positions and rotations.
 std::uint64_t StateHash(const std::vector<GameObject*>& objs) {
     std::uint64_t h = 1469598103934665603ull;
