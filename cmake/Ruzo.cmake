@@ -43,6 +43,7 @@ function(ruzo_test name)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${RUZO_ROOT}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES NO_PRETTY_TYPES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${name};${A_LABELS}" TIMEOUT 600)
   if("threads" IN_LIST A_LABELS)
