@@ -78,6 +78,11 @@ public:
         platform_->Pump();
         platform_->runtime().WaitForWorkerIdle();
     }
+    // One frame without waiting for the worker: its answers may land while the test goes on.
+    void StepConcurrently() {
+        now_ += kFrame;
+        platform_->Pump();
+    }
     void RunFor(double seconds) {
         double end = now_ + seconds;
         while (now_ + kFrame / 2 < end) Step();

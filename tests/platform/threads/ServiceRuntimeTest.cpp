@@ -86,7 +86,7 @@ TEST(ServiceRuntime, TheMainThreadMayQueryWhileTheWorkerDelivers) {
     for (int i = 0; i < 40; ++i) max.LoadAd(MaxFullScreenFormat::Interstitial, "unit-" + std::to_string(i));
     ump.Update({false}, [](const auto&) {});
     for (int frame = 0; frame < 64; ++frame) {
-        h.Step();
+        h.StepConcurrently();
         for (int i = 0; i < 40; ++i) max.IsAdReady(MaxFullScreenFormat::Interstitial, "unit-" + std::to_string(i));
         (void)ump.CanRequestAds();
     }
