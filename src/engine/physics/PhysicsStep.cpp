@@ -342,23 +342,8 @@ void PhysicsWorld::Impl::WriteBack() {
 
 namespace {
 
-struct PointData {
-    btVector3 position;
-    btVector3 normalOnB;  // from body1's collider towards body0's
-    float distance;
-    float impulse;
-};
-
-// Records are only read during the scan: callbacks may remove them.
-struct Touch {
-    std::uint64_t key;
-    ColliderRecord* a;  // lower id; valid during the scan only
-    ColliderRecord* b;
-    bool aIsBody0;      // orientation of the manifold the touch was first seen in
-    bool trigger;
-    std::vector<PointData> points;  // normals point from b towards a
-    btVector3 relativeBA{0, 0, 0};  // velocity of b relative to a going into the step
-};
+using PointData = ContactTouchPoint;
+using Touch = ContactTouch;
 
 enum class Phase { Enter, Stay, Exit };
 
@@ -430,8 +415,32 @@ void FillCollision(Collision& col, Collider& self, Collider& other, const Touch*
 }  // namespace
 
 void PhysicsWorld::Impl::ScanAndDeliverContacts() {
-    std::vector<Touch> touches;
-    std::unordered_map<std::uint64_t, std::size_t> index;
+    // The scratch buffers keep their capacity from step to step; a step run from inside a callback (while
+    // they are being read) uses buffers of its own.
+    std::vector<Touch> ownTouches;
+    std::unordered_map<std::uint64_t, std::size_t> ownIndex;
+    const bool reuse = !delivering;
+    std::vector<Touch>& touches = reuse ? touchScratch : ownTouches;
+    std::unordered_map<std::uint64_t, std::size_t>& index = reuse ? touchIndexScratch : ownIndex;
+    std::size_t used = 0;
+    index.clear();
+    auto touchFor = [&](ColliderRecord* c0, ColliderRecord* c1, bool trigger, bool& zeroFirst) -> Touch& {
+        zeroFirst = c0->id < c1->id;
+        std::uint64_t key = zeroFirst ? (static_cast<std::uint64_t>(c0->id) << 32) | c1->id
+                                      : (static_cast<std::uint64_t>(c1->id) << 32) | c0->id;
+        auto [it, inserted] = index.emplace(key, used);
+        if (inserted) {
+            if (used == touches.size()) touches.emplace_back();
+            Touch& t = touches[used++];
+            t.key = key;
+            t.a = zeroFirst ? c0 : c1;
+            t.b = zeroFirst ? c1 : c0;
+            t.trigger = trigger;
+            t.points.clear();
+            t.relativeBA = btVector3(0, 0, 0);
+        }
+        return touches[it->second];
+    };
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -441,35 +450,45 @@ void PhysicsWorld::Impl::ScanAndDeliverContacts() {
         const btCollisionObject* o1 = m->getBody1();
         const bool trigger = IsTriggerObject(o0) || IsTriggerObject(o1);
         const float limit = trigger ? 0.0f : kContactOffset;
+        // Without compound shapes the whole manifold is one collider pair.
+        const bool simple = !o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound();
+        Touch* pairTouch = nullptr;
+        bool pairZeroFirst = true;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > limit) continue;
-            ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
-            ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            bool zeroFirst = c0->id < c1->id;
-            std::uint64_t key = zeroFirst ? (static_cast<std::uint64_t>(c0->id) << 32) | c1->id
-                                          : (static_cast<std::uint64_t>(c1->id) << 32) | c0->id;
-            auto [it, inserted] = index.emplace(key, touches.size());
-            if (inserted) touches.push_back(Touch{key, zeroFirst ? c0 : c1, zeroFirst ? c1 : c0, zeroFirst, trigger, {}});
-            Touch& t = touches[it->second];
+            Touch* t = pairTouch;
+            bool zeroFirst = pairZeroFirst;
+            if (!t) {
+                ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
+                ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                t = &touchFor(c0, c1, trigger, zeroFirst);
+                if (simple) {
+                    pairTouch = t;
+                    pairZeroFirst = zeroFirst;
+                }
+            }
             // normalWorldOnB points from body1 towards body0; store it from b towards a.
             btVector3 normal = zeroFirst ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-            t.points.push_back(PointData{pt.getPositionWorldOnB(), normal, pt.getDistance(), pt.getAppliedImpulse()});
+            t->points.push_back(PointData{pt.getPositionWorldOnB(), normal, pt.getDistance(), pt.getAppliedImpulse()});
         }
     }
+    touches.resize(std::max(used, std::min(touches.size(), used + 64)));  // keep a little spare capacity
 
-    for (Touch& t : touches)
+    for (std::size_t i = 0; i < used; ++i) {
+        Touch& t = touches[i];
         if (!t.points.empty())
             t.relativeBA = PartyVelocity(*t.b, t.points[0].position) - PartyVelocity(*t.a, t.points[0].position);
+    }
 
     // Enter and stay in scan order, then exits (pairs gone since the last scan, and those ended by removed
     // colliders).
     std::vector<Event> events;
     std::vector<PairState> next;
-    next.reserve(touches.size());
+    next.reserve(used);
     std::unordered_map<std::uint64_t, std::size_t> nextIndex;
-    for (std::size_t i = 0; i < touches.size(); ++i) {
+    for (std::size_t i = 0; i < used; ++i) {
         Touch& t = touches[i];
         auto prev = pairIndex.find(t.key);
         PairState s;
@@ -495,6 +514,12 @@ void PhysicsWorld::Impl::ScanAndDeliverContacts() {
     pairIndex = std::move(nextIndex);
 
     // Deliver. Callbacks may add and remove colliders: from here on only the Refs and copied data are used.
+    struct DeliveringScope {
+        bool& flag;
+        bool was;
+        explicit DeliveringScope(bool& f) : flag(f), was(f) { flag = true; }
+        ~DeliveringScope() { flag = was; }
+    } scope(delivering);
     Collision col;
     for (const Event& ev : events) {
         for (int side = 0; side < 2; ++side) {

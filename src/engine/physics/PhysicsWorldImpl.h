@@ -96,6 +96,25 @@ struct PairState {
     bool trigger = false;
 };
 
+// A point of a touching pair as the contact scan copied it.
+struct ContactTouchPoint {
+    btVector3 position;
+    btVector3 normalOnB;  // from b's collider towards a's
+    float distance;
+    float impulse;
+};
+
+// One collider pair touching in the last step. The record pointers are valid during the scan only:
+// callbacks may remove records.
+struct ContactTouch {
+    std::uint64_t key = 0;
+    ColliderRecord* a = nullptr;  // lower id
+    ColliderRecord* b = nullptr;
+    bool trigger = false;
+    std::vector<ContactTouchPoint> points;  // normals point from b towards a
+    btVector3 relativeBA{0, 0, 0};          // velocity of b relative to a going into the step
+};
+
 class PhysicsDispatcher;
 
 struct PhysicsWorld::Impl {
@@ -121,6 +140,9 @@ struct PhysicsWorld::Impl {
     std::vector<PairState> pairs;                        // touching at the last scan, in scan order
     std::unordered_map<std::uint64_t, std::size_t> pairIndex;
     std::vector<PairState> pendingExits;                 // pairs ended by a removed collider
+    std::vector<ContactTouch> touchScratch;              // reused by the contact scan
+    std::unordered_map<std::uint64_t, std::size_t> touchIndexScratch;
+    bool delivering = false;                             // contact callbacks are running
 
     // Registration (called by the components).
     void AddCollider(Collider& c);
