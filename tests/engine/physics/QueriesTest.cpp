@@ -109,6 +109,19 @@ TEST_F(Queries, LayerNamesAndMasks) {
     EXPECT_EQ(hit.collider->gameObject().name, "Far");
 }
 
+TEST_F(Queries, DebugDrawOutlinesEveryCollider) {
+    int lines = 0;
+    Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+    physics().DebugDraw([&](const Vector3& a, const Vector3& b, const Color&) {
+        ++lines;
+        lo = Vector3::Min(lo, Vector3::Min(a, b));
+        hi = Vector3::Max(hi, Vector3::Max(a, b));
+    });
+    EXPECT_EQ(lines, 3 * 12) << "three boxes, twelve edges each";
+    EXPECT_NEAR(lo.z, 2.5f, 1e-3f);
+    EXPECT_NEAR(hi.z, 10.5f, 1e-3f);
+}
+
 TEST_F(Queries, MovedStaticColliderIsFoundAfterSync) {
     GameObject* near = GameObject::Find("Near");
     near->transform().SetPosition({0, 0, 20});
