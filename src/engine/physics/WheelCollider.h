@@ -18,7 +18,7 @@ namespace engine {
 // the colliders the body's layer collides with (not the body's own).
 //
 // Suspension. compression x = how far the wheel is pushed up from full extension (0..suspensionDistance),
-// speed = dx/dt. Force along the suspension axis, applied at the contact point, never pulling:
+// speed = how fast it is being pushed up (the body's velocity at the contact along -axis). Force along the suspension axis, applied at the contact point, never pulling:
 //   F = sprungMass * g * (axis . up) + spring * (x - targetPosition * suspensionDistance) + damper * speed
 // so that a body at rest sits with each wheel at its target position. sprungMass is the share of the body's
 // mass this wheel carries: the smallest set of shares that adds up to the mass and balances about the centre
@@ -33,11 +33,15 @@ namespace engine {
 //                 the curve's extremum value while |slip| <= extremumSlip (a gripping tyre can carry up to its
 //                 peak) and the curve beyond it (a sliding tyre carries less)
 //   longitudinal  the force that makes the tyre roll without slip by the end of the step given the motor
-//                 torque, the wheel's inertia (mass * radius^2 / 2) and its sprung mass; brake torque slows
-//                 omega towards zero first (it never reverses it); wheelDampingRate slows omega (N·m·s)
-//   lateral       the force that cancels the sideways velocity of the sprung mass in one step
+//                 torque, the wheel's inertia (mass * radius^2 / 2) and the body's effective mass at the
+//                 contact shared among the grounded wheels; brake torque adds a force towards standstill (at
+//                 most brakeTorque / radius, never past zero); wheelDampingRate slows omega (N·m·s)
+//   lateral       the force that cancels the sideways velocity at the contact in one step, on the same
+//                 shared effective mass
 // both clipped to the friction ellipse (Fx/Fx_max)^2 + (Fy/Fy_max)^2 <= 1; omega then follows the applied
 // force. In the air omega follows the motor, brake and damping torques alone. rpm = omega * 60 / (2 pi).
+// A body that fell asleep resting on its wheels stays asleep (wheels keep their last state) until a wheel
+// gets motor torque or something else wakes the body.
 class WheelCollider : public Collider {
 public:
     float radius() const { return radius_; }
