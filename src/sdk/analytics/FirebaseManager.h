@@ -3,25 +3,81 @@
 // and the SDK-wide poor-device gate. A plain object: Instance() creates it on first use and keeps it for the
 // process (ResetInstance() for tests).
 //
-// What is here: the state the rest of the SDK reads (canCallStartUpScene, the remote switches), the start
-// of Firebase initialisation with its connectivity branch and the back-up hand-over, the event logging
-// operations and the remote getters while Firebase is not usable. The Firebase dependency check, Remote
-// Config fetch and the application of remote settings are filled in by the analytics work; until then
-// Firebase never becomes usable (_FirebaseOkToUse stays false) and the start-up hands over to the ad
-// start-up through the 5-second back-up.
+// Start-up (InitializeFirebase, asked for by the SDK object 0.3 s after each Firebase start request):
 //
-// Main thread only.
+//   no network ............................................ hand-over "InternetCheck"
+//   back-up hand-over armed (5 s, "FirebaseFailed") while the hand-over is still due
+//   dependency check: unavailable ......................... hand-over "DependancyFailed"
+//   consent forwarded to Analytics (four consent types)
+//   Remote Config missing ................................. hand-over "RemoteNull"
+//   game defaults hook, defaults handed over: failed ...... hand-over "RemoveFaulted"
+//                                           threw ......... hand-over "RemoteException"
+//   fetch (12-hour cache): failed or cancelled ............ hand-over "FetchFaulted"
+//   activate: failed or cancelled ......................... hand-over "ActiveFaulted"
+//   active: Firebase usable, setUpSDKAfterFBInit() ........ hand-over "NormalOperation"
+//
+// Every outcome ends in the same hand-over to the ad start-up 0.5 s later (Yieldra::StartOpenAdLogic_cr),
+// and the SDK object lets only the first one through: the ad start-up begins exactly once per process. On
+// every failure the settings stay at their local-configuration values and Firebase stays unusable (events
+// go to the ByteBrew bridge only).
+//
+// Applying remote configuration (setUpSDKAfterFBInit): the placement document is chosen by the device's
+// local weekday ("AdsConfig_Weekend" on Friday, Saturday and Sunday when it has at least 51 characters,
+// else "AdsConfig" when it has at least 51); the SDK-wide settings of the document then in force are copied
+// to the SDK's parts in a fixed order. Intervals and waits that would break the game (negative, absurdly
+// long) are clamped to the nearest sane value and a revenue factor that is not a positive finite number
+// reads as 1, each with a warning. A child user gets no analytics and no crash reports at all, and every
+// placement is served by AdMob.
+//
+// Firebase answers (dependency check, defaults, fetch, activation) arrive on the main thread; everything
+// here is main-thread only. No operation throws to its caller.
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/analytics/FirebaseTypes.h"
+#include "sdk/analytics/AnalyticsEnums.h"
+#include "sdk/analytics/AnalyticsValue.h"
 #include "sdk/core/Placeholders.h"
+
+class IByteBrewBridge;
+class IQualityControl;
 
 class FirebaseManager {
 public:
+    using LevelStatus = ::LevelStatus;
+    using LevelType = ::LevelType;
+    using LevelFailReason = ::LevelFailReason;
+    using PowerUpNames = ::PowerUpNames;
+    using AdFormats = ::AdFormats;
+    using AdStatus = ::AdStatus;
+    using RemoteDefaults = std::map<std::string, platform::RemoteConfigDefault>;
+
+    // Remote Config keys read here.
+    static constexpr const char* kAdsConfigKey = "AdsConfig";
+    static constexpr const char* kAdsConfigWeekendKey = "AdsConfig_Weekend";
+    // A placement document shorter than this counts as missing.
+    static constexpr std::size_t kMinDocumentLength = 51;
+    // Remote Config cache expiry of a fetch: 12 hours.
+    static constexpr double kFetchCacheExpirySeconds = 12.0 * 3600.0;
+
+    // Sane ranges of remote intervals and waits (seconds); a value outside is clamped to the nearest end.
+    static constexpr int kMaxAdTimerInter = 3600;        // gap between full-screen ads: at most an hour
+    static constexpr int kMaxOpenAdWait = 30;            // wait for the launch ad before the main menu
+    static constexpr int kMinAdBreakTimer = 10;          // ad-break period: not every frame ...
+    static constexpr int kMaxAdBreakTimer = 3600;        // ... and at most an hour
+
     static FirebaseManager& Instance();
     static void ResetInstance();
 
+    // Remote-config defaults handed to Firebase, rebuilt at each initialisation. The game's defaults hook
+    // adds its keys here.
+    RemoteDefaults defaults;
+    // Game hooks: the first adds game defaults to `defaults` before they are handed over; the second reads
+    // game values once remote configuration is active.
     std::function<void()> customRemoteValuesFuntion;
     std::function<void()> setGameLogicRemoteValuesFuntion;
     bool _FirebaseOkToUse = false;
@@ -29,7 +85,7 @@ public:
     std::string currentLevelType = "Default";
     std::string currentLevelStatus = "Default";
     bool canCallStartUpScene = true;  // the hand-over to the ad start-up has not happened yet
-    std::string AdsJson;
+    std::string AdsJson;              // the placement document last passed on from Remote Config
     bool EnableNativeAds = false;
     bool DisableSDKOnLowMemory = false;
     bool SendRevDataToBB = false;
@@ -40,33 +96,99 @@ public:
     double IntersAndRVRevenue = 0.0;
     std::string tempEventName;
 
-    // The device-quality reading behind the poor-device gate: true when the quality controller is on and
-    // rates the device Poor. Installed by the quality controller; none means the device is never poor.
-    void SetPoorDeviceProbe(std::function<bool()> probe) { poorDeviceProbe_ = std::move(probe); }
+    // ---- collaborators (non-owning; each unregisters itself with nullptr before it goes away)
 
-    // Starts Firebase. Without network reachability hands over to the ad start-up from "InternetCheck"
-    // after 0.5 s; with it starts the back-up hand-over while the hand-over is still due.
+    // The device-quality reading behind the poor-device gate: true when the quality controller is on and
+    // rates the device Poor. An alternative to SetQualityControl for code that has no controller object;
+    // none means the device is never poor.
+    void SetPoorDeviceProbe(std::function<bool()> probe) { poorDeviceProbe_ = std::move(probe); }
+    // The quality controller. Registering it hands it the remote switches applied last, if any.
+    void SetQualityControl(IQualityControl* control);
+    IQualityControl* qualityControl() const { return qualityControl_; }
+    // The ByteBrew bridge: receives the same game events as Firebase while it is registered.
+    void SetByteBrewBridge(IByteBrewBridge* bridge) { byteBrewBridge_ = bridge; }
+    IByteBrewBridge* byteBrewBridge() const { return byteBrewBridge_; }
+    // Run once the Firebase dependencies are resolved: the attribution bridge fetches the messaging token.
+    void SetDependenciesResolvedHook(std::function<void()> hook) { dependenciesResolvedHook_ = std::move(hook); }
+
+    // ---- start-up and remote configuration
+
+    // Starts Firebase (see the table at the top). `WasInternetOff`: the start follows the no-internet
+    // dialog, so the ad networks are started again once remote configuration is active.
     void InitializeFirebase(bool WasInternetOff);
+    // Applies remote configuration; runs once Remote Config is active.
+    void setUpSDKAfterFBInit();
     bool isFirebaseOkToUse() const { return _FirebaseOkToUse; }
-    // The poor-device gate: the quality controller rates the device Poor and DisableSDKOnLowMemory is on.
+    // The poor-device gate: the quality controller is on and rates the device Poor, and
+    // DisableSDKOnLowMemory is on. While it is closed the SDK loads and shows no ads and logs no events; a
+    // closed gate writes "Device Quality Poor : SDK Working Stopped.".
     bool isQualityPoor();
+    // Runs the game's defaults hook on `defaults`.
+    void callFirebaseCustomDefaults();
+    void setFirebaseRemoteValuesGameLogicFN(std::function<void()> defaultsHook, std::function<void()> valuesHook);
+
+    // Remote values: the key's value in the requested type while Firebase is usable, else the default.
+    long long GetRemoteLong(const std::string& key, long long defaultValue);
+    bool GetRemoteValueBool(const std::string& key, bool defaultValue);
+    double GetRemoteValueDouble(const std::string& key, double defaultValue);
+    std::string GetRemoteValueString(const std::string& key, const std::string& defaultValue);
+
+    // ---- analytics: gate first, then the ByteBrew bridge, then Firebase when usable
 
     void logEvent(const std::string& eventName);
     void logEventWithIntValueParameter(const std::string& eventName, const std::string& parameterName,
                                        int parameterValue);
     void LogEventWithStringValueParameter(const std::string& eventName, const std::string& parameterName,
                                           const std::string& parameterValue);
+    // Firebase only: every entry becomes one parameter, typed by its value (see AnalyticsValue).
+    void logEventWithParameter(const std::string& eventName, const EventParameters& parameters);
+    void logLevelProgression(LevelStatus levelStatus, LevelType levelType, int LevelNumber,
+                             LevelFailReason levelFailReason);
+    void logPowerUpUsage(PowerUpNames powerUpNameStandardized, const std::string& powerUpNameAsPerGame);
+    // "TimeOfTheDay_GameStart_" + the three-hour slot of the local hour, e.g. "..._09_12_PM".
+    void LogGameStartTimeOfTheDay();
     // The game asked to show an ad (an analytics event).
     void LogAdShowRequestedData(int adFormat, Placeholders placeholderName, const std::string& subPlaceholder,
                                 const std::string& adPlatform);
 
-    long long GetRemoteLong(const std::string& key, long long defaultValue);
-    bool GetRemoteValueBool(const std::string& key, bool defaultValue);
-    double GetRemoteValueDouble(const std::string& key, double defaultValue);
-    std::string GetRemoteValueString(const std::string& key, const std::string& defaultValue);
-    void setFirebaseRemoteValuesGameLogicFN(std::function<void()> defaultsHook, std::function<void()> valuesHook);
+    // ---- sessions
+
+    // The launch app-open ad is due: the session number has reached the app-open entry's
+    // LaunchOpenAdSessionNumber and its ShowOnLaunch is on.
+    bool shouldShowOpenAdsOnStartUpBasedOnSessionNumber();
+    // Counts one more session in "SDKsessionNumber" (not used by the start-up, which counts its own).
+    void updateSessionNumber();
+
+    // The three-hour slot of a local hour (0..23) as the event names it: "12_03_AM" ... "09_12_PM".
+    static std::string TimeOfDaySlot(int hour);
 
 private:
+    void ContinueAfterDependencies(platform::FirebaseDependencyStatus status, bool wasInternetOff);
+    void StartRemoteConfig(bool wasInternetOff);
+    void OnDefaultsSet(const platform::FirebaseTaskResult& result, bool wasInternetOff);
+    void OnFetched(const platform::FirebaseTaskResult& result, bool wasInternetOff);
+    void OnActivated(const platform::FirebaseTaskResult& result, bool wasInternetOff);
+    void HandOver(const char* callingPlace);
+    void ForwardConsent();
+    void ChoosePlacementDocument();
+    void ApplyRemoteSettings();
+    void ApplyCollectionRules();
+    void UseTestAdUnits();
     bool NotReadyForAnalytics();
+    // A callback that runs only while this manager still exists.
+    template <class Fn>
+    auto Alive(Fn fn);
+
     std::function<bool()> poorDeviceProbe_;
+    IQualityControl* qualityControl_ = nullptr;
+    IByteBrewBridge* byteBrewBridge_ = nullptr;
+    std::function<void()> dependenciesResolvedHook_;
+    // The quality switches of the settings applied last, for a controller that registers later.
+    struct QualitySwitches {
+        bool enable = false;
+        bool keepChecking = false;
+        bool changeResolution = false;
+    };
+    std::optional<QualitySwitches> appliedQualitySwitches_;
+    std::shared_ptr<char> life_ = std::make_shared<char>();
 };
