@@ -1,9 +1,11 @@
-// Engine core benchmarks: the frame's Update dispatch and the routine scheduler, each against the plainest code
-// doing the same work, measured in the same run.
+// Engine core benchmarks: the frame's Update dispatch and the routine scheduler, each against the plainest
+// code doing the same work, measured in the same run.
 //
-//   dispatch_ratio  one engine frame with 10,000 live components overriding Update, against a plain loop making
+//   dispatch_ratio  one engine frame with 10,000 live components overriding Update, against a plain loop
+//   making
 //                   the same 10,000 virtual calls on the same components (goal: at most 1.5)
-//   routines_ratio  one engine frame with 10,000 routines waiting on timers, 1% of them due each frame, against
+//   routines_ratio  one engine frame with 10,000 routines waiting on timers, 1% of them due each frame,
+//   against
 //                   resuming exactly those due coroutines directly from a hand-made list (goal: at most 2).
 //                   Each resume does the same small step of work in both runs (a 32-step arithmetic chain,
 //                   a few tens of nanoseconds: a light routine step); without it the baseline is a bare
@@ -25,7 +27,7 @@ namespace {
 
 constexpr int kComponents = 10000;
 constexpr int kRoutines = 10000;
-constexpr int kDueEvery = 100;  // each routine falls due every 100 frames: 1% per frame
+constexpr int kDueEvery = 100;       // each routine falls due every 100 frames: 1% per frame
 constexpr double kFrame = 1.0 / 64;  // binary fraction: due times land exactly on frames
 constexpr int kFramesPerRun = 200;
 constexpr int kRepeats = 9;
@@ -99,7 +101,8 @@ RoutineFigures RoutineRun() {
         engine::Engine engine(std::make_unique<engine::VirtualClock>(kFrame));
         auto* owner = engine::GameObject::Create("owner")->AddComponent<Spinner>();
         owner->SetEnabled(false);  // routines only: no Update calls in the way
-        for (int i = 0; i < kRoutines; ++i) owner->StartCoroutine(EngineRoutine(&engineState[i], i % kDueEvery));
+        for (int i = 0; i < kRoutines; ++i)
+            owner->StartCoroutine(EngineRoutine(&engineState[i], i % kDueEvery));
         engine.RunFrames(kDueEvery);  // every routine has resumed once and is on its steady period
         engineSeconds = BestOf(kRepeats, [&] { engine.RunFrames(kFramesPerRun); });
     }

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/math/Random.h"
 
 namespace ruzo::test {
 
@@ -27,17 +28,28 @@ void TestWorld::ResetStatics() {
     engine::SceneManager::Reset();
     engine::PrefabRegistry::Clear();
     engine::WallClock::Reset();
+    engine::Random::Reset();
 }
 
-engine::Scene& TestWorld::scene() { return engine_->activeScene(); }
+engine::Scene& TestWorld::scene() {
+    return engine_->activeScene();
+}
 
-bool TestWorld::Step(int n) { return engine_->RunFrames(n); }
+bool TestWorld::Step(int n) {
+    return engine_->RunFrames(n);
+}
 
-bool TestWorld::StepSeconds(double seconds) { return engine_->RunFor(seconds); }
+bool TestWorld::StepSeconds(double seconds) {
+    return engine_->RunFor(seconds);
+}
 
-void TestWorld::SetFrameTime(double frameSeconds) { clock_->SetFrameTime(frameSeconds); }
+void TestWorld::SetFrameTime(double frameSeconds) {
+    clock_->SetFrameTime(frameSeconds);
+}
 
-engine::GameObject* TestWorld::Create(std::string name) { return scene().CreateGameObject(std::move(name)); }
+engine::GameObject* TestWorld::Create(std::string name) {
+    return scene().CreateGameObject(std::move(name));
+}
 
 void TestWorld::SetWallClock(std::int64_t unixSeconds, int utcOffsetMinutes) {
     engine::WallClock::Set(unixSeconds, utcOffsetMinutes);

@@ -1,10 +1,10 @@
 #pragma once
-// TestWorld: an Engine on a VirtualClock with a fixed frame time (1/60 s unless given), an empty active scene,
-// a captured log and a fixed wall-clock date (2024-01-15T10:00:00Z, a Monday, UTC offset 0).
+// TestWorld: an Engine on a VirtualClock with a fixed frame time (1/60 s unless given), an empty active
+// scene, a captured log and a fixed wall-clock date (2024-01-15T10:00:00Z, a Monday, UTC offset 0).
 //
 // Creating one resets the engine's statics (Time, Application, scene registrations and listeners, prefabs,
-// wall clock); destroying it drops the Engine (every object gets OnDisable/OnDestroy) and resets them again,
-// so tests do not leak into each other. One TestWorld at a time.
+// wall clock, the random source); destroying it drops the Engine (every object gets OnDisable/OnDestroy) and
+// resets them again, so tests do not leak into each other. One TestWorld at a time.
 
 #include <cstdint>
 #include <memory>

@@ -84,11 +84,14 @@ void Application::SetPaused(bool paused) {
     Pending().push_back({1, paused});
 }
 
-bool Application::isPaused() { return State().paused; }
+bool Application::isPaused() {
+    return State().paused;
+}
 
 std::vector<Application::Event> Application::TakeEvents() {
     std::vector<Event> out;
-    for (auto& [kind, value] : Pending()) out.push_back(Event{kind == 0 ? EventKind::Focus : EventKind::Pause, value});
+    for (auto& [kind, value] : Pending())
+        out.push_back(Event{kind == 0 ? EventKind::Focus : EventKind::Pause, value});
     Pending().clear();
     return out;
 }

@@ -23,8 +23,8 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 class Application {
 public:
     static bool isFocused;
-    static bool isPlaying;    // true while an Engine exists
-    static bool isQuitting;   // set by Quit()
+    static bool isPlaying;   // true while an Engine exists
+    static bool isQuitting;  // set by Quit()
     static RuntimePlatform platform;
     static int targetFrameRate;  // frames per second for the real clock's pacing; <= 0: as fast as possible
     static NetworkReachability internetReachability;  // set by the platform simulation
@@ -44,9 +44,9 @@ public:
     static int AddQuitListener(std::function<void()> listener);
     static void RemoveQuitListener(int token);
 
-    // Focus and pause changes from the front end or the scenario: isFocused changes at once; OnApplicationFocus /
-    // OnApplicationPause reach every awoken component of an active object at the start of the next frame.
-    // Setting the current value again delivers nothing.
+    // Focus and pause changes from the front end or the scenario: isFocused changes at once;
+    // OnApplicationFocus / OnApplicationPause reach every awoken component of an active object at the start
+    // of the next frame. Setting the current value again delivers nothing.
     static void SetFocus(bool focused);
     static void SetPaused(bool paused);
     static bool isPaused();

@@ -15,15 +15,19 @@ void RealClock::BeginFrame(double targetFrameSeconds) {
     if (targetFrameSeconds > 0.0 && lastFrameStart_ >= 0.0) {
         const double wakeAt = lastFrameStart_ + targetFrameSeconds;
         if (wakeAt > Now())
-            std::this_thread::sleep_until(start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                       std::chrono::duration<double>(wakeAt)));
+            std::this_thread::sleep_until(start_ +
+                                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(wakeAt)));
     }
     lastFrameStart_ = Now();
 }
 
-VirtualClock::VirtualClock(double frameSeconds) : frameSeconds_(frameSeconds > 0.0 ? frameSeconds : 1.0 / 60.0) {}
+VirtualClock::VirtualClock(double frameSeconds)
+    : frameSeconds_(frameSeconds > 0.0 ? frameSeconds : 1.0 / 60.0) {}
 
-void VirtualClock::BeginFrame(double) { Advance(frameSeconds_); }
+void VirtualClock::BeginFrame(double) {
+    Advance(frameSeconds_);
+}
 
 void VirtualClock::Advance(double dt) {
     if (dt > 0.0) now_ += dt;

@@ -47,13 +47,21 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !isDestroyed() && gameObject_ && gameObject_->activeInHierarchy();
 }
 
-void Component::RefreshDispatchable() { dispatchable_ = started_ && enabledCalled_ && !isDestroyed(); }
+void Component::RefreshDispatchable() {
+    dispatchable_ = started_ && enabledCalled_ && !isDestroyed();
+}
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-const std::string& Component::tag() const { return gameObject_->tag; }
+const std::string& Component::tag() const {
+    return gameObject_->tag;
+}
 
-bool Component::CompareTag(std::string_view tagName) const { return gameObject_->tag == tagName; }
+bool Component::CompareTag(std::string_view tagName) const {
+    return gameObject_->tag == tagName;
+}
 
 Coroutine Component::StartCoroutine(Routine routine) {
     if (!routine.valid()) return {};
@@ -94,7 +102,8 @@ void Component::InvokeRepeating(std::function<void()> fn, float delay, float rat
                           "' is inactive or destroyed; nothing is scheduled");
         return;
     }
-    e->routines().Start(this, InvokeRoutine(std::move(fn), delay, rate, rate > 0.0f, gameObject_->name), true);
+    e->routines().Start(this, InvokeRoutine(std::move(fn), delay, rate, rate > 0.0f, gameObject_->name),
+                        true);
 }
 
 void Component::CancelInvoke() {
@@ -135,7 +144,8 @@ bool Component::DeliverMessage(std::string_view message, const std::any* arg) {
         else if (handler.plain)
             handler.plain();
     } catch (const std::exception& e) {
-        Debug::LogError("Exception in message '" + std::string(message) + "' on '" + gameObject_->name + "': " + e.what());
+        Debug::LogError("Exception in message '" + std::string(message) + "' on '" + gameObject_->name +
+                        "': " + e.what());
     } catch (...) {
         Debug::LogError("Exception in message '" + std::string(message) + "' on '" + gameObject_->name + "'");
     }

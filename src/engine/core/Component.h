@@ -5,8 +5,8 @@
 //  - Creation. GameObject::AddComponent<T>() constructs the component and runs Awake() at once, even when the
 //    component starts disabled, then OnEnable() when it is enabled. On an object that is inactive in the
 //    hierarchy both wait until the object is first activated. Inside a scene builder or a prefab's build
-//    function, Awake/OnEnable run when the whole hierarchy has been built (every Awake of the batch before any
-//    OnEnable), so Awake may look up siblings and other objects built with it.
+//    function, Awake/OnEnable run when the whole hierarchy has been built (every Awake of the batch before
+//    any OnEnable), so Awake may look up siblings and other objects built with it.
 //  - Start() runs once, on the frame after the component was first enabled, before its first FixedUpdate and
 //    Update. A component created during a frame (in Update, say) gets its Start on the next frame and no
 //    Update/LateUpdate before that.
@@ -153,7 +153,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
     bool isTransform_ = false;
-    bool dispatchable_ = false;  // started && enabled && active in hierarchy && !destroyed
+    bool dispatchable_ = false;            // started && enabled && active in hierarchy && !destroyed
     std::vector<std::uint32_t> routines_;  // scheduler slots of this component's routines
     std::unique_ptr<std::unordered_map<std::string, MessageHandler>> messages_;
 };

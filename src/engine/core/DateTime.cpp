@@ -28,9 +28,13 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
-int WeekdayOf(std::int64_t days) { return static_cast<int>(((days % 7) + 7 + 4) % 7); }
+int WeekdayOf(std::int64_t days) {
+    return static_cast<int>(((days % 7) + 7 + 4) % 7);
+}
 
 struct Cursor {
     std::string_view text;
@@ -58,7 +62,9 @@ struct Cursor {
 
 }  // namespace
 
-bool DateTime::IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool DateTime::IsLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int y, int m) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -66,7 +72,9 @@ int DateTime::DaysInMonth(int y, int m) {
     return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
 }
 
-std::int64_t DateTime::DaysSinceEpoch() const { return DaysFromCivil(year, month, day); }
+std::int64_t DateTime::DaysSinceEpoch() const {
+    return DaysFromCivil(year, month, day);
+}
 
 std::int64_t DateTime::UnixSeconds() const {
     return DaysSinceEpoch() * 86400 + hour * 3600 + minute * 60 + second -

@@ -10,12 +10,12 @@ namespace engine {
 
 struct DateTime {
     int year = 1970;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
-    int hour = 0;    // 0..23
-    int minute = 0;  // 0..59
-    int second = 0;  // 0..59
-    int weekday = 4;  // 0 = Sunday .. 6 = Saturday (1970-01-01 was a Thursday)
+    int month = 1;             // 1..12
+    int day = 1;               // 1..31
+    int hour = 0;              // 0..23
+    int minute = 0;            // 0..59
+    int second = 0;            // 0..59
+    int weekday = 4;           // 0 = Sunday .. 6 = Saturday (1970-01-01 was a Thursday)
     int utcOffsetMinutes = 0;  // the fields above are local time at this offset
 
     // The instant as seconds since 1970-01-01T00:00:00Z (the offset is taken out).
@@ -25,7 +25,9 @@ struct DateTime {
 
     // The instant `unixSeconds` seen at `utcOffsetMinutes`.
     static DateTime FromUnixSeconds(std::int64_t unixSeconds, int utcOffsetMinutes = 0);
-    DateTime AddSeconds(std::int64_t seconds) const { return FromUnixSeconds(UnixSeconds() + seconds, utcOffsetMinutes); }
+    DateTime AddSeconds(std::int64_t seconds) const {
+        return FromUnixSeconds(UnixSeconds() + seconds, utcOffsetMinutes);
+    }
     DateTime AddDays(int days) const { return AddSeconds(static_cast<std::int64_t>(days) * 86400); }
 
     // "2024-03-09T14:05:00Z", or with the offset "2024-03-09T16:05:00+02:00".

@@ -61,7 +61,9 @@ void Guarded(const char* what, F&& fn) {
     }
 }
 
-constexpr std::uint8_t PhaseBit(int phase) { return static_cast<std::uint8_t>(1u << phase); }
+constexpr std::uint8_t PhaseBit(int phase) {
+    return static_cast<std::uint8_t>(1u << phase);
+}
 
 }  // namespace
 
@@ -81,7 +83,9 @@ std::vector<Component*> Engine::AllOf(GameObject* go) {
 
 // ---- life of the engine ----
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
 
 Engine::Engine(std::unique_ptr<ClockSource> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<VirtualClock>()),
@@ -104,7 +108,8 @@ Engine::~Engine() {
     for (Scene* scene : loadedScenes()) {
         DispatchGuard guard(*this);
         for (std::size_t i = 0; i < systems_.size(); ++i)
-            if (EngineSystem* s = systems_[i]) Guarded("EngineSystem::OnSceneUnloading", [&] { s->OnSceneUnloading(*scene); });
+            if (EngineSystem* s = systems_[i])
+                Guarded("EngineSystem::OnSceneUnloading", [&] { s->OnSceneUnloading(*scene); });
     }
     // Teardown callbacks may create objects; go round until every scene is empty (bounded).
     for (int pass = 0; pass < 8; ++pass) {
@@ -127,7 +132,9 @@ Engine::~Engine() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-VirtualClock* Engine::virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
+VirtualClock* Engine::virtualClock() {
+    return dynamic_cast<VirtualClock*>(clock_.get());
+}
 
 void Engine::AddSystem(EngineSystem* system) {
     if (!system) return;
@@ -152,7 +159,9 @@ std::vector<Scene*> Engine::loadedScenes() const {
     return out;
 }
 
-std::size_t Engine::updateListSize() const { return phases_[kUpdate].live.size(); }
+std::size_t Engine::updateListSize() const {
+    return phases_[kUpdate].live.size();
+}
 
 // ---- the frame ----
 
@@ -262,7 +271,8 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunFixedSteps() {
-    const double step = std::max(1e-4, static_cast<double>(Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f));
+    const double step =
+        std::max(1e-4, static_cast<double>(Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f));
     if (fixedTimeExact_ + step > timeExact_ + 1e-9) return;
     const float savedDelta = Time::deltaTime;
     Time::inFixedTimeStep = true;
@@ -277,7 +287,8 @@ void Engine::RunFixedSteps() {
             for (Scene* scene : loadedScenes())
                 for (std::size_t i = 0; i < systems_.size(); ++i)
                     if (EngineSystem* s = systems_[i])
-                        Guarded("EngineSystem::FixedStep", [&] { s->FixedStep(*scene, static_cast<float>(step)); });
+                        Guarded("EngineSystem::FixedStep",
+                                [&] { s->FixedStep(*scene, static_cast<float>(step)); });
         }
         DispatchGuard guard(*this);
         routines_->RunFixed();
@@ -304,8 +315,9 @@ Engine::PhaseList& Engine::Rebuilt(Phase phase) {
     PhaseList& list = phases_[phase];
     if (list.dirty) {
         list.dirty = false;
-        list.all.erase(std::remove_if(list.all.begin(), list.all.end(), [](Component* c) { return c->isDestroyed(); }),
-                       list.all.end());
+        list.all.erase(
+            std::remove_if(list.all.begin(), list.all.end(), [](Component* c) { return c->isDestroyed(); }),
+            list.all.end());
         list.live.clear();
         for (Component* c : list.all)
             if (c->dispatchable_) list.live.push_back(c);
@@ -325,8 +337,9 @@ void Engine::DeliverApplicationEvents() {
                 else
                     c->OnApplicationPause(ev.value);
             } catch (const std::exception& e) {
-                LogHookError(c, ev.kind == Application::EventKind::Focus ? "OnApplicationFocus" : "OnApplicationPause",
-                             e.what());
+                LogHookError(
+                    c, ev.kind == Application::EventKind::Focus ? "OnApplicationFocus" : "OnApplicationPause",
+                    e.what());
             } catch (...) {
                 LogHookError(c, "OnApplicationFocus/Pause", "unknown exception");
             }
@@ -459,7 +472,8 @@ void Engine::RefreshActivation(GameObject* root) {
                 AwakeComponent(c);
         }
     for (Component* c : woken)
-        if (c->awoken_ && c->enabled_ && !c->isDestroyed() && c->gameObject_->activeInHierarchy()) EnableComponent(c);
+        if (c->awoken_ && c->enabled_ && !c->isDestroyed() && c->gameObject_->activeInHierarchy())
+            EnableComponent(c);
 }
 
 void Engine::FlushAwakenings() {
@@ -518,8 +532,8 @@ void Engine::RequestDestroy(Object* obj, float delay) {
     if (!obj || obj->isDestroyed()) return;
     auto* c = dynamic_cast<Component*>(obj);
     if (c && c->isTransform_) {
-        Debug::LogError("Destroy: a Transform cannot be destroyed; destroy its GameObject '" + c->gameObject().name +
-                        "' instead");
+        Debug::LogError("Destroy: a Transform cannot be destroyed; destroy its GameObject '" +
+                        c->gameObject().name + "' instead");
         return;
     }
     if (delay > 0.0f) {
@@ -544,7 +558,8 @@ void Engine::RunDelayedDestroys() {
 void Engine::DestroyNow(Object* obj) {
     if (!obj || !Object::Exists(obj)) return;
     if (dispatchDepth_ > 0) {
-        Debug::LogWarning("DestroyImmediate during a callback; the object is destroyed at the end of the frame");
+        Debug::LogWarning(
+            "DestroyImmediate during a callback; the object is destroyed at the end of the frame");
         RequestDestroy(obj, 0.0f);
         return;
     }
@@ -612,7 +627,8 @@ void Engine::TeardownAndFree(std::vector<Object*> batch) {
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](const PendingStart& p) { return p.component->isDestroyed(); }),
                         pendingStart_.end());
-    pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
+    pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead),
+                        pendingAwake_.end());
     for (PhaseList& list : phases_) {
         list.all.erase(std::remove_if(list.all.begin(), list.all.end(), dead), list.all.end());
         list.live.erase(std::remove_if(list.live.begin(), list.live.end(), dead), list.live.end());
@@ -679,7 +695,9 @@ Scene* Engine::NewScene(std::string name, int buildIndex) {
     return scenes_.back().get();
 }
 
-void Engine::QueueSceneLoad(SceneRequest request) { sceneRequests_.push_back(std::move(request)); }
+void Engine::QueueSceneLoad(SceneRequest request) {
+    sceneRequests_.push_back(std::move(request));
+}
 
 void Engine::ProcessSceneRequests() {
     while (!sceneRequests_.empty()) {
@@ -738,7 +756,8 @@ void Engine::UnloadScene(Scene* scene) {
     {
         DispatchGuard guard(*this);
         for (std::size_t i = 0; i < systems_.size(); ++i)
-            if (EngineSystem* s = systems_[i]) Guarded("EngineSystem::OnSceneUnloading", [&] { s->OnSceneUnloading(*scene); });
+            if (EngineSystem* s = systems_[i])
+                Guarded("EngineSystem::OnSceneUnloading", [&] { s->OnSceneUnloading(*scene); });
     }
     for (int pass = 0; pass < 8 && !scene->objects_.empty(); ++pass) {
         std::vector<Object*> roots;

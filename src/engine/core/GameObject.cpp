@@ -12,7 +12,8 @@ void CollectHierarchy(const GameObject* go, bool includeInactive, std::vector<Ga
     if (go->isDestroyed() || (!includeInactive && !go->activeInHierarchy())) return;
     out.push_back(const_cast<GameObject*>(go));
     Transform& t = go->transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i) CollectHierarchy(&t.GetChild(i)->gameObject(), includeInactive, out);
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+        CollectHierarchy(&t.GetChild(i)->gameObject(), includeInactive, out);
 }
 
 std::vector<Scene*> LoadedScenes() {
@@ -109,7 +110,8 @@ GameObject* GameObject::Find(std::string_view objectName) {
         while (!path.empty() && path.front() == '/') path.remove_prefix(1);
         const std::size_t slash = path.find('/');
         const std::string_view rootName = path.substr(0, slash);
-        const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const std::string_view rest =
+            slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         for (Scene* scene : LoadedScenes()) {
             for (GameObject* root : scene->GetRootGameObjects()) {
                 if (root->name != rootName || !root->activeInHierarchy()) continue;
@@ -163,14 +165,16 @@ void GameObject::BroadcastMessage(std::string_view message, SendMessageOptions o
     int receivers = 0;
     for (GameObject* go : Hierarchy(false)) receivers += go->SendMessageImpl(message, nullptr);
     if (receivers == 0 && opts == SendMessageOptions::RequireReceiver)
-        Debug::LogWarning("BroadcastMessage '" + std::string(message) + "' to '" + name + "' has no receiver");
+        Debug::LogWarning("BroadcastMessage '" + std::string(message) + "' to '" + name +
+                          "' has no receiver");
 }
 
 void GameObject::BroadcastMessage(std::string_view message, const std::any& arg, SendMessageOptions opts) {
     int receivers = 0;
     for (GameObject* go : Hierarchy(false)) receivers += go->SendMessageImpl(message, &arg);
     if (receivers == 0 && opts == SendMessageOptions::RequireReceiver)
-        Debug::LogWarning("BroadcastMessage '" + std::string(message) + "' to '" + name + "' has no receiver");
+        Debug::LogWarning("BroadcastMessage '" + std::string(message) + "' to '" + name +
+                          "' has no receiver");
 }
 
 namespace detail {

@@ -29,14 +29,14 @@ enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 namespace detail {
 // Whether T (or a base between Component and T) declares the hook. A hook that cannot be named from here
 // (declared private or protected in T) counts as overridden, so it is always called.
-#define RUZO_DETAIL_HOOK_TEST(Hook)                                                                   \
-    template <class T>                                                                                \
-    constexpr bool Overrides##Hook() {                                                                \
-        if constexpr (requires { &T::Hook; }) {                                                       \
-            return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>;                        \
-        } else {                                                                                      \
-            return true;                                                                              \
-        }                                                                                             \
+#define RUZO_DETAIL_HOOK_TEST(Hook)                                            \
+    template <class T>                                                         \
+    constexpr bool Overrides##Hook() {                                         \
+        if constexpr (requires { &T::Hook; }) {                                \
+            return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>; \
+        } else {                                                               \
+            return true;                                                       \
+        }                                                                      \
     }
 RUZO_DETAIL_HOOK_TEST(Update)
 RUZO_DETAIL_HOOK_TEST(LateUpdate)
@@ -46,10 +46,9 @@ RUZO_DETAIL_HOOK_TEST(OnGUI)
 
 template <class T>
 constexpr std::uint8_t HookMaskOf() {
-    return static_cast<std::uint8_t>((OverridesUpdate<T>() ? kHookUpdate : 0) |
-                                     (OverridesLateUpdate<T>() ? kHookLateUpdate : 0) |
-                                     (OverridesFixedUpdate<T>() ? kHookFixedUpdate : 0) |
-                                     (OverridesOnGUI<T>() ? kHookOnGUI : 0));
+    return static_cast<std::uint8_t>(
+        (OverridesUpdate<T>() ? kHookUpdate : 0) | (OverridesLateUpdate<T>() ? kHookLateUpdate : 0) |
+        (OverridesFixedUpdate<T>() ? kHookFixedUpdate : 0) | (OverridesOnGUI<T>() ? kHookOnGUI : 0));
 }
 }  // namespace detail
 

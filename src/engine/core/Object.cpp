@@ -24,7 +24,9 @@ int NextInstanceId() {
 
 }  // namespace
 
-Object::Object() : instanceId_(NextInstanceId()) { Registry().insert(this); }
+Object::Object() : instanceId_(NextInstanceId()) {
+    Registry().insert(this);
+}
 
 Object::~Object() {
     Registry().erase(this);
@@ -36,9 +38,13 @@ void Object::MarkDestroyed() {
     if (token_) token_->alive.store(false, std::memory_order_release);
 }
 
-bool Object::Exists(const Object* obj) { return obj && Registry().count(obj) > 0; }
+bool Object::Exists(const Object* obj) {
+    return obj && Registry().count(obj) > 0;
+}
 
-bool Object::IsAlive(const Object* obj) { return Exists(obj) && !obj->destroyed_; }
+bool Object::IsAlive(const Object* obj) {
+    return Exists(obj) && !obj->destroyed_;
+}
 
 std::shared_ptr<detail::ObjectToken> TokenOf(const Object* obj) {
     if (!obj) return nullptr;
@@ -75,8 +81,8 @@ void Object::DontDestroyOnLoad(GameObject* obj) {
     if (!obj || !e || obj->isDestroyed()) return;
     GameObject* root = &obj->transform().root().gameObject();
     if (root != obj)
-        Debug::LogWarning("DontDestroyOnLoad: '" + obj->name + "' is not a root object; its root '" + root->name +
-                          "' is kept instead");
+        Debug::LogWarning("DontDestroyOnLoad: '" + obj->name + "' is not a root object; its root '" +
+                          root->name + "' is kept instead");
     e->MoveToScene(root, &e->dontDestroyOnLoadScene());
 }
 

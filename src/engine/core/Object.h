@@ -2,8 +2,8 @@
 // Object: the base of GameObject and Component.
 //
 // Ownership: a Scene owns its GameObjects, a GameObject owns its Transform and components. Everything else
-// holds a Ref<T> (Ref.h), a weak handle that reads null once its target is destroyed. A raw pointer handed out
-// by the engine is for immediate use only.
+// holds a Ref<T> (Ref.h), a weak handle that reads null once its target is destroyed. A raw pointer handed
+// out by the engine is for immediate use only.
 //
 // Destruction is deferred. Destroy(obj) takes effect at once as far as the game can see: the object stops
 // receiving callbacks, its routines stop, Refs to it (and, for a GameObject, to its components and children)

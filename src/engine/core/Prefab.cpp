@@ -22,7 +22,8 @@ GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Qua
         return nullptr;
     }
     if (parent && parent->gameObject().isDestroyed()) {
-        Debug::LogWarning("Instantiate('" + prefab.name + "'): the parent is destroyed; the copy is a root object");
+        Debug::LogWarning("Instantiate('" + prefab.name +
+                          "'): the parent is destroyed; the copy is a root object");
         parent = nullptr;
     }
     Scene* scene = parent ? parent->gameObject().scene() : &e->activeScene();

@@ -1,9 +1,10 @@
 #pragma once
 // Prefab: a named recipe that builds an object hierarchy, and Instantiate, which builds a copy.
 //
-// The build function receives the new root object and adds components and children to it. The copy's Awake/OnEnable run when the build function
-// returns, for the whole hierarchy at once (every Awake before any OnEnable), as Component.h says. A field
-// that holds a "template" or "prefab" holds a Prefab (or a name looked up in PrefabRegistry).
+// The build function receives the new root object and adds components and children to it. The copy's
+// Awake/OnEnable run when the build function returns, for the whole hierarchy at once (every Awake before any
+// OnEnable), as Component.h says. A field that holds a "template" or "prefab" holds a Prefab (or a name
+// looked up in PrefabRegistry).
 
 #include <functional>
 #include <string>
@@ -20,7 +21,8 @@ class Prefab {
 public:
     using BuildFn = std::function<void(GameObject& root)>;
     Prefab() = default;
-    Prefab(std::string prefabName, BuildFn buildFn) : name(std::move(prefabName)), build(std::move(buildFn)) {}
+    Prefab(std::string prefabName, BuildFn buildFn)
+        : name(std::move(prefabName)), build(std::move(buildFn)) {}
 
     std::string name;
     BuildFn build;

@@ -35,6 +35,8 @@ std::vector<std::string> PrefabRegistry::Names() {
     return out;
 }
 
-void PrefabRegistry::Clear() { Prefabs().clear(); }
+void PrefabRegistry::Clear() {
+    Prefabs().clear();
+}
 
 }  // namespace engine

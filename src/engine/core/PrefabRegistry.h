@@ -14,7 +14,9 @@ class PrefabRegistry {
 public:
     // Adds or replaces the prefab under its name.
     static void Register(Prefab prefab);
-    static void Register(std::string name, Prefab::BuildFn build) { Register(Prefab(std::move(name), std::move(build))); }
+    static void Register(std::string name, Prefab::BuildFn build) {
+        Register(Prefab(std::move(name), std::move(build)));
+    }
     // The prefab, or nullptr when none has that name.
     static const Prefab* Find(std::string_view name);
     static bool Has(std::string_view name) { return Find(name) != nullptr; }

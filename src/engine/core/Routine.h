@@ -8,14 +8,15 @@
 //   }
 //   Coroutine handle = StartCoroutine(OpenSlowly(2.0f));
 //
-// A routine is started on a component (Component::StartCoroutine), which owns it, and runs synchronously up to
-// its first wait. It is resumed by the frame loop only when its wait is over:
+// A routine is started on a component (Component::StartCoroutine), which owns it, and runs synchronously up
+// to its first wait. It is resumed by the frame loop only when its wait is over:
 //   NextFrame            the next frame's routine phase (after Update);
 //   WaitForSeconds(s)    once s scaled seconds have passed, never earlier than the next frame;
 //   WaitForSecondsRealtime(s)  the same in real (unscaled) seconds, running on while the game is paused;
 //   WaitForFixedUpdate   after the next fixed step (FixedUpdate and physics);
 //   WaitUntil(pred) / WaitWhile(pred)  polled in the routine phase from the next frame on;
-//   WaitForEndOfFrame    at the end of the current frame (after rendering), or the next one when awaited there.
+//   WaitForEndOfFrame    at the end of the current frame (after rendering), or the next one when awaited
+//   there.
 // A routine ends when it returns, when it is stopped (StopCoroutine, StopAllCoroutines), or when its owner's
 // object is switched off or destroyed; its coroutine frame is destroyed then, so captured Refs and locals are
 // released. Stopping a routine from inside itself takes effect at its next wait. An exception escaping a

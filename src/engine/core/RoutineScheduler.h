@@ -46,7 +46,9 @@ public:
     void WaitNextFrame(Routine::Handle h) {
         if (!Stopping(h.promise())) nextFrame_.push_back(Register(h));
     }
-    void WaitScaled(Routine::Handle h, double seconds) { WaitTimer(h, scaled_, Time::time, frameTime_, seconds); }
+    void WaitScaled(Routine::Handle h, double seconds) {
+        WaitTimer(h, scaled_, Time::time, frameTime_, seconds);
+    }
     void WaitRealtime(Routine::Handle h, double seconds) {
         WaitTimer(h, realtime_, Time::realtimeSinceStartup, frameRealtime_, seconds);
     }
@@ -60,7 +62,8 @@ public:
     void Fault(Routine::promise_type& promise, const std::string& what);
     void Finished(Routine::promise_type& promise);
     // True when the routine that owns this promise was stopped or faulted (a finishing nested routine then
-    // does not resume its parent). A routine's frame only runs while its slot is alive, so the slot is enough.
+    // does not resume its parent). A routine's frame only runs while its slot is alive, so the slot is
+    // enough.
     bool Stopping(const Routine::promise_type& promise) const {
         return promise.slot >= hot_.size() || hot_[promise.slot].done;
     }
@@ -121,7 +124,8 @@ private:
     private:
         static std::uint64_t BucketOf(double due) {
             // Through a signed conversion: one instruction, where an unsigned one is a branchy sequence.
-            return due > 0.0 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(due * kBucketsPerSecond)) : 0;
+            return due > 0.0 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(due * kBucketsPerSecond))
+                             : 0;
         }
         void InsertFar(const Timer& timer) { overflow_.push(timer); }
         std::vector<Timer> buckets_[kBuckets];
@@ -176,24 +180,34 @@ void StrayWait();  // logs a wait reached outside a started routine
 }
 
 inline void NextFrame::await_suspend(Routine::Handle h) const {
-    if (auto* s = h.promise().scheduler) s->WaitNextFrame(h);
-    else detail::StrayWait();
+    if (auto* s = h.promise().scheduler)
+        s->WaitNextFrame(h);
+    else
+        detail::StrayWait();
 }
 inline void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    if (auto* s = h.promise().scheduler) s->WaitScaled(h, seconds);
-    else detail::StrayWait();
+    if (auto* s = h.promise().scheduler)
+        s->WaitScaled(h, seconds);
+    else
+        detail::StrayWait();
 }
 inline void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    if (auto* s = h.promise().scheduler) s->WaitRealtime(h, seconds);
-    else detail::StrayWait();
+    if (auto* s = h.promise().scheduler)
+        s->WaitRealtime(h, seconds);
+    else
+        detail::StrayWait();
 }
 inline void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
-    if (auto* s = h.promise().scheduler) s->WaitFixed(h);
-    else detail::StrayWait();
+    if (auto* s = h.promise().scheduler)
+        s->WaitFixed(h);
+    else
+        detail::StrayWait();
 }
 inline void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-    if (auto* s = h.promise().scheduler) s->WaitEndOfFrame(h);
-    else detail::StrayWait();
+    if (auto* s = h.promise().scheduler)
+        s->WaitEndOfFrame(h);
+    else
+        detail::StrayWait();
 }
 
 }  // namespace engine

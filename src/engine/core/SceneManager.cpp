@@ -27,8 +27,8 @@ void SceneManager::Register(std::string name, int buildIndex, Builder builder) {
     auto& reg = Registry();
     for (auto& r : reg) {
         if (r.name != name && buildIndex >= 0 && r.buildIndex == buildIndex) {
-            Debug::LogError("SceneManager::Register: build index " + std::to_string(buildIndex) + " of '" + name +
-                            "' is taken by '" + r.name + "'; not registered");
+            Debug::LogError("SceneManager::Register: build index " + std::to_string(buildIndex) + " of '" +
+                            name + "' is taken by '" + r.name + "'; not registered");
             return;
         }
     }
@@ -42,7 +42,9 @@ void SceneManager::Register(std::string name, int buildIndex, Builder builder) {
     reg.push_back(Registration{std::move(name), buildIndex, std::move(builder)});
 }
 
-bool SceneManager::IsRegistered(std::string_view name) { return FindRegistration(name) != nullptr; }
+bool SceneManager::IsRegistered(std::string_view name) {
+    return FindRegistration(name) != nullptr;
+}
 
 int SceneManager::sceneCountInBuildSettings() {
     int highest = -1;
@@ -103,7 +105,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     const Registration* reg = FindRegistration(buildIndex);
     if (!reg) {
-        Debug::LogError("SceneManager::LoadSceneAsync: no scene has build index " + std::to_string(buildIndex));
+        Debug::LogError("SceneManager::LoadSceneAsync: no scene has build index " +
+                        std::to_string(buildIndex));
         return nullptr;
     }
     return LoadSceneAsync(std::string(reg->name), mode);

@@ -40,7 +40,8 @@ public:
     // nullptr (logged) for an unknown scene.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
 
     // The scene new objects go to. Always valid while an Engine exists (an empty "Untitled" scene at start);
     // without an Engine an inert placeholder scene (logged).

@@ -14,7 +14,9 @@ namespace {
 int gListenerMute = 0;
 int gNextListenerToken = 0;
 
-float SafeInverse(float v) { return std::fabs(v) < 1e-12f ? 0.0f : 1.0f / v; }
+float SafeInverse(float v) {
+    return std::fabs(v) < 1e-12f ? 0.0f : 1.0f / v;
+}
 
 Vector3 InverseScale(const Vector3& v, const Vector3& s) {
     return {v.x * SafeInverse(s.x), v.y * SafeInverse(s.y), v.z * SafeInverse(s.z)};
@@ -27,8 +29,12 @@ void CollectSubtree(Transform* t, std::vector<Transform*>& out) {
 
 }  // namespace
 
-Transform::ListenerMute::ListenerMute() { ++gListenerMute; }
-Transform::ListenerMute::~ListenerMute() { --gListenerMute; }
+Transform::ListenerMute::ListenerMute() {
+    ++gListenerMute;
+}
+Transform::ListenerMute::~ListenerMute() {
+    --gListenerMute;
+}
 
 Transform::Transform() {
     isTransform_ = true;
@@ -75,8 +81,9 @@ void Transform::Notify() {
         if (fn) fn(*this);
     }
     if (--notifying_ == 0)
-        listeners_->erase(std::remove_if(listeners_->begin(), listeners_->end(), [](const Listener& l) { return !l.fn; }),
-                          listeners_->end());
+        listeners_->erase(
+            std::remove_if(listeners_->begin(), listeners_->end(), [](const Listener& l) { return !l.fn; }),
+            listeners_->end());
 }
 
 int Transform::AddChangeListener(ChangeListener listener) {
@@ -120,7 +127,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return localToWorld_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
 
 void Transform::SetPosition(const Vector3& worldPosition) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
@@ -171,7 +180,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {
     return InverseScale(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
-Vector3 Transform::TransformDirection(const Vector3& localDirection) const { return rotation() * localDirection; }
+Vector3 Transform::TransformDirection(const Vector3& localDirection) const {
+    return rotation() * localDirection;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& worldDirection) const {
     return Quaternion::Inverse(rotation()) * worldDirection;
@@ -280,8 +291,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(*this)) {
-        Debug::LogError("Transform::SetParent: '" + newParent->gameObject().name + "' is '" + gameObject().name +
-                        "' or one of its children; the hierarchy is unchanged");
+        Debug::LogError("Transform::SetParent: '" + newParent->gameObject().name + "' is '" +
+                        gameObject().name + "' or one of its children; the hierarchy is unchanged");
         return;
     }
     if (newParent && newParent->gameObject().isDestroyed()) {

@@ -59,8 +59,9 @@ public:
     void SetForward(const Vector3& direction);
 
     // Hierarchy. Re-parenting takes effect at once. With worldPositionStays the world position, rotation and
-    // (as far as it can) scale are kept; otherwise the local values are. Parenting to itself or a descendant is
-    // refused (logged). The object moves into the parent's scene; its activeInHierarchy follows the parent.
+    // (as far as it can) scale are kept; otherwise the local values are. Parenting to itself or a descendant
+    // is refused (logged). The object moves into the parent's scene; its activeInHierarchy follows the
+    // parent.
     Transform* parent() const { return parent_; }
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     std::size_t childCount() const { return children_.size(); }
@@ -91,7 +92,9 @@ public:
     }
     // Rotates by Euler angles about its own axes (Self) or the world axes (World).
     void Rotate(const Vector3& eulerDeg, Space relativeTo = Space::Self);
-    void Rotate(float x, float y, float z, Space relativeTo = Space::Self) { Rotate(Vector3(x, y, z), relativeTo); }
+    void Rotate(float x, float y, float z, Space relativeTo = Space::Self) {
+        Rotate(Vector3(x, y, z), relativeTo);
+    }
     void Rotate(const Vector3& axis, float angleDeg, Space relativeTo = Space::Self);
     // Rotates about the world axis through `point` by angleDeg, moving and turning.
     void RotateAround(const Vector3& point, const Vector3& axis, float angleDeg);

@@ -33,7 +33,8 @@ int SystemOffsetMinutes() {
 WallState& Initialised() {
     WallState& s = State();
     if (!s.initialised) {
-        s.startUnix = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        s.startUnix =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         s.startRealtime = Time::Realtime();
         s.offsetMinutes = SystemOffsetMinutes();
         s.initialised = true;
@@ -53,10 +54,13 @@ DateTime WallClock::UtcNow() {
 }
 
 DateTime WallClock::LocalNow() {
-    return DateTime::FromUnixSeconds(static_cast<std::int64_t>(std::floor(UnixTimeNow())), UtcOffsetMinutes());
+    return DateTime::FromUnixSeconds(static_cast<std::int64_t>(std::floor(UnixTimeNow())),
+                                     UtcOffsetMinutes());
 }
 
-int WallClock::UtcOffsetMinutes() { return Initialised().offsetMinutes; }
+int WallClock::UtcOffsetMinutes() {
+    return Initialised().offsetMinutes;
+}
 
 void WallClock::Set(std::int64_t startUnixSeconds, int utcOffsetMinutes) {
     WallState& s = State();
@@ -67,8 +71,12 @@ void WallClock::Set(std::int64_t startUnixSeconds, int utcOffsetMinutes) {
     s.offsetMinutes = utcOffsetMinutes;
 }
 
-void WallClock::Reset() { State() = WallState{}; }
+void WallClock::Reset() {
+    State() = WallState{};
+}
 
-bool WallClock::isSet() { return State().set; }
+bool WallClock::isSet() {
+    return State().set;
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // WallClock: the device's calendar clock, the only place in the program that knows the date.
 //
-// It starts from an instant (Set, from the scenario or a test; otherwise the system's calendar clock read once
-// when first used) and advances with Time::Realtime(), so virtual-time runs move the date with the game.
+// It starts from an instant (Set, from the scenario or a test; otherwise the system's calendar clock read
+// once when first used) and advances with Time::Realtime(), so virtual-time runs move the date with the game.
 // Main-thread use; Set is meant for start-up and tests.
 
 #include <cstdint>

@@ -85,8 +85,8 @@ TEST(Lifecycle, InactiveObjectIsAwokenOnFirstActivationOnly) {
     parent->SetActive(false);
     parent->SetActive(true);
     world.Step();
-    EXPECT_EQ(Only(log, "c"),
-              (Events{"Awake", "OnEnable", "OnDisable", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
+    EXPECT_EQ(Only(log, "c"), (Events{"Awake", "OnEnable", "OnDisable", "OnEnable", "Start", "FixedUpdate",
+                                      "Update", "LateUpdate"}));
 }
 
 TEST(Lifecycle, SwitchingOffStopsHooksAndSwitchingOnDoesNotRestart) {
@@ -119,10 +119,11 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     world.Step();  // the hook has its Start in this frame, then Update adds the probe
     EXPECT_EQ(log, (Events{"new:Awake", "new:OnEnable"}));
     EXPECT_TRUE(foundInside);
-    EXPECT_EQ(countInside, 2u);                   // Transform + Hook: the new one joins after the phase
+    EXPECT_EQ(countInside, 2u);  // Transform + Hook: the new one joins after the phase
     EXPECT_EQ(go->components().size(), 3u);
     world.Step();
-    EXPECT_EQ(Only(log, "new"), (Events{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
+    EXPECT_EQ(Only(log, "new"),
+              (Events{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
 }
 
 TEST(Lifecycle, DestroyStopsCallbacksAtOnceAndFreesAtEndOfFrame) {

@@ -40,19 +40,47 @@ struct WaitCase {
 };
 
 const WaitCase kWaits[] = {
-    {"NextFrame", [](Host& h) -> Routine { co_await NextFrame(); h.resumedAt = Time::frameCount; }, nullptr, 1},
+    {"NextFrame",
+     [](Host& h) -> Routine {
+         co_await NextFrame();
+         h.resumedAt = Time::frameCount;
+     },
+     nullptr, 1},
     {"ZeroSecondsIsNextFrame",
-     [](Host& h) -> Routine { co_await WaitForSeconds(0.0f); h.resumedAt = Time::frameCount; }, nullptr, 1},
-    {"Seconds", [](Host& h) -> Routine { co_await WaitForSeconds(0.125f); h.resumedAt = Time::frameCount; },
+     [](Host& h) -> Routine {
+         co_await WaitForSeconds(0.0f);
+         h.resumedAt = Time::frameCount;
+     },
+     nullptr, 1},
+    {"Seconds",
+     [](Host& h) -> Routine {
+         co_await WaitForSeconds(0.125f);
+         h.resumedAt = Time::frameCount;
+     },
      nullptr, 8},
     {"Realtime",
-     [](Host& h) -> Routine { co_await WaitForSecondsRealtime(0.125f); h.resumedAt = Time::frameCount; }, nullptr,
-     8},
+     [](Host& h) -> Routine {
+         co_await WaitForSecondsRealtime(0.125f);
+         h.resumedAt = Time::frameCount;
+     },
+     nullptr, 8},
     {"LongerThanTheTimerHorizon",
-     [](Host& h) -> Routine { co_await WaitForSeconds(10.0f); h.resumedAt = Time::frameCount; }, nullptr, 640},
-    {"FixedStep", [](Host& h) -> Routine { co_await WaitForFixedUpdate(); h.resumedAt = Time::frameCount; },
+     [](Host& h) -> Routine {
+         co_await WaitForSeconds(10.0f);
+         h.resumedAt = Time::frameCount;
+     },
+     nullptr, 640},
+    {"FixedStep",
+     [](Host& h) -> Routine {
+         co_await WaitForFixedUpdate();
+         h.resumedAt = Time::frameCount;
+     },
      nullptr, 2},  // the first fixed step (0.02 s) falls in frame 2
-    {"EndOfFrame", [](Host& h) -> Routine { co_await WaitForEndOfFrame(); h.resumedAt = Time::frameCount; },
+    {"EndOfFrame",
+     [](Host& h) -> Routine {
+         co_await WaitForEndOfFrame();
+         h.resumedAt = Time::frameCount;
+     },
      nullptr, 1},
     {"Until",
      [](Host& h) -> Routine {
@@ -265,7 +293,7 @@ TEST(Routine, InvokeAndInvokeRepeating) {
     auto* host = world.Create("host")->AddComponent<Host>();
     int once = 0;
     int repeated = 0;
-    host->Invoke([&] { ++once; }, 0.0625f);           // frame 4
+    host->Invoke([&] { ++once; }, 0.0625f);                    // frame 4
     host->InvokeRepeating([&] { ++repeated; }, 0.0f, 0.125f);  // frames 1, 9, 17, ...
     EXPECT_TRUE(host->IsInvoking());
     world.Step(3);
@@ -273,7 +301,7 @@ TEST(Routine, InvokeAndInvokeRepeating) {
     world.Step(1);
     EXPECT_EQ(once, 1);
     host->StopAllCoroutines();  // does not touch invokes
-    world.Step(13);            // frame 17
+    world.Step(13);             // frame 17
     EXPECT_EQ(repeated, 3);
     host->CancelInvoke();
     EXPECT_FALSE(host->IsInvoking());

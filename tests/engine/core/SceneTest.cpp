@@ -1,5 +1,5 @@
-// Scenes (single and background loads, services, kept objects), prefabs by name, application notifications and
-// the engine's system hooks.
+// Scenes (single and background loads, services, kept objects), prefabs by name, application notifications
+// and the engine's system hooks.
 
 #include <gtest/gtest.h>
 
@@ -233,10 +233,20 @@ TEST(Engine, FramePhasesRunInOrder) {
     }(log));
     world.Step();
     // FixedStep runs for every loaded scene, the one of kept objects last.
-    const Events expected{"sys:PollInput", "a:FixedUpdate", "sys:FixedStep Untitled 0.02",
-                          "sys:FixedStep DontDestroyOnLoad 0.02", "sys:BeforeUpdate", "a:Update", "routine:NextFrame", "a:LateUpdate",
-                          "sys:LayoutAndGui", "gui:OnGUI", "sys:AfterGui", "sys:Render",
-                          "routine:EndOfFrame", "sys:EndOfFrame"};
+    const Events expected{"sys:PollInput",
+                          "a:FixedUpdate",
+                          "sys:FixedStep Untitled 0.02",
+                          "sys:FixedStep DontDestroyOnLoad 0.02",
+                          "sys:BeforeUpdate",
+                          "a:Update",
+                          "routine:NextFrame",
+                          "a:LateUpdate",
+                          "sys:LayoutAndGui",
+                          "gui:OnGUI",
+                          "sys:AfterGui",
+                          "sys:Render",
+                          "routine:EndOfFrame",
+                          "sys:EndOfFrame"};
     EXPECT_EQ(log, expected);
 }
 
