@@ -63,6 +63,12 @@ void Transform::Refresh() const {
 }
 
 void Transform::Changed() {
+    if (children_.empty()) {  // the common case: no list to build
+        dirty_ = true;
+        hasChanged = true;
+        if (gListenerMute == 0 && listeners_ && !listeners_->empty()) Notify();
+        return;
+    }
     std::vector<Transform*> subtree;
     CollectSubtree(this, subtree);
     for (Transform* t : subtree) {

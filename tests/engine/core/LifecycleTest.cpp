@@ -52,20 +52,25 @@ TEST(Lifecycle, AwakeAndEnableAtCreationStartOnNextFrameThenEveryFrame) {
     EXPECT_EQ(log, (Events{"a:FixedUpdate", "a:Update", "a:LateUpdate"}));
 }
 
+namespace {
+// A behaviour that starts disabled, as one switched off in its scene data would.
+struct StartsDisabled : Probe {
+    explicit StartsDisabled(EventLog& log) : Probe(log, "a") { SetEnabled(false); }
+};
+}  // namespace
+
 TEST(Lifecycle, DisabledComponentIsAwokenButNotEnabledOrStarted) {
     EventLog log;
     TestWorld world;
-    GameObject* go = world.Create("a");
-    auto* probe = go->AddComponent<Probe>(log, "a");
-    probe->SetEnabled(false);  // after Awake+OnEnable: OnDisable
-    log.clear();
+    auto* probe = world.Create("a")->AddComponent<StartsDisabled>(log);
+    EXPECT_EQ(log, (Events{"a:Awake"}));
     world.Step(3);
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(log, (Events{"a:Awake"}));
 
     probe->SetEnabled(true);
-    EXPECT_EQ(log, (Events{"a:OnEnable"}));
+    EXPECT_EQ(log, (Events{"a:Awake", "a:OnEnable"}));
     world.Step();  // frame 4 holds a fixed step: Start comes before it
-    EXPECT_EQ(Only(log, "a"), (Events{"OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
+    EXPECT_EQ(Only(log, "a"), (Events{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
 }
 
 TEST(Lifecycle, InactiveObjectIsAwokenOnFirstActivationOnly) {
