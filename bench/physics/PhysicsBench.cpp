@@ -49,7 +49,9 @@ std::vector<Placement> Buildings() {
     std::vector<Placement> out;
     for (int i = 0; i < kBuildings; ++i) {
         float h = 10.0f + static_cast<float>((i * 7) % 21);
-        out.push_back({{(i % 10) * 20.0f - 90.0f, h * 0.5f, (i / 10) * 20.0f - 40.0f}, {8, h, 8}, engine::Quaternion::identity()});
+        out.push_back({{(i % 10) * 20.0f - 90.0f, h * 0.5f, (i / 10) * 20.0f - 40.0f},
+                       {8, h, 8},
+                       engine::Quaternion::identity()});
     }
     return out;
 }
@@ -59,7 +61,8 @@ std::vector<Placement> Boxes() {
     for (int i = 0; i < kBoxes; ++i) {
         out.push_back({{(i % 25) * 4.0f - 48.0f, 40.0f + (i % 7) * 1.5f, (i / 25) * 4.0f - 38.0f},
                        {1, 1, 1},
-                       engine::Quaternion::Euler(static_cast<float>((i * 7) % 30), static_cast<float>((i * 13) % 90), 0.0f)});
+                       engine::Quaternion::Euler(static_cast<float>((i * 7) % 30),
+                                                 static_cast<float>((i * 13) % 90), 0.0f)});
     }
     return out;
 }
@@ -137,7 +140,8 @@ EngineRun EngineWorld(bool withRays) {
             run.raySeconds += TimeSeconds([&] {
                 for (int r = 0; r < kRaysPerStep; ++r) {
                     engine::Vector3 from((r % 20) * 5.0f - 50.0f + s * 0.1f, 60.0f, (r / 20) * 8.0f - 40.0f);
-                    if (world.Raycast(from, engine::Vector3::down(), &hit, 100.0f, engine::Physics::DefaultRaycastLayers,
+                    if (world.Raycast(from, engine::Vector3::down(), &hit, 100.0f,
+                                      engine::Physics::DefaultRaycastLayers,
                                       engine::QueryTriggerInteraction::UseGlobal))
                         ++hits;
                 }

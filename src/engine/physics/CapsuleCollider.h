@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// A capsule along local axis `direction` (0 = X, 1 = Y, 2 = Z) of total `height` (caps included) and `radius`.
-// A height below twice the radius makes a sphere.
+// A capsule along local axis `direction` (0 = X, 1 = Y, 2 = Z) of total `height` (caps included) and
+// `radius`. A height below twice the radius makes a sphere.
 class CapsuleCollider : public Collider {
 public:
     const Vector3& center() const { return center_; }

@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kGap = 0.005f;      // distance kept from what the capsule touches (metres)
+constexpr float kGap = 0.005f;  // distance kept from what the capsule touches (metres)
 constexpr int kSlideIterations = 4;
 
 struct MoveContext {
@@ -70,7 +70,8 @@ CollisionFlags Slide(const MoveContext& ctx, btVector3& pos, btVector3 motion, b
 // nothing is hit within `reach`.
 float GroundSlopeBelow(const MoveContext& ctx, const btVector3& from, float reach) {
     struct Cb : btCollisionWorld::ClosestRayResultCallback {
-        Cb(const btVector3& a, const btVector3& b, const MoveContext& c) : ClosestRayResultCallback(a, b), ctx(c) {}
+        Cb(const btVector3& a, const btVector3& b, const MoveContext& c)
+            : ClosestRayResultCallback(a, b), ctx(c) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (obj == ctx.self || !obj->hasContactResponse()) return false;
@@ -238,9 +239,15 @@ void CharacterController::SetRadius(float value) {
     radius_ = std::fabs(value);
     MarkShapeChanged();
 }
-void CharacterController::SetStepOffset(float value) { stepOffset_ = std::max(0.0f, value); }
-void CharacterController::SetSlopeLimit(float degrees) { slopeLimit_ = std::clamp(degrees, 0.0f, 90.0f); }
-void CharacterController::SetSkinWidth(float value) { skinWidth_ = std::max(0.0001f, value); }
+void CharacterController::SetStepOffset(float value) {
+    stepOffset_ = std::max(0.0f, value);
+}
+void CharacterController::SetSlopeLimit(float degrees) {
+    slopeLimit_ = std::clamp(degrees, 0.0f, 90.0f);
+}
+void CharacterController::SetSkinWidth(float value) {
+    skinWidth_ = std::max(0.0001f, value);
+}
 
 Collider::ShapeInfo CharacterController::shapeInfo() const {
     ShapeInfo i;

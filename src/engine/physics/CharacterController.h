@@ -26,7 +26,8 @@ public:
     // controller is not active and enabled. A move shorter than minMoveDistance is skipped: nothing moves and
     // the flags of the last move are returned.
     CollisionFlags Move(const Vector3& delta);
-    // Moves at `speed` (m/s, horizontal part used) with gravity accumulated between calls; returns isGrounded.
+    // Moves at `speed` (m/s, horizontal part used) with gravity accumulated between calls; returns
+    // isGrounded.
     bool SimpleMove(const Vector3& speed);
 
     bool isGrounded() const { return HasFlag(collisionFlags_, CollisionFlags::Below); }

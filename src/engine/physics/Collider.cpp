@@ -25,7 +25,8 @@ void Collider::OnEnable() {
     if (world_) return;
     Scene* scene = gameObject().scene();
     if (!scene) {
-        Debug::LogError("Physics: collider on '" + gameObject().name + "' has no scene; it takes no part in physics");
+        Debug::LogError("Physics: collider on '" + gameObject().name +
+                        "' has no scene; it takes no part in physics");
         return;
     }
     scene->Service<PhysicsWorld>().impl().AddCollider(*this);
@@ -86,7 +87,9 @@ void ExtremePoints(const Collider& c, std::vector<Vector3>& out) {
         case Kind::Capsule: {
             int axis = std::clamp(info.direction, 0, 2);
             float axisScale = axis == 0 ? as.x : axis == 1 ? as.y : as.z;
-            float radScale = axis == 0 ? std::max(as.y, as.z) : axis == 1 ? std::max(as.x, as.z) : std::max(as.x, as.y);
+            float radScale = axis == 0   ? std::max(as.y, as.z)
+                             : axis == 1 ? std::max(as.x, as.z)
+                                         : std::max(as.x, as.y);
             float r = info.radius * radScale;
             float half = std::max(0.0f, info.height * axisScale * 0.5f - r);
             Vector3 a;
@@ -170,7 +173,9 @@ Vector3 Collider::ClosestPoint(const Vector3& worldPoint) const {
         case Kind::Capsule: {
             int axis = std::clamp(info.direction, 0, 2);
             float axisScale = axis == 0 ? as.x : axis == 1 ? as.y : as.z;
-            float radScale = axis == 0 ? std::max(as.y, as.z) : axis == 1 ? std::max(as.x, as.z) : std::max(as.x, as.y);
+            float radScale = axis == 0   ? std::max(as.y, as.z)
+                             : axis == 1 ? std::max(as.x, as.z)
+                                         : std::max(as.x, as.y);
             float r = info.radius * radScale;
             float half = std::max(0.0f, info.height * axisScale * 0.5f - r);
             Vector3 seg;

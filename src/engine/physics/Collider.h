@@ -31,8 +31,8 @@ public:
     struct ShapeInfo {
         enum class Kind { None, Box, Sphere, Capsule, Mesh };
         Kind kind = Kind::None;
-        Vector3 center;   // local offset of the shape
-        Vector3 size;     // box: full edge lengths
+        Vector3 center;  // local offset of the shape
+        Vector3 size;    // box: full edge lengths
         float radius = 0.0f;
         float height = 0.0f;  // capsule: total height including both caps
         int direction = 1;    // capsule axis: 0 = X, 1 = Y, 2 = Z

@@ -18,7 +18,9 @@ ContactPoint Collision::GetContact(int index) const {
     return contacts[static_cast<std::size_t>(index)];
 }
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
 Transform* RaycastHit::transform() const {
     if (Rigidbody* rb = rigidbody()) return &rb->transform();

@@ -22,8 +22,8 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> trian
         kept.insert(kept.end(), {a, b, c});
     }
     if (dropped > 0 || whole != triangles.size())
-        Debug::LogError("Physics: mesh collider on '" + gameObject().name + "': dropped " + std::to_string(dropped) +
-                        " triangle(s) naming missing vertices" +
+        Debug::LogError("Physics: mesh collider on '" + gameObject().name + "': dropped " +
+                        std::to_string(dropped) + " triangle(s) naming missing vertices" +
                         (whole != triangles.size() ? " and a trailing incomplete triangle" : ""));
     vertices_ = std::move(vertices);
     triangles_ = std::move(kept);

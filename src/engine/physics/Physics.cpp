@@ -25,19 +25,29 @@ Settings& S() {
     return s;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < 32;
+}
 
 }  // namespace
 
-Vector3 Physics::gravity() { return S().gravity; }
-void Physics::SetGravity(const Vector3& value) { S().gravity = value; }
-bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool value) { S().queriesHitTriggers = value; }
+Vector3 Physics::gravity() {
+    return S().gravity;
+}
+void Physics::SetGravity(const Vector3& value) {
+    S().gravity = value;
+}
+bool Physics::queriesHitTriggers() {
+    return S().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool value) {
+    S().queriesHitTriggers = value;
+}
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (!ValidLayer(layer1) || !ValidLayer(layer2)) {
-        Debug::LogError("Physics: IgnoreLayerCollision with a layer out of 0..31 (" + std::to_string(layer1) + ", " +
-                        std::to_string(layer2) + ") ignored");
+        Debug::LogError("Physics: IgnoreLayerCollision with a layer out of 0..31 (" + std::to_string(layer1) +
+                        ", " + std::to_string(layer2) + ") ignored");
         return;
     }
     auto& c = S().collides;
@@ -67,7 +77,9 @@ void Physics::ResetSettings() {
     S().version = v + 1;
 }
 
-unsigned Physics::settingsVersion() { return S().version; }
+unsigned Physics::settingsVersion() {
+    return S().version;
+}
 
 PhysicsWorld* Physics::ActiveWorld() {
     if (!Engine::Current()) return nullptr;
@@ -97,8 +109,9 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
     return Raycast(start, d, hit, d.magnitude(), layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     PhysicsWorld* w = ActiveWorld();
     return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
 }
@@ -119,7 +132,8 @@ bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float ma
     return SphereCast(ray.origin(), radius, ray.direction(), hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
     PhysicsWorld* w = ActiveWorld();
     return w && w->CheckSphere(position, radius, layerMask, triggers);
 }
@@ -134,7 +148,8 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
                                            const Quaternion& orientation, int layerMask,
                                            QueryTriggerInteraction triggers) {
     PhysicsWorld* w = ActiveWorld();
-    return w ? w->OverlapBox(center, halfExtents, orientation, layerMask, triggers) : std::vector<Collider*>{};
+    return w ? w->OverlapBox(center, halfExtents, orientation, layerMask, triggers)
+             : std::vector<Collider*>{};
 }
 
 void Physics::SyncTransforms() {

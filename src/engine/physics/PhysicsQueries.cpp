@@ -25,7 +25,9 @@ bool HitTriggers(QueryTriggerInteraction q) {
            (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 float Reach(float maxDistance) {
     if (!(maxDistance > 0.0f)) return 0.0f;
@@ -35,13 +37,14 @@ float Reach(float maxDistance) {
 // Collects every ray hit (one per collider, nearest kept) or, in closest mode, the nearest; skips colliders
 // that contain the origin.
 struct QueryRay : btCollisionWorld::RayResultCallback {
-    QueryRay(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, int mask, bool triggers,
-             bool all)
+    QueryRay(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, int mask,
+             bool triggers, bool all)
         : impl_(impl), from_(from), to_(to), mask_(mask), triggers_(triggers), all_(all) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return impl_.QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
+        return impl_.QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
+                                  triggers_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -55,9 +58,11 @@ struct QueryRay : btCollisionWorld::RayResultCallback {
         if (!rec) return m_closestHitFraction;
         if (!all_ && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         if (impl_.Contains(*rec, from_)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        Hit h{rec, r.m_hitFraction, normal.normalized(), rec->info.kind == Collider::ShapeInfo::Kind::Mesh ? triangle : -1};
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Hit h{rec, r.m_hitFraction, normal.normalized(),
+              rec->info.kind == Collider::ShapeInfo::Kind::Mesh ? triangle : -1};
         if (all_) {
             auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& x) { return x.rec == rec; });
             if (it == hits.end())
@@ -86,9 +91,11 @@ struct QueryRay : btCollisionWorld::RayResultCallback {
 };
 
 struct QuerySweep : btCollisionWorld::ConvexResultCallback {
-    QuerySweep(const PhysicsWorld::Impl& impl, int mask, bool triggers) : impl_(impl), mask_(mask), triggers_(triggers) {}
+    QuerySweep(const PhysicsWorld::Impl& impl, int mask, bool triggers)
+        : impl_(impl), mask_(mask), triggers_(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return impl_.QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
+        return impl_.QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
+                                  triggers_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         // A shape touching at the very start is one the sphere already overlaps: not reported.
@@ -99,8 +106,9 @@ struct QuerySweep : btCollisionWorld::ConvexResultCallback {
         ColliderRecord* rec = impl_.ColliderOf(r.m_hitCollisionObject, child);
         if (!rec) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         point = r.m_hitPointLocal;
         hit = rec;
         object = r.m_hitCollisionObject;
@@ -186,16 +194,16 @@ bool PhysicsWorld::Impl::Contains(const ColliderRecord& r, const btVector3& worl
             // cheaply: treat the hull by its bounding box.
             btVector3 lo, hi;
             shape->getAabb(btTransform::getIdentity(), lo, hi);
-            return p.x() >= lo.x() && p.y() >= lo.y() && p.z() >= lo.z() && p.x() <= hi.x() && p.y() <= hi.y() &&
-                   p.z() <= hi.z();
+            return p.x() >= lo.x() && p.y() >= lo.y() && p.z() >= lo.z() && p.x() <= hi.x() &&
+                   p.y() <= hi.y() && p.z() <= hi.z();
         }
         default:
             return false;  // meshes: front faces only, so an origin inside sees no hit anyway
     }
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           int layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     Vector3 dir = direction.normalized();
     float reach = Reach(maxDistance);
     if (dir == Vector3::zero() || reach <= 0.0f || !Finite(origin) || !Finite(dir)) return false;
@@ -211,8 +219,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     Vector3 dir = direction.normalized();
     float reach = Reach(maxDistance);
@@ -223,7 +232,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     impl_->world->rayTest(from, to, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const QueryRay::Hit& a, const QueryRay::Hit& b) { return a.fraction < b.fraction; });
-    for (auto& h : cb.hits) out.push_back(MakeHit(*h.rec, from.lerp(to, h.fraction), h.normal, h.fraction * reach, h.triangle));
+    for (auto& h : cb.hits)
+        out.push_back(MakeHit(*h.rec, from.lerp(to, h.fraction), h.normal, h.fraction * reach, h.triangle));
     return out;
 }
 
@@ -231,7 +241,8 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     Vector3 dir = direction.normalized();
     float reach = Reach(maxDistance);
-    if (dir == Vector3::zero() || reach <= 0.0f || !(radius > 0.0f) || !Finite(origin) || !Finite(dir)) return false;
+    if (dir == Vector3::zero() || reach <= 0.0f || !(radius > 0.0f) || !Finite(origin) || !Finite(dir))
+        return false;
     impl_->Flush();
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
@@ -245,8 +256,8 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 
 namespace {
 
-std::vector<ColliderRecord*> Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose,
-                                     int layerMask, bool triggers) {
+std::vector<ColliderRecord*> Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape,
+                                     const btTransform& pose, int layerMask, bool triggers) {
     impl.Flush();
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
@@ -280,20 +291,22 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
                                                 QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
     btVector3 h(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z));
-    if (!(h.x() > 0.0f && h.y() > 0.0f && h.z() > 0.0f) || !Finite(center) || !Finite(halfExtents)) return out;
+    if (!(h.x() > 0.0f && h.y() > 0.0f && h.z() > 0.0f) || !Finite(center) || !Finite(halfExtents))
+        return out;
     btBoxShape box(h);
     box.setMargin(std::min(0.01f, h.minAxis() * 0.1f));
-    for (ColliderRecord* r : Overlap(*impl_, box, btTransform(ToBt(orientation).normalized(), ToBt(center)), layerMask,
-                                     HitTriggers(triggers)))
+    for (ColliderRecord* r : Overlap(*impl_, box, btTransform(ToBt(orientation).normalized(), ToBt(center)),
+                                     layerMask, HitTriggers(triggers)))
         out.push_back(r->collider);
     return out;
 }
 
 PhysicsWorld::Impl::SweepHit PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const btTransform& from,
-                                                        const btTransform& to, const btCollisionObject* self,
-                                                        int layer) const {
+                                                       const btTransform& to, const btCollisionObject* self,
+                                                       int layer) const {
     struct Blocking : btCollisionWorld::ConvexResultCallback {
-        Blocking(const PhysicsWorld::Impl& i, const btCollisionObject* s, int l) : impl(i), self(s), layer(l) {}
+        Blocking(const PhysicsWorld::Impl& i, const btCollisionObject* s, int l)
+            : impl(i), self(s), layer(l) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (obj == self || !obj->hasContactResponse()) return false;
@@ -304,8 +317,9 @@ PhysicsWorld::Impl::SweepHit PhysicsWorld::Impl::Sweep(const btConvexShape& shap
             m_closestHitFraction = r.m_hitFraction;
             result.hit = true;
             result.fraction = r.m_hitFraction;
-            result.normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            result.normal = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             result.normal.safeNormalize();
             result.point = r.m_hitPointLocal;
             result.object = r.m_hitCollisionObject;
@@ -351,11 +365,12 @@ void PhysicsWorld::DebugDraw(const DebugLine& line) {
     const auto& objects = w.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         const btCollisionObject* o = objects[i];
-        btVector3 color = o->getUserIndex() == static_cast<int>(ObjectKind::Trigger) ? btVector3(0.2f, 0.9f, 0.9f)
-                          : o->getUserIndex() == static_cast<int>(ObjectKind::Body)
-                              ? (o->isActive() ? btVector3(1.0f, 0.6f, 0.1f) : btVector3(0.5f, 0.5f, 0.5f))
-                          : o->getUserIndex() == static_cast<int>(ObjectKind::Character) ? btVector3(0.3f, 1.0f, 0.3f)
-                                                                                         : btVector3(0.8f, 0.8f, 0.8f);
+        btVector3 color =
+            o->getUserIndex() == static_cast<int>(ObjectKind::Trigger) ? btVector3(0.2f, 0.9f, 0.9f)
+            : o->getUserIndex() == static_cast<int>(ObjectKind::Body)
+                ? (o->isActive() ? btVector3(1.0f, 0.6f, 0.1f) : btVector3(0.5f, 0.5f, 0.5f))
+            : o->getUserIndex() == static_cast<int>(ObjectKind::Character) ? btVector3(0.3f, 1.0f, 0.3f)
+                                                                           : btVector3(0.8f, 0.8f, 0.8f);
         w.setDebugDrawer(&drawer);
         w.debugDrawObject(o->getWorldTransform(), o->getCollisionShape(), color);
         w.setDebugDrawer(nullptr);

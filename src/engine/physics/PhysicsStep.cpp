@@ -28,13 +28,15 @@ float Grip(const WheelFrictionCurve& c, float slip) {
     return s <= c.extremumSlip ? c.extremumValue * c.stiffness : c.Evaluate(s);
 }
 
-bool IsZero(const btVector3& v) { return v.x() == 0.0f && v.y() == 0.0f && v.z() == 0.0f; }
+bool IsZero(const btVector3& v) {
+    return v.x() == 0.0f && v.y() == 0.0f && v.z() == 0.0f;
+}
 
 // Closest blocking hit of a suspension ray: skips the wheel's own body, triggers and controllers, and layers
 // the wheel's layer does not collide with.
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-    WheelRay(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& impl, const BodyRecord* own,
-             int layer)
+    WheelRay(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& impl,
+             const BodyRecord* own, int layer)
         : ClosestRayResultCallback(from, to), impl_(impl), own_(own), layer_(layer) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -202,7 +204,8 @@ void PhysicsWorld::Impl::StepWheels(BodyRecord& b, float dt) {
         // Compression speed from the body's velocity at the contact now (a difference of the last two
         // compressions lags half a step and feeds the bounce).
         btVector3 relNow = ToBt(c.point) - com;
-        float speed = -Vector3::Dot(FromBt(body.getLinearVelocity() + body.getAngularVelocity().cross(relNow)), up);
+        float speed =
+            -Vector3::Dot(FromBt(body.getLinearVelocity() + body.getAngularVelocity().cross(relNow)), up);
         if (x >= travel && speed > 0.0f) speed = 0.0f;
         w.compression_ = x;
         w.hadContact_ = true;
@@ -212,8 +215,8 @@ void PhysicsWorld::Impl::StepWheels(BodyRecord& b, float dt) {
 
         // Suspension.
         float upright = std::max(0.0f, Vector3::Dot(up, gDir * -1.0f));
-        float load = w.sprungMass_ * gLen * upright + w.spring_.spring * (x - w.spring_.targetPosition * travel) +
-                     w.spring_.damper * speed;
+        float load = w.sprungMass_ * gLen * upright +
+                     w.spring_.spring * (x - w.spring_.targetPosition * travel) + w.spring_.damper * speed;
         load = std::max(0.0f, load);
         Vector3 applyAt = point + up * w.forceAppPointDistance_;
 
@@ -290,8 +293,8 @@ void PhysicsWorld::Impl::Integrate(float dt) {
             b.force = b.deltaV = b.torque = b.angularAccel = b.deltaW = btVector3(0, 0, 0);
             continue;
         }
-        bool pending = !IsZero(b.force) || !IsZero(b.deltaV) || !IsZero(b.torque) || !IsZero(b.angularAccel) ||
-                       !IsZero(b.deltaW);
+        bool pending = !IsZero(b.force) || !IsZero(b.deltaV) || !IsZero(b.torque) ||
+                       !IsZero(b.angularAccel) || !IsZero(b.deltaW);
         if (!body.isActive()) {
             if (!pending) {
                 b.preVelocity = b.preAngular = btVector3(0, 0, 0);
@@ -471,7 +474,8 @@ void PhysicsWorld::Impl::ScanAndDeliverContacts() {
             }
             // normalWorldOnB points from body1 towards body0; store it from b towards a.
             btVector3 normal = zeroFirst ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-            t->points.push_back(PointData{pt.getPositionWorldOnB(), normal, pt.getDistance(), pt.getAppliedImpulse()});
+            t->points.push_back(
+                PointData{pt.getPositionWorldOnB(), normal, pt.getDistance(), pt.getAppliedImpulse()});
         }
     }
     touches.resize(std::max(used, std::min(touches.size(), used + 64)));  // keep a little spare capacity
@@ -479,7 +483,8 @@ void PhysicsWorld::Impl::ScanAndDeliverContacts() {
     for (std::size_t i = 0; i < used; ++i) {
         Touch& t = touches[i];
         if (!t.points.empty())
-            t.relativeBA = PartyVelocity(*t.b, t.points[0].position) - PartyVelocity(*t.a, t.points[0].position);
+            t.relativeBA =
+                PartyVelocity(*t.b, t.points[0].position) - PartyVelocity(*t.a, t.points[0].position);
     }
 
     // Enter and stay in scan order, then exits (pairs gone since the last scan, and those ended by removed
@@ -531,9 +536,15 @@ void PhysicsWorld::Impl::ScanAndDeliverContacts() {
                 ForEachReceiver(*self, [&](Component& c) {
                     if (!ev.b.get() || !ev.a.get()) return;
                     switch (ev.phase) {
-                        case Phase::Enter: c.OnTriggerEnter(*other); break;
-                        case Phase::Stay: c.OnTriggerStay(*other); break;
-                        case Phase::Exit: c.OnTriggerExit(*other); break;
+                        case Phase::Enter:
+                            c.OnTriggerEnter(*other);
+                            break;
+                        case Phase::Stay:
+                            c.OnTriggerStay(*other);
+                            break;
+                        case Phase::Exit:
+                            c.OnTriggerExit(*other);
+                            break;
                     }
                 });
             } else {
@@ -541,9 +552,15 @@ void PhysicsWorld::Impl::ScanAndDeliverContacts() {
                 ForEachReceiver(*self, [&](Component& c) {
                     if (!ev.b.get() || !ev.a.get()) return;
                     switch (ev.phase) {
-                        case Phase::Enter: c.OnCollisionEnter(col); break;
-                        case Phase::Stay: c.OnCollisionStay(col); break;
-                        case Phase::Exit: c.OnCollisionExit(col); break;
+                        case Phase::Enter:
+                            c.OnCollisionEnter(col);
+                            break;
+                        case Phase::Stay:
+                            c.OnCollisionStay(col);
+                            break;
+                        case Phase::Exit:
+                            c.OnCollisionExit(col);
+                            break;
                     }
                 });
             }

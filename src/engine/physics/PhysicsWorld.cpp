@@ -321,7 +321,9 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool forDynamicBody) {
         case Kind::Capsule: {
             int axis = std::clamp(r.info.direction, 0, 2);
             float axisScale = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
-            float radScale = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            float radScale = axis == 0   ? std::max(s.y, s.z)
+                             : axis == 1 ? std::max(s.x, s.z)
+                                         : std::max(s.x, s.y);
             float rad = std::max(std::fabs(r.info.radius) * radScale, kMinExtent);
             float height = std::fabs(r.info.height) * axisScale;
             float cyl = std::max(0.0f, height - 2.0f * rad);
@@ -343,13 +345,15 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool forDynamicBody) {
             }
             btVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
             for (const Vector3& v : mesh->vertices()) {
-                btVector3 p = ToBt(Vector3::Scale(v, r.builtScale) + Vector3::Scale(r.info.center, r.builtScale));
+                btVector3 p =
+                    ToBt(Vector3::Scale(v, r.builtScale) + Vector3::Scale(r.info.center, r.builtScale));
                 r.meshVertices.push_back(p);
                 lo.setMin(p);
                 hi.setMax(p);
             }
             btVector3 ext = hi - lo;
-            r.volume = std::max(ext.x(), kMinExtent) * std::max(ext.y(), kMinExtent) * std::max(ext.z(), kMinExtent);
+            r.volume =
+                std::max(ext.x(), kMinExtent) * std::max(ext.y(), kMinExtent) * std::max(ext.z(), kMinExtent);
             if (r.info.convex || forDynamicBody) {
                 if (forDynamicBody && !r.info.convex)
                     Debug::LogWarning("Physics: mesh collider '" + r.collider->gameObject().name +
@@ -480,12 +484,14 @@ namespace {
 // Inertia of a shape of mass m about its own centre, in its own axes.
 btVector3 LocalInertia(btCollisionShape& shape, float m) {
     btVector3 inertia(0, 0, 0);
-    if (shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE || shape.getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
+    if (shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+        shape.getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
         btVector3 lo, hi;
         shape.getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 e = hi - lo;
         return btVector3(e.y() * e.y() + e.z() * e.z(), e.x() * e.x() + e.z() * e.z(),
-                         e.x() * e.x() + e.y() * e.y()) * (m / 12.0f);
+                         e.x() * e.x() + e.y() * e.y()) *
+               (m / 12.0f);
     }
     shape.calculateLocalInertia(m, inertia);
     return inertia;
@@ -679,7 +685,8 @@ void PhysicsWorld::Impl::Sync() {
                 continue;
             }
             btTransform frame = BodyFrame(b);
-            if (!std::isfinite(frame.getOrigin().length2()) || !std::isfinite(frame.getRotation().length2())) {
+            if (!std::isfinite(frame.getOrigin().length2()) ||
+                !std::isfinite(frame.getRotation().length2())) {
                 Debug::LogWarning("Physics: '" + b.rb->gameObject().name +
                                   "' was given a pose that is not finite; the body stays where it was");
                 continue;
@@ -696,8 +703,9 @@ void PhysicsWorld::Impl::Sync() {
         }
         if (b.hasTarget) {
             b.hasTarget = false;
-            btTransform frame(b.targetRotation.normalized(),
-                              b.targetPosition + quatRotate(b.targetRotation.normalized(), ToBt(b.comOffset)));
+            btTransform frame(
+                b.targetRotation.normalized(),
+                b.targetPosition + quatRotate(b.targetRotation.normalized(), ToBt(b.comOffset)));
             b.body->setWorldTransform(frame);
             if (!b.kinematic) {
                 b.body->setInterpolationWorldTransform(frame);
@@ -830,10 +838,18 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this, &
 }
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::Step(float dt) {
+    impl_->Step(dt);
+}
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
 
 }  // namespace engine

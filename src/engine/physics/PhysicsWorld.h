@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/math/Vector3.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 

@@ -22,10 +22,18 @@ class Transform;
 class WheelCollider;
 class CharacterController;
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.x(), q.y(), q.z(), q.w());
+}
 
 // What a Bullet collision object stands for (its user index; the user pointer is the record).
 enum class ObjectKind : int { Static = 1, Body = 2, Trigger = 3, Character = 4 };
@@ -35,27 +43,28 @@ struct BodyRecord;
 struct ColliderRecord {
     Collider* collider = nullptr;
     Ref<Collider> ref;
-    std::uint32_t id = 0;         // unique in the world, for contact pair keys
-    std::size_t index = 0;        // position in Impl::colliders
-    BodyRecord* body = nullptr;   // attached body, or nullptr
+    std::uint32_t id = 0;        // unique in the world, for contact pair keys
+    std::size_t index = 0;       // position in Impl::colliders
+    BodyRecord* body = nullptr;  // attached body, or nullptr
     Collider::ShapeInfo info;
     bool isWheel = false;
     bool isCharacter = false;
-    bool trigger = false;         // isTrigger when the shape was built
+    bool trigger = false;  // isTrigger when the shape was built
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btVector3> meshVertices;  // owned mesh data of a triangle shape
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionShape> meshChild;  // scaled wrapper helpers when needed
-    std::unique_ptr<btCollisionObject> object;  // own object: static, trigger or controller; nullptr otherwise
+    std::unique_ptr<btCollisionObject>
+        object;  // own object: static, trigger or controller; nullptr otherwise
     bool inWorld = false;
     btTransform local = btTransform::getIdentity();  // pose in the body frame (attached colliders)
     float volume = 0.0f;
     Vector3 builtScale = Vector3::one();
     Transform* parentSeen = nullptr;
     int listenerToken = -1;
-    bool dirty = true;        // transform changed since the last sync
-    bool needsBuild = true;   // shape or attachment must be (re)built
+    bool dirty = true;       // transform changed since the last sync
+    bool needsBuild = true;  // shape or attachment must be (re)built
 };
 
 struct BodyRecord {
@@ -70,19 +79,19 @@ struct BodyRecord {
     bool needsBuild = true;
     bool dirty = true;
     bool kinematic = false;
-    Vector3 comOffset;               // object origin -> centre of mass, in object axes, scaled
+    Vector3 comOffset;  // object origin -> centre of mass, in object axes, scaled
     Vector3 builtScale = Vector3::one();
     int listenerToken = -1;
     // Accumulated since the last step.
-    btVector3 force{0, 0, 0};        // N
-    btVector3 deltaV{0, 0, 0};       // m/s
-    btVector3 torque{0, 0, 0};       // N·m
-    btVector3 angularAccel{0, 0, 0}; // rad/s²
-    btVector3 deltaW{0, 0, 0};       // rad/s
+    btVector3 force{0, 0, 0};         // N
+    btVector3 deltaV{0, 0, 0};        // m/s
+    btVector3 torque{0, 0, 0};        // N·m
+    btVector3 angularAccel{0, 0, 0};  // rad/s²
+    btVector3 deltaW{0, 0, 0};        // rad/s
     // Velocities just before the solver of the last step (for contact relative velocities).
     btVector3 preVelocity{0, 0, 0};
     btVector3 preAngular{0, 0, 0};
-    bool hasTarget = false;          // a MovePosition/MoveRotation is pending
+    bool hasTarget = false;  // a MovePosition/MoveRotation is pending
     btVector3 targetPosition{0, 0, 0};
     btQuaternion targetRotation = btQuaternion::getIdentity();
     int wheelCount = 0;
@@ -137,12 +146,12 @@ struct PhysicsWorld::Impl {
     unsigned settingsVersion = ~0u;
     float lastDt = 0.02f;
 
-    std::vector<PairState> pairs;                        // touching at the last scan, in scan order
+    std::vector<PairState> pairs;  // touching at the last scan, in scan order
     std::unordered_map<std::uint64_t, std::size_t> pairIndex;
-    std::vector<PairState> pendingExits;                 // pairs ended by a removed collider
-    std::vector<ContactTouch> touchScratch;              // reused by the contact scan
+    std::vector<PairState> pendingExits;     // pairs ended by a removed collider
+    std::vector<ContactTouch> touchScratch;  // reused by the contact scan
     std::unordered_map<std::uint64_t, std::size_t> touchIndexScratch;
-    bool delivering = false;                             // contact callbacks are running
+    bool delivering = false;  // contact callbacks are running
 
     // Registration (called by the components).
     void AddCollider(Collider& c);
@@ -164,8 +173,8 @@ struct PhysicsWorld::Impl {
     void RemoveBodyObject(BodyRecord& b);
     void AddObject(ColliderRecord& r);
     void PlaceOwnObject(ColliderRecord& r);
-    btTransform BodyFrame(const BodyRecord& b) const;         // from the Transform
-    btTransform ShapeWorld(const ColliderRecord& r) const;    // from the Transforms
+    btTransform BodyFrame(const BodyRecord& b) const;       // from the Transform
+    btTransform ShapeWorld(const ColliderRecord& r) const;  // from the Transforms
     void UpdateFollowers(BodyRecord& b);
     void WakeTouching(btCollisionObject* obj);
     void EndPairsOf(ColliderRecord& r);
@@ -198,6 +207,5 @@ struct PhysicsWorld::Impl {
     SweepHit Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                    const btCollisionObject* self, int layer) const;
 };
-
 
 }  // namespace engine

@@ -12,9 +12,9 @@ class GameObject;
 // One hit of a ray or sweep query. `collider` is for immediate use (a raw pointer from the engine): keep a
 // Ref<Collider> to hold on to it past the current callback.
 struct RaycastHit {
-    Vector3 point;           // world point where the ray (or the swept shape) touched the collider
-    Vector3 normal;          // world surface normal at that point, unit length, facing the ray
-    float distance = 0.0f;   // metres from the query origin along its direction
+    Vector3 point;          // world point where the ray (or the swept shape) touched the collider
+    Vector3 normal;         // world surface normal at that point, unit length, facing the ray
+    float distance = 0.0f;  // metres from the query origin along its direction
     Collider* collider = nullptr;
     int triangleIndex = -1;  // triangle of a mesh collider, else -1
 

@@ -14,7 +14,9 @@ namespace engine {
 
 namespace {
 
-BodyRecord* Rec(void* r) { return static_cast<BodyRecord*>(r); }
+BodyRecord* Rec(void* r) {
+    return static_cast<BodyRecord*>(r);
+}
 
 // A NaN or infinite value would spread through the whole world: such inputs are refused (logged).
 bool Finite(const Vector3& v, const Rigidbody& rb, const char* what) {
@@ -41,7 +43,8 @@ void Rigidbody::OnEnable() {
     if (world_) return;
     Scene* scene = gameObject().scene();
     if (!scene) {
-        Debug::LogError("Physics: rigid body on '" + gameObject().name + "' has no scene; it takes no part in physics");
+        Debug::LogError("Physics: rigid body on '" + gameObject().name +
+                        "' has no scene; it takes no part in physics");
         return;
     }
     scene->Service<PhysicsWorld>().impl().AddBody(*this);
@@ -61,15 +64,20 @@ void Rigidbody::Changed() {
 
 void Rigidbody::SetMass(float kg) {
     if (!(kg > 0.0f)) {
-        Debug::LogWarning("Physics: mass " + std::to_string(kg) + " on '" + gameObject().name + "' raised to 1e-7 kg");
+        Debug::LogWarning("Physics: mass " + std::to_string(kg) + " on '" + gameObject().name +
+                          "' raised to 1e-7 kg");
         kg = 1e-7f;
     }
     mass_ = kg;
     Changed();
 }
 
-void Rigidbody::SetDrag(float value) { drag_ = std::max(0.0f, value); }
-void Rigidbody::SetAngularDrag(float value) { angularDrag_ = std::max(0.0f, value); }
+void Rigidbody::SetDrag(float value) {
+    drag_ = std::max(0.0f, value);
+}
+void Rigidbody::SetAngularDrag(float value) {
+    angularDrag_ = std::max(0.0f, value);
+}
 void Rigidbody::SetUseGravity(bool value) {
     useGravity_ = value;
     WakeUp();
@@ -91,7 +99,9 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode value) {
     detectionMode_ = value;
     Changed();
 }
-void Rigidbody::SetMaxAngularVelocity(float radPerSecond) { maxAngularVelocity_ = std::max(0.0f, radPerSecond); }
+void Rigidbody::SetMaxAngularVelocity(float radPerSecond) {
+    maxAngularVelocity_ = std::max(0.0f, radPerSecond);
+}
 
 Vector3 Rigidbody::centerOfMass() const {
     if (customCenterOfMass_) return centerOfMass_;
@@ -202,10 +212,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (!b || isKinematic_) return;
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: b->force += f; break;
-        case ForceMode::Acceleration: b->force += f * mass_; break;
-        case ForceMode::Impulse: b->deltaV += f / mass_; break;
-        case ForceMode::VelocityChange: b->deltaV += f; break;
+        case ForceMode::Force:
+            b->force += f;
+            break;
+        case ForceMode::Acceleration:
+            b->force += f * mass_;
+            break;
+        case ForceMode::Impulse:
+            b->deltaV += f / mass_;
+            break;
+        case ForceMode::VelocityChange:
+            b->deltaV += f;
+            break;
     }
     if (b->body) b->body->activate(true);
 }
@@ -220,8 +238,12 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!b || isKinematic_) return;
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: b->torque += t; break;
-        case ForceMode::Acceleration: b->angularAccel += t; break;
+        case ForceMode::Force:
+            b->torque += t;
+            break;
+        case ForceMode::Acceleration:
+            b->angularAccel += t;
+            break;
         case ForceMode::Impulse:
             if (world_) world_->impl().Flush();
             if (b->body) {
@@ -229,7 +251,9 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
                 b->deltaW += b->body->getInvInertiaTensorWorld() * t;
             }
             break;
-        case ForceMode::VelocityChange: b->deltaW += t; break;
+        case ForceMode::VelocityChange:
+            b->deltaW += t;
+            break;
     }
     if (b->body) b->body->activate(true);
 }
@@ -269,7 +293,8 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
 }
 
 Vector3 Rigidbody::GetRelativePointVelocity(const Vector3& localPoint) const {
-    return GetPointVelocity(transform().position() + transform().rotation() * Vector3::Scale(transform().lossyScale(), localPoint));
+    return GetPointVelocity(transform().position() +
+                            transform().rotation() * Vector3::Scale(transform().lossyScale(), localPoint));
 }
 
 bool Rigidbody::IsSleeping() const {

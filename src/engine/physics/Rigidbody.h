@@ -74,7 +74,8 @@ public:
     void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& localTorque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPosition, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPosition,
+                            ForceMode mode = ForceMode::Force);
     // A push away from `explosionPosition` fading linearly to zero at `radius` (no fade when radius is 0),
     // applied at the body's closest point; `upwardsModifier` lowers the apparent centre of the explosion.
     void AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float radius,

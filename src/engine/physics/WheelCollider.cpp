@@ -7,16 +7,24 @@
 
 namespace engine {
 
-void WheelCollider::SetRadius(float value) { radius_ = std::max(0.01f, std::fabs(value)); }
-void WheelCollider::SetSuspensionDistance(float value) { suspensionDistance_ = std::max(0.0f, value); }
+void WheelCollider::SetRadius(float value) {
+    radius_ = std::max(0.01f, std::fabs(value));
+}
+void WheelCollider::SetSuspensionDistance(float value) {
+    suspensionDistance_ = std::max(0.0f, value);
+}
 void WheelCollider::SetSuspensionSpring(const JointSpring& value) {
     spring_ = value;
     spring_.spring = std::max(0.0f, spring_.spring);
     spring_.damper = std::max(0.0f, spring_.damper);
     spring_.targetPosition = std::clamp(spring_.targetPosition, 0.0f, 1.0f);
 }
-void WheelCollider::SetMass(float kg) { wheelMass_ = std::max(0.01f, kg); }
-void WheelCollider::SetWheelDampingRate(float value) { dampingRate_ = std::max(0.0f, value); }
+void WheelCollider::SetMass(float kg) {
+    wheelMass_ = std::max(0.01f, kg);
+}
+void WheelCollider::SetWheelDampingRate(float value) {
+    dampingRate_ = std::max(0.0f, value);
+}
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     Transform& t = transform();

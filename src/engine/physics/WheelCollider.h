@@ -18,7 +18,8 @@ namespace engine {
 // the colliders the body's layer collides with (not the body's own).
 //
 // Suspension. compression x = how far the wheel is pushed up from full extension (0..suspensionDistance),
-// speed = how fast it is being pushed up (the body's velocity at the contact along -axis). Force along the suspension axis, applied at the contact point, never pulling:
+// speed = how fast it is being pushed up (the body's velocity at the contact along -axis). Force along the
+// suspension axis, applied at the contact point, never pulling:
 //   F = sprungMass * g * (axis . up) + spring * (x - targetPosition * suspensionDistance) + damper * speed
 // so that a body at rest sits with each wheel at its target position. sprungMass is the share of the body's
 // mass this wheel carries: the smallest set of shares that adds up to the mass and balances about the centre
@@ -29,9 +30,10 @@ namespace engine {
 // spin (rad/s, rolling forward positive):
 //   forward slip  s = (omega * radius - v.forward) / max(|v.forward|, 1)
 //   sideways slip a = atan2(v.sideways, |v.forward|)
-//   grip limits   Fx_max = F * grip(forwardFriction, s),  Fy_max = F * grip(sidewaysFriction, a), where grip is
-//                 the curve's extremum value while |slip| <= extremumSlip (a gripping tyre can carry up to its
-//                 peak) and the curve beyond it (a sliding tyre carries less)
+//   grip limits   Fx_max = F * grip(forwardFriction, s),  Fy_max = F * grip(sidewaysFriction, a), where grip
+//   is
+//                 the curve's extremum value while |slip| <= extremumSlip (a gripping tyre can carry up to
+//                 its peak) and the curve beyond it (a sliding tyre carries less)
 //   longitudinal  the force that makes the tyre roll without slip by the end of the step given the motor
 //                 torque, the wheel's inertia (mass * radius^2 / 2) and the body's effective mass at the
 //                 contact shared among the grounded wheels; brake torque adds a force towards standstill (at

@@ -35,8 +35,8 @@ TEST_F(Controller, StandsGroundedOnAPlane) {
 
 struct ObstacleCase {
     const char* what;
-    float height;      // box obstacle height (steps), or 0 for a ramp
-    float rampAngle;   // degrees, for ramps
+    float height;     // box obstacle height (steps), or 0 for a ramp
+    float rampAngle;  // degrees, for ramps
     bool climbs;
 };
 
@@ -51,8 +51,9 @@ TEST_P(Obstacles, StepsAndSlopesWithinTheLimitsAreClimbed) {
     } else {
         // An 8 m plank 0.2 thick rising towards +z whose top surface starts at ground level at z = 2.
         float a = c.rampAngle * 0.0174533f;
-        GameObject* ramp = Box("Ramp", {0, 4 * std::sin(a) - 0.1f * std::cos(a), 2 + 0.1f * std::sin(a) + 4 * std::cos(a)},
-                               {6, 0.2f, 8});
+        GameObject* ramp =
+            Box("Ramp", {0, 4 * std::sin(a) - 0.1f * std::cos(a), 2 + 0.1f * std::sin(a) + 4 * std::cos(a)},
+                {6, 0.2f, 8});
         ramp->transform().SetRotation(Quaternion::Euler(-c.rampAngle, 0, 0));
         topAt = std::tan(a) * 1.0f;  // 1 m into the ramp
     }

@@ -70,7 +70,8 @@ protected:
         if (mass > 0.0f) go->AddComponent<engine::Rigidbody>()->SetMass(mass);
         return go;
     }
-    engine::GameObject* Sphere(const std::string& name, const engine::Vector3& pos, float radius, float mass = 0.0f) {
+    engine::GameObject* Sphere(const std::string& name, const engine::Vector3& pos, float radius,
+                               float mass = 0.0f) {
         engine::GameObject* go = world.Create(name);
         go->transform().SetPosition(pos);
         go->AddComponent<engine::SphereCollider>()->SetRadius(radius);

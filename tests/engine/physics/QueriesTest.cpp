@@ -51,18 +51,23 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{1 << 3, QueryTriggerInteraction::Collide, true, nullptr, 0.0f}));
 
 TEST_F(Queries, RaycastAllListsEveryHitNearestFirstWithinReach) {
-    auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, Physics::AllLayers, QueryTriggerInteraction::Collide);
+    auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, Physics::AllLayers,
+                                    QueryTriggerInteraction::Collide);
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].collider->gameObject().name, "Zone");
     EXPECT_EQ(hits[1].collider->gameObject().name, "Near");
     EXPECT_EQ(hits[2].collider->gameObject().name, "Far");
-    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 4.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore).size(), 0u);
+    EXPECT_EQ(
+        Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 4.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore)
+            .size(),
+        0u);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));
 }
 
 TEST_F(Queries, RayStartingInsideABoxIgnoresIt) {
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 0, 1}, hit, 100.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 0, 1}, hit, 100.0f, Physics::AllLayers,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject().name, "Far");
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 }
@@ -70,13 +75,15 @@ TEST_F(Queries, RayStartingInsideABoxIgnoresIt) {
 TEST_F(Queries, SphereCastSweepsItsRadius) {
     RaycastHit hit;
     // Passing 0.8 m beside the boxes: a ray misses, a sphere of radius 0.5 touches "Near" at 4.5 - 0.3 along.
-    EXPECT_FALSE(Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, 100.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, 100.0f, Physics::AllLayers,
+                                  QueryTriggerInteraction::Ignore));
     ASSERT_TRUE(Physics::SphereCast({0.8f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100.0f, Physics::AllLayers,
                                     QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject().name, "Near");
     EXPECT_NEAR(hit.distance, 4.5f - 0.4f, 0.03f);
     EXPECT_NEAR(hit.point.z, 4.5f, 0.02f);
-    ASSERT_TRUE(Physics::SphereCast({0.8f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100.0f, 1 << 8, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::SphereCast({0.8f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100.0f, 1 << 8,
+                                    QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject().name, "Far");
 }
 
@@ -88,12 +95,14 @@ TEST_F(Queries, OverlapAndCheckSphereHonourMasksAndTriggers) {
         return n;
     };
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 4}, 1.2f)), (std::vector<std::string>{"Near", "Zone"}));
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 4}, 1.2f, Physics::AllLayers, QueryTriggerInteraction::Ignore)),
-              std::vector<std::string>{"Near"});
+    EXPECT_EQ(
+        names(Physics::OverlapSphere({0, 0, 4}, 1.2f, Physics::AllLayers, QueryTriggerInteraction::Ignore)),
+        std::vector<std::string>{"Near"});
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 9}, 0.6f, 1 << 8));
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 9}, 0.6f, 1 << 0));
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 7.5f}, 1.0f));
-    EXPECT_EQ(names(Physics::OverlapBox({0, 0, 7.5f}, {0.5f, 0.5f, 3.0f})), (std::vector<std::string>{"Far", "Near"}));
+    EXPECT_EQ(names(Physics::OverlapBox({0, 0, 7.5f}, {0.5f, 0.5f, 3.0f})),
+              (std::vector<std::string>{"Far", "Near"}));
 }
 
 TEST_F(Queries, LayerNamesAndMasks) {

@@ -45,8 +45,8 @@ TEST_P(DampingRule, ScalesVelocityByOneMinusDragTimesDtEachStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DampingRule,
-                         ::testing::Values(DampingCase{0.0f, 10}, DampingCase{0.5f, 10}, DampingCase{2.0f, 25},
-                                           DampingCase{75.0f, 1}));
+                         ::testing::Values(DampingCase{0.0f, 10}, DampingCase{0.5f, 10},
+                                           DampingCase{2.0f, 25}, DampingCase{75.0f, 1}));
 
 struct ForceCase {
     ForceMode mode;
@@ -81,20 +81,22 @@ TEST_P(ForceModes, ChangeVelocityOfA2KgBody) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ForceModes,
-    ::testing::Values(ForceCase{ForceMode::Force, false, 10.0f, 0.1f}, ForceCase{ForceMode::Acceleration, false, 10.0f, 0.2f},
-                      ForceCase{ForceMode::Impulse, false, 10.0f, 5.0f},
-                      ForceCase{ForceMode::VelocityChange, false, 10.0f, 10.0f},
-                      ForceCase{ForceMode::Force, true, 1.0f, 0.1f}, ForceCase{ForceMode::Acceleration, true, 1.0f, 0.02f},
-                      ForceCase{ForceMode::Impulse, true, 1.0f, 5.0f},
-                      ForceCase{ForceMode::VelocityChange, true, 1.0f, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
+                         ::testing::Values(ForceCase{ForceMode::Force, false, 10.0f, 0.1f},
+                                           ForceCase{ForceMode::Acceleration, false, 10.0f, 0.2f},
+                                           ForceCase{ForceMode::Impulse, false, 10.0f, 5.0f},
+                                           ForceCase{ForceMode::VelocityChange, false, 10.0f, 10.0f},
+                                           ForceCase{ForceMode::Force, true, 1.0f, 0.1f},
+                                           ForceCase{ForceMode::Acceleration, true, 1.0f, 0.02f},
+                                           ForceCase{ForceMode::Impulse, true, 1.0f, 5.0f},
+                                           ForceCase{ForceMode::VelocityChange, true, 1.0f, 1.0f}));
 
 TEST_F(PhysicsTest, ForceAtPositionSpinsAndPointVelocityFollows) {
     Physics::SetGravity(Vector3::zero());
     GameObject* go = Sphere("Body", {0, 0, 0}, 0.5f, 2.0f);
     auto* rb = go->GetComponent<Rigidbody>();
-    // An impulse of 1 N s along +x at 1 m above the centre: dv = 0.5 m/s, torque (0,1,0) x (1,0,0) = (0,0,-1).
+    // An impulse of 1 N s along +x at 1 m above the centre: dv = 0.5 m/s, torque (0,1,0) x (1,0,0) =
+    // (0,0,-1).
     rb->SetAngularDrag(0.0f);
     rb->AddForceAtPosition({1, 0, 0}, {0, 1, 0}, ForceMode::Impulse);
     StepPhysics(1);

@@ -19,7 +19,8 @@ protected:
         car->AddComponent<BoxCollider>()->SetSize({2, 0.5f, 4});
         body = car->AddComponent<Rigidbody>();
         body->SetMass(1000.0f);
-        for (Vector3 at : {Vector3(-0.9f, 0, 1.5f), Vector3(0.9f, 0, 1.5f), Vector3(-0.9f, 0, -1.5f), Vector3(0.9f, 0, -1.5f)}) {
+        for (Vector3 at : {Vector3(-0.9f, 0, 1.5f), Vector3(0.9f, 0, 1.5f), Vector3(-0.9f, 0, -1.5f),
+                           Vector3(0.9f, 0, -1.5f)}) {
             GameObject* w = world.Create("Wheel");
             w->transform().SetParent(&car->transform(), false);
             w->transform().SetLocalPosition(at);
@@ -109,8 +110,8 @@ TEST(WheelFriction, CurveRisesToTheExtremumAndSettlesOnTheAsymptote) {
     struct Point {
         float slip, value;
     };
-    for (Point p : {Point{0.0f, 0.0f}, Point{0.2f, 1.0f}, Point{0.4f, 2.0f}, Point{0.6f, 1.5f}, Point{0.8f, 1.0f},
-                    Point{5.0f, 1.0f}, Point{-0.2f, 1.0f}})
+    for (Point p : {Point{0.0f, 0.0f}, Point{0.2f, 1.0f}, Point{0.4f, 2.0f}, Point{0.6f, 1.5f},
+                    Point{0.8f, 1.0f}, Point{5.0f, 1.0f}, Point{-0.2f, 1.0f}})
         EXPECT_NEAR(c.Evaluate(p.slip), p.value, 1e-5f) << "slip " << p.slip;
 }
 
