@@ -26,6 +26,10 @@ constexpr float kMinExtent = 1e-4f;
 // A body slower than these for two seconds falls asleep (m/s, rad/s).
 constexpr float kSleepLinear = 0.15f;
 constexpr float kSleepAngular = 0.15f;
+// A kinematic body moved through its Transform by more than this in one step is teleported (no velocity)
+// rather than swept there (metres, radians).
+constexpr float kTeleportDistance = 2.0f;
+constexpr float kTeleportAngle = 0.785398f;
 
 // Mean friction and the larger bounciness of the two parties.
 btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -586,10 +590,10 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     inertia.setMax(btVector3(1e-6f, 1e-6f, 1e-6f));
 
     btVector3 velocity(0, 0, 0), angular(0, 0, 0);
-    if (b.body) {
+    if (b.body && !b.kinematic) {
         velocity = b.body->getLinearVelocity();
         angular = b.body->getAngularVelocity();
-    } else {
+    } else {  // new, or was kinematic: a kinematic body's motion is not carried into a dynamic one
         velocity = ToBt(rb.velocity_);
         angular = ToBt(rb.angularVelocity_);
     }
@@ -692,8 +696,12 @@ void PhysicsWorld::Impl::Sync() {
                 continue;
             }
             if (!SameTransform(frame, b.body->getWorldTransform())) {
+                const btTransform& was = b.body->getWorldTransform();
+                bool jump =
+                    (frame.getOrigin() - was.getOrigin()).length2() > kTeleportDistance * kTeleportDistance ||
+                    frame.getRotation().angleShortestPath(was.getRotation()) > kTeleportAngle;
                 b.body->setWorldTransform(frame);
-                if (!b.kinematic) {
+                if (!b.kinematic || jump) {
                     b.body->setInterpolationWorldTransform(frame);
                     b.body->activate(true);
                 }

@@ -24,7 +24,9 @@ class PhysicsWorld;
 // then contacts are solved and the pose advances with the new velocities.
 //
 // A kinematic body is not moved by forces, gravity or contacts; it follows its Transform (or MovePosition /
-// MoveRotation), pushing dynamic bodies out of its way with the velocity of that motion.
+// MoveRotation), pushing dynamic bodies out of its way with the velocity of that motion. A Transform jump of
+// more than 2 m or 45 degrees in one step is a teleport (no velocity). A body that stops being kinematic
+// starts at rest.
 class Rigidbody : public Component {
 public:
     Rigidbody();

@@ -148,6 +148,21 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     EXPECT_GT(crate->transform().position().x, 1.2f) << "the crate was pushed ahead";
 }
 
+TEST_F(PhysicsTest, KinematicJumpIsATeleportAndReleasedBodyStartsAtRest) {
+    Ground();
+    GameObject* car = Box("Car", {0, 0.5f, 0}, {1, 1, 1}, 1.0f);
+    auto* rb = car->GetComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    StepPhysics(2);
+    car->transform().SetPosition({20, 0.5f, 0});
+    StepPhysics(1);
+    rb->SetIsKinematic(false);
+    StepPhysics(1);
+    EXPECT_LT(std::fabs(rb->velocity().x), 0.01f) << "no speed from the jump";
+    StepPhysics(50);
+    EXPECT_NEAR(car->transform().position().x, 20.0f, 0.01f);
+}
+
 TEST_F(PhysicsTest, ConstraintsFreezeAxes) {
     GameObject* go = Sphere("Body", {0, 10, 0}, 0.5f, 1.0f);
     auto* rb = go->GetComponent<Rigidbody>();
