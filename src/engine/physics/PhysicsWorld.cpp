@@ -194,8 +194,11 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     rb.world_ = &owner;
     rb.record_ = raw;
     bodies.push_back(std::move(rec));
-    // Colliders below this body may now belong to it.
-    for (auto& c : colliders) c->needsBuild = true;
+    // Colliders on this object and below may now belong to it.
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
+        if (c->world_ != &owner) continue;
+        if (auto* r = RecordOf(*c)) r->needsBuild = true;
+    }
     structureDirty = true;
 }
 
