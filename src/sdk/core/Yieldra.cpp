@@ -196,7 +196,10 @@ void Yieldra::OnDestroy() {
 
 engine::Routine Yieldra::CheckUserTypeAndInitializeEverything() {
     std::shared_ptr<AgeStatusRequest> request = AgeSignalsService::GetAgeStatusAsync(3.0f);
-    co_await engine::WaitUntil([request] { return request->Poll(engine::Time::Realtime()); });
+    // A named awaiter rather than a temporary: GCC 12 destroys a temporary of a co_await expression twice
+    // when the routine is destroyed while suspended on it (the object going away during start-up).
+    engine::WaitUntil answered([raw = request.get()] { return raw->Poll(engine::Time::Realtime()); });
+    co_await answered;
     if (request->status() == AgeStatus::Child) {
         UserTypeChild = true;
         log(kSelf, "User Type is Child.");

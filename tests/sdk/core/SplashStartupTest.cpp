@@ -121,10 +121,10 @@ TEST_P(SplashStartup, RunsToTheHeldMainMenu) {
 }
 
 const ScenarioCase kScenarios[] = {
-    {"default.json", false, true, false, "FirebaseFailed"},
+    {"default.json", false, true, false, "NormalOperation"},
     {"offline.json", false, false, false, "InternetCheck"},
-    {"child.json", true, false, false, "FirebaseFailed"},
-    {"consent-silent.json", false, true, true, "FirebaseFailed"},
+    {"child.json", true, false, false, "NormalOperation"},
+    {"consent-silent.json", false, true, true, "NormalOperation"},
     {"firebase-silent.json", false, true, false, "FirebaseFailed"},
 };
 

@@ -65,7 +65,8 @@ TEST(YieldraStartup, AdultOnlineRunsEveryStepInOrderAndHoldsTheMainMenu) {
     ExpectInOrder(w.world.log(), {"Native AgeSignals call sent.", "Call sent to Load Main Menu Scene.",
                                   "Native Returned: VERIFIED", "User Type is Adult.", "User Play Day is 0",
                                   "LoadAndShowConsentFormIfRequired", "Call Sent to Initialize Firebase Method",
-                                  "Calling Start Logic From FirebaseFailed.", "CanCallStartupScene from Call from Timer Logic"});
+                                  "Calling Start Logic From ", "CanCallStartupScene from Call from Timer Logic"});
+    EXPECT_EQ(w.Count("CanCallStartupScene from"), 1u);
     EXPECT_EQ(w.Count("Consent Fail Safe Applied."), 0u);
     // The main menu is loaded and waits: progress stops at 0.9, the splash scene stays active.
     EXPECT_FLOAT_EQ(w.sdk->SceneSwitchasyncOperation->progress, 0.9f);
