@@ -1,0 +1,18 @@
+#include "gameplay/combat/MedkitScript.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "gameplay/hud/AudioManager.h"
+#include "gameplay/hud/InventoryManager.h"
+
+namespace MetroSandbox {
+
+void MedkitScript::Update() { transform().Rotate(0.0f, 75.0f * engine::Time::deltaTime, 0.0f, engine::Space::World); }
+
+void MedkitScript::Get() {
+    if (InventoryManager* inventory = InventoryManager::Instance.get()) inventory->GetMedkit();
+    if (AudioManager* audio = AudioManager::instance.get()) audio->Play_Grab();
+    engine::Object::Destroy(&gameObject());
+}
+
+}  // namespace MetroSandbox

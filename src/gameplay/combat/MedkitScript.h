@@ -1,0 +1,17 @@
+#pragma once
+// MedkitScript: a medkit pickup (tag "Medkit"). It turns at 75 degrees per second; Get() adds one medkit to
+// the inventory (it heals only when used from there), plays the grab sound and removes the pickup.
+
+#include "engine/core/Component.h"
+
+namespace MetroSandbox {
+
+class MedkitScript : public engine::Component {
+public:
+    int HealthAmount = 20;
+
+    void Update() override;
+    void Get();
+};
+
+}  // namespace MetroSandbox

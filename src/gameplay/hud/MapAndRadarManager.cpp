@@ -1,0 +1,7 @@
+#include "gameplay/hud/MapAndRadarManager.h"
+
+namespace MetroSandbox {
+
+engine::Ref<MapAndRadarManager> MapAndRadarManager::Instance;
+
+}  // namespace MetroSandbox

@@ -1,0 +1,189 @@
+#include "gameplay/player/AdvancedTPSCamera.h"
+
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "gameplay/player/GameManager.h"
+#include "gameplay/player/HeroController.h"
+#include "gameplay/player/ThirdPersonController.h"
+
+namespace MetroSandbox {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+engine::Ref<AdvancedTPSCamera> AdvancedTPSCamera::Instance;
+
+namespace {
+constexpr int kAimLayer = 2;
+constexpr float kObstacleRadius = 0.3f;
+}  // namespace
+
+float AdvancedTPSCamera::SmoothingFraction(float speed) {
+    return engine::Mathf::Clamp01(1.0f / (std::exp(-0.02f * speed) * 80.0f + 1.0f));
+}
+
+void AdvancedTPSCamera::Awake() {
+    Instance = this;
+    mouseDeltaAction = engine::InputAction("Look", engine::InputActionType::Value, "<Mouse>/delta");
+    mouseDeltaAction.Enable();
+    mouseRightAction = engine::InputAction("Aim", engine::InputActionType::Button, "<Mouse>/rightButton");
+    mouseRightAction.Enable();
+}
+
+void AdvancedTPSCamera::Start() {
+    cameraTransform = &transform();
+    h = viewTarget ? viewTarget->eulerAngles().y : 0.0f;
+    v = 10.0f;
+    smoothRotation = Quaternion::Euler(10.0f, h, 0.0f);
+    smoothDistance = distance;
+    lastDistance = distance;
+    started_ = true;
+}
+
+bool AdvancedTPSCamera::PlayerCanAim(bool requirePistol) const {
+    HeroController* hero = HeroController::instance.get();
+    if (!hero || !hero->WeaponsonHands) return false;
+    if (requirePistol && hero->Weapon_BaseballBat && hero->Weapon_BaseballBat->activeSelf()) return false;
+    ThirdPersonController* motor = hero->thirdPersonController.get();
+    return motor && motor->Grounded;
+}
+
+void AdvancedTPSCamera::SetAimingLayer(bool on) {
+    HeroController* hero = HeroController::instance.get();
+    engine::Animator* animator = hero ? hero->animator.get() : nullptr;
+    if (!animator || animator->layerCount() <= kAimLayer) return;
+    const float weight = animator->GetLayerWeight(kAimLayer);
+    if (on && weight == 0.0f) {
+        animator->SetLayerWeight(kAimLayer, 1.0f);
+        animator->ResetTrigger("ShootingModeOff");
+        animator->SetTrigger("ShootingModeOn");
+    } else if (!on && weight == 1.0f) {
+        animator->SetLayerWeight(kAimLayer, 0.0f);
+        animator->SetTrigger("ShootingModeOff");
+        animator->ResetTrigger("ShootingModeOn");
+    }
+}
+
+void AdvancedTPSCamera::EnterAiming() {
+    aimingMode = true;
+    lastDistance = distance;
+    if (viewTarget) {
+        Vector3 local = viewTarget->localPosition();
+        local.x = 0.4f;
+        viewTarget->SetLocalPosition(local);
+    }
+    SetAimingLayer(true);
+}
+
+void AdvancedTPSCamera::LeaveAiming() {
+    aimingMode = false;
+    distance = lastDistance;
+    height = 0.65f;
+    if (viewTarget) {
+        Vector3 local = viewTarget->localPosition();
+        local.x = 0.0f;
+        viewTarget->SetLocalPosition(local);
+    }
+    SetAimingLayer(false);
+}
+
+void AdvancedTPSCamera::DisableAimMode() {
+    aimingMode = false;
+    if (viewTarget) {
+        Vector3 local = viewTarget->localPosition();
+        local.x = 0.0f;
+        viewTarget->SetLocalPosition(local);
+    }
+    SetAimingLayer(false);
+}
+
+void AdvancedTPSCamera::toggleAimMode() {
+    aimingMode = !aimingMode;
+    if (!PlayerCanAim(true)) return;
+    if (aimingMode) {
+        aimingMode = false;  // EnterAiming sets it again and remembers the distance
+        EnterAiming();
+    } else {
+        LeaveAiming();
+    }
+}
+
+void AdvancedTPSCamera::LateUpdate() {
+    if (!viewTarget) return;
+    if (!started_) Start();
+    const float sensitivity = engine::PlayerPrefs::GetFloat("MouseSensivity", 1.0f);
+    const bool keyboardMouse = GameManager::UsesKeyboardMouse();
+
+    // 1. Look input (the touchpad of the mobile scheme arrives with the on-screen controls).
+    if (keyboardMouse) {
+        const engine::Vector2 delta = mouseDeltaAction.ReadVector2();
+        h += delta.x * horizontalRotationSpeed * 0.5f * sensitivity;
+        v -= delta.y * verticalRotationSpeed * 0.5f * sensitivity;
+        if (mouseRightAction.WasReleasedThisFrame() && PlayerCanAim(false)) LeaveAiming();
+        else if (mouseRightAction.WasPressedThisFrame() && PlayerCanAim(true)) EnterAiming();
+    }
+
+    // 2. Angles.
+    if (h < -360.0f) h += 360.0f;
+    if (h > 360.0f) h -= 360.0f;
+    if (v < -360.0f) v += 360.0f;
+    if (v > 360.0f) v -= 360.0f;
+    h = engine::Mathf::Clamp(h, -360.0f, 360.0f);
+    v = engine::Mathf::Clamp(v, minVerticalAngle, maxVerticalAngle);
+    newRotation = Quaternion::Euler(v, h, 0.0f);
+
+    // 3. Distance.
+    if (aimingMode) {
+        distance = 1.5f;
+        height = 0.2f;
+    } else if (keyboardMouse) {
+        distance -= engine::Input::mouseScrollDelta().y;
+        distance = engine::Mathf::Clamp(distance, minDistance, maxDistance);
+    }
+
+    // 4. Smoothing, a fixed fraction per frame.
+    smoothDistance += (distance - smoothDistance) * SmoothingFraction(distanceSpeed);
+    smoothRotation = Quaternion::Slerp(smoothRotation, newRotation, SmoothingFraction(100.0f / rotationDampening));
+
+    // 5. Position.
+    const Vector3 target = viewTarget->position();
+    newPosition = target + smoothRotation * Vector3(0.0f, height, -smoothDistance);
+
+    // 6. Obstacles.
+    const Vector3 origin = target + Vector3(0.0f, height, 0.0f);
+    const Vector3 direction = (newPosition - origin).normalized();
+    engine::RaycastHit hit;
+    if (engine::Physics::SphereCast(origin, kObstacleRadius, direction, hit, distance, collisionLayers,
+                                    engine::QueryTriggerInteraction::Ignore))
+        newPosition = hit.point + hit.normal * collisionOffset;
+
+    // 7, 8. No roll; place the camera.
+    const Vector3 euler = smoothRotation.eulerAngles();
+    smoothRotation = Quaternion::Euler(euler.x, euler.y, 0.0f);
+    engine::Transform& camera = cameraTransform ? *cameraTransform : transform();
+    camera.SetPositionAndRotation(newPosition, smoothRotation);
+
+    // 9. Shake.
+    if (fCamShakeImpulse > 0.0f) shakeCamera();
+}
+
+void AdvancedTPSCamera::shakeCamera() {
+    engine::Transform& camera = cameraTransform ? *cameraTransform : transform();
+    const float k = fCamShakeImpulse;
+    const Vector3 jitter(engine::Random::Range(-k, k), engine::Random::Range(-k, k), engine::Random::Range(-k, k));
+    camera.SetPosition(camera.position() + jitter * 0.25f);
+    fCamShakeImpulse -= engine::Time::deltaTime * fCamShakeImpulse * 4.0f;
+    if (fCamShakeImpulse < 0.01f) fCamShakeImpulse = 0.0f;
+}
+
+}  // namespace MetroSandbox

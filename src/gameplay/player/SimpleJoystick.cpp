@@ -1,0 +1,7 @@
+#include "gameplay/player/SimpleJoystick.h"
+
+namespace MetroSandbox {
+
+engine::Ref<SimpleJoystick> SimpleJoystick::Instance;
+
+}  // namespace MetroSandbox
