@@ -1,5 +1,6 @@
 // SDK benchmarks (`ruzo bench sdk`):
-//   startup_cpu_ms    CPU time of a headless start-up, from an empty data directory to the hand-over to the ad
+//   startup_cpu_ms    CPU time of a headless start-up, from an empty data directory to the hand-over to the
+//   ad
 //                     start-up with the main menu loaded and held, with every simulated service answering at
 //                     once (goal: under 50 ms).
 //   dispatcher_ratio  time to pass 80,000 actions from 8 threads through MainThreadDispatcher, drained ten a
@@ -108,7 +109,8 @@ double DispatcherSeconds(MainThreadDispatcher& dispatcher) {
         ran = 0;
         RunProducers(
             [&](int) {
-                for (int i = 0; i < kActionsPerProducer; ++i) MainThreadDispatcher::Execute([&ran] { ++ran; });
+                for (int i = 0; i < kActionsPerProducer; ++i)
+                    MainThreadDispatcher::Execute([&ran] { ++ran; });
             },
             [&] { dispatcher.RunQueued(); }, [&] { return ran == kTotalActions; });
     });
@@ -144,8 +146,9 @@ double StartupCpuSeconds(const platform::Scenario& scenario, const platform::Ser
     FirebaseManager::ResetInstance();
     bool handedOver = false;
     {
-        platform::SimulatedPlatform sim(scenario, settings, [] { return engine::Time::Realtime(); },
-                                        platform::SimulatedPlatform::Options{true, false});
+        platform::SimulatedPlatform sim(
+            scenario, settings, [] { return engine::Time::Realtime(); },
+            platform::SimulatedPlatform::Options{true, false});
         content::SimulatedServices::Install(sim, &settings);
         sim.Start(content::SimulatedServices::EngineHooks());
         content::RegisterScenes();
@@ -194,7 +197,8 @@ std::vector<Figure> SdkFigures() {
     std::vector<double> ratios;
     {
         engine::Engine engine(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
-        auto* dispatcher = engine::GameObject::Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
+        auto* dispatcher =
+            engine::GameObject::Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
         for (int round = 0; round < 15; ++round) {
             double baseline = 0;
             double dispatched = 0;

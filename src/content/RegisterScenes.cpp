@@ -9,7 +9,8 @@
 namespace content {
 
 void RegisterScenes() {
-    engine::SceneManager::Register(std::string(SplashScene::kName), SplashScene::kBuildIndex, &SplashScene::Build);
+    engine::SceneManager::Register(std::string(SplashScene::kName), SplashScene::kBuildIndex,
+                                   &SplashScene::Build);
     engine::SceneManager::Register(std::string(MainMenuPlaceholder::kName), MainMenuPlaceholder::kBuildIndex,
                                    &MainMenuPlaceholder::Build);
 }

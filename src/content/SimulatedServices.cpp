@@ -30,9 +30,9 @@ platform::ScenarioDriver::Hooks SimulatedServices::EngineHooks() {
         engine::WallClock::Set(startUnixSeconds, utcOffsetMinutes);
     };
     hooks.onReachability = [](bool reachable) {
-        engine::Application::internetReachability = reachable
-                                                        ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                        : engine::NetworkReachability::NotReachable;
+        engine::Application::internetReachability =
+            reachable ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                      : engine::NetworkReachability::NotReachable;
     };
     hooks.onFocus = [](bool focused) { engine::Application::SetFocus(focused); };
     return hooks;

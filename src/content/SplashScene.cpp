@@ -32,7 +32,8 @@ engine::GameObject* Child(engine::Scene& scene, engine::GameObject& parent, std:
     return child;
 }
 
-void AddLabel(engine::Scene& scene, engine::GameObject& parent, std::string name, std::string text, int size) {
+void AddLabel(engine::Scene& scene, engine::GameObject& parent, std::string name, std::string text,
+              int size) {
     engine::GameObject* label = Child(scene, parent, std::move(name), true);
     auto* widget = label->AddComponent<engine::Text>();
     widget->text = std::move(text);

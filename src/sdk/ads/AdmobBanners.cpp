@@ -7,7 +7,9 @@
 
 engine::Ref<AdmobBanners> AdmobBanners::instance_;
 
-AdmobBanners* AdmobBanners::Instance() { return instance_.get(); }
+AdmobBanners* AdmobBanners::Instance() {
+    return instance_.get();
+}
 
 void AdmobBanners::Awake() {
     if (instance_ && instance_.get() != this) {
@@ -28,7 +30,9 @@ void AdmobBanners::showBigBanner(int position) {
     if (Yieldra* sdk = Yieldra::Current()) sdk->bigBannerHideCallSent = false;
 }
 
-void AdmobBanners::showDoubleBanner(platform::AdmobAdSize size, int position) { (void)size, (void)position; }
+void AdmobBanners::showDoubleBanner(platform::AdmobAdSize size, int position) {
+    (void)size, (void)position;
+}
 
 void AdmobBanners::hideBanner() {
     if (Yieldra* sdk = Yieldra::Current()) {

@@ -7,7 +7,9 @@
 
 engine::Ref<AdmobRVInter> AdmobRVInter::instance_;
 
-AdmobRVInter* AdmobRVInter::Instance() { return instance_.get(); }
+AdmobRVInter* AdmobRVInter::Instance() {
+    return instance_.get();
+}
 
 void AdmobRVInter::Awake() {
     if (instance_ && instance_.get() != this) {
@@ -27,6 +29,8 @@ bool AdmobRVInter::showAdmobRVInter(Placeholders placement, std::function<void()
     return false;
 }
 
-bool AdmobRVInter::isRewardedIntertitialAvailable() { return false; }
+bool AdmobRVInter::isRewardedIntertitialAvailable() {
+    return false;
+}
 
 void AdmobRVInter::loadAdmobRVInter() {}

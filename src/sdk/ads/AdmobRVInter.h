@@ -28,7 +28,8 @@ public:
     bool invokeLoadCall = false;
     int retryAttempt = 0;
 
-    bool showAdmobRVInter(Placeholders placement, std::function<void()> completed, std::function<void()> failed);
+    bool showAdmobRVInter(Placeholders placement, std::function<void()> completed,
+                          std::function<void()> failed);
     bool isRewardedIntertitialAvailable();
     void loadAdmobRVInter();
 

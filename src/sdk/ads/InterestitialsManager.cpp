@@ -7,7 +7,9 @@
 
 engine::Ref<InterestitialsManager> InterestitialsManager::instance_;
 
-InterestitialsManager* InterestitialsManager::Instance() { return instance_.get(); }
+InterestitialsManager* InterestitialsManager::Instance() {
+    return instance_.get();
+}
 
 void InterestitialsManager::Awake() {
     if (instance_ && instance_.get() != this) {

@@ -7,7 +7,9 @@
 
 engine::Ref<MaxBanners> MaxBanners::instance_;
 
-MaxBanners* MaxBanners::Instance() { return instance_.get(); }
+MaxBanners* MaxBanners::Instance() {
+    return instance_.get();
+}
 
 void MaxBanners::Awake() {
     if (instance_ && instance_.get() != this) {
@@ -22,9 +24,13 @@ bool MaxBanners::ShowBanner(int position, bool adaptive) {
     return false;
 }
 
-void MaxBanners::showBigBanner(int position) { (void)position; }
+void MaxBanners::showBigBanner(int position) {
+    (void)position;
+}
 
-void MaxBanners::ShowDoubleBanner(int position) { (void)position; }
+void MaxBanners::ShowDoubleBanner(int position) {
+    (void)position;
+}
 
 void MaxBanners::hideBanner() {
     if (!_isBannerCreated) SdkLog::LogWarning("MaxBanner", "MaxBanner Not Created so Not Hiding it.");

@@ -5,7 +5,9 @@
 
 engine::Ref<OpenAdsManager> OpenAdsManager::instance_;
 
-OpenAdsManager* OpenAdsManager::Instance() { return instance_.get(); }
+OpenAdsManager* OpenAdsManager::Instance() {
+    return instance_.get();
+}
 
 void OpenAdsManager::Awake() {
     if (instance_ && instance_.get() != this) {
@@ -25,8 +27,12 @@ void OpenAdsManager::checkForOpenAdsOnStateChanged(bool focus) {
     SdkLog::LogHiddenWarning("OpenAdsManager", focus ? "Resume AppOpenAd requested." : "Focus lost.");
 }
 
-void OpenAdsManager::LoadOpenAds(bool isStartUpOpenAd) { isStartOpenAd = isStartUpOpenAd; }
+void OpenAdsManager::LoadOpenAds(bool isStartUpOpenAd) {
+    isStartOpenAd = isStartUpOpenAd;
+}
 
 void OpenAdsManager::showOpenAds() {}
 
-void OpenAdsManager::loadIntersAndRVs(const std::string& callPlace) { (void)callPlace; }
+void OpenAdsManager::loadIntersAndRVs(const std::string& callPlace) {
+    (void)callPlace;
+}

@@ -7,7 +7,9 @@
 
 engine::Ref<RVManager> RVManager::instance_;
 
-RVManager* RVManager::Instance() { return instance_.get(); }
+RVManager* RVManager::Instance() {
+    return instance_.get();
+}
 
 void RVManager::Awake() {
     if (instance_ && instance_.get() != this) {

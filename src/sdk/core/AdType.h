@@ -12,25 +12,25 @@ inline constexpr int kNetworkAdmob = 2;
 
 struct AdType {
     bool Enabled = false;
-    bool ShowOpenAdOnClose = false;          // interstitial: try an app-open ad after it closes
-    bool ShowOpenAdsAfterClick = false;      // banner: app-open ad on return from a banner click
+    bool ShowOpenAdOnClose = false;      // interstitial: try an app-open ad after it closes
+    bool ShowOpenAdsAfterClick = false;  // banner: app-open ad on return from a banner click
     int Network = 0;
-    bool Adaptive = false;                   // banner: adaptive size
-    bool ExpandableBanner = false;           // AdMob collapsible banner
-    int StartFromSession = 0;                // first session number at which the format may show
-    bool ShowOnLaunch = false;               // app-open ad at start-up
-    bool ShowOnResume = false;               // app-open ads on return from background
+    bool Adaptive = false;          // banner: adaptive size
+    bool ExpandableBanner = false;  // AdMob collapsible banner
+    int StartFromSession = 0;       // first session number at which the format may show
+    bool ShowOnLaunch = false;      // app-open ad at start-up
+    bool ShowOnResume = false;      // app-open ads on return from background
     bool PreLoadOpenAd = false;
     bool ShowInterestitialOnResume = false;  // on resume an interstitial instead of an app-open ad
     int LaunchOpenAdSessionNumber = 0;
     int ResumeOpenAdSessionNumber = 0;
-    bool SDKDoubleBannerAds = true;          // not used
+    bool SDKDoubleBannerAds = true;  // not used
     bool SDKEnableQualityControl = false;
-    int SDK_adTimerInter = 30;               // seconds between full-screen ads
-    int SDKmaxWaitToShowOpenAd = 7;          // seconds
+    int SDK_adTimerInter = 30;       // seconds between full-screen ads
+    int SDKmaxWaitToShowOpenAd = 7;  // seconds
     int UserReviewLevelNo = 7;
-    double FFactor = 1.0;                    // revenue factor for Firebase; <= 0 reads as 1
-    double AFactor = 1.0;                    // revenue factor for attribution; <= 0 reads as 1
+    double FFactor = 1.0;  // revenue factor for Firebase; <= 0 reads as 1
+    double AFactor = 1.0;  // revenue factor for attribution; <= 0 reads as 1
     bool SDKTestMode = false;
     bool ShowAdmobOnMaxFailOver = false;
     bool EnableCrashlytics = true;
@@ -47,13 +47,22 @@ struct AdType {
     bool KeepCheckingQuality = false;
     bool ChangeResolution = false;
     bool SDKEnableAdBreak = false;
-    int SDKAdBreakTimer = 90;                // seconds
+    int SDKAdBreakTimer = 90;  // seconds
     bool byPassCutomRateUsDialog = true;
     bool SDKEnableForceUpdate = true;
-    int SDKAdsCounterForTracking = 3;        // not used
+    int SDKAdsCounterForTracking = 3;  // not used
     bool LogAFExtraEvents = false;
 
     bool operator==(const AdType&) const = default;
 };
 
-RUZO_JSON_FIELDS(AdType, Enabled, ShowOpenAdOnClose, ShowOpenAdsAfterClick, Network, Adaptive, ExpandableBanner, StartFromSession, ShowOnLaunch, ShowOnResume, PreLoadOpenAd, ShowInterestitialOnResume, LaunchOpenAdSessionNumber, ResumeOpenAdSessionNumber, SDKDoubleBannerAds, SDKEnableQualityControl, SDK_adTimerInter, SDKmaxWaitToShowOpenAd, UserReviewLevelNo, FFactor, AFactor, SDKTestMode, ShowAdmobOnMaxFailOver, EnableCrashlytics, ShowInterInsteadOfRV, ResetAdTimerOnRV, SDKEnableNoInternetCheck, SDKEnableInAppReview, ReviewDialogType, EnableNativeAds, DisableSDKOnLowMemory, SendRevDataToBB, EnableNativeAdsRevenuePostBack, EnableQualityAdjuster, KeepCheckingQuality, ChangeResolution, SDKEnableAdBreak, SDKAdBreakTimer, byPassCutomRateUsDialog, SDKEnableForceUpdate, SDKAdsCounterForTracking, LogAFExtraEvents)
+RUZO_JSON_FIELDS(AdType, Enabled, ShowOpenAdOnClose, ShowOpenAdsAfterClick, Network, Adaptive,
+                 ExpandableBanner, StartFromSession, ShowOnLaunch, ShowOnResume, PreLoadOpenAd,
+                 ShowInterestitialOnResume, LaunchOpenAdSessionNumber, ResumeOpenAdSessionNumber,
+                 SDKDoubleBannerAds, SDKEnableQualityControl, SDK_adTimerInter, SDKmaxWaitToShowOpenAd,
+                 UserReviewLevelNo, FFactor, AFactor, SDKTestMode, ShowAdmobOnMaxFailOver, EnableCrashlytics,
+                 ShowInterInsteadOfRV, ResetAdTimerOnRV, SDKEnableNoInternetCheck, SDKEnableInAppReview,
+                 ReviewDialogType, EnableNativeAds, DisableSDKOnLowMemory, SendRevDataToBB,
+                 EnableNativeAdsRevenuePostBack, EnableQualityAdjuster, KeepCheckingQuality, ChangeResolution,
+                 SDKEnableAdBreak, SDKAdBreakTimer, byPassCutomRateUsDialog, SDKEnableForceUpdate,
+                 SDKAdsCounterForTracking, LogAFExtraEvents)

@@ -23,7 +23,9 @@ void MainThreadDispatcher::Execute(std::function<void()> action) {
     Queue().Push(std::move(action));
 }
 
-std::size_t MainThreadDispatcher::PendingCount() { return Queue().Pending(); }
+std::size_t MainThreadDispatcher::PendingCount() {
+    return Queue().Pending();
+}
 
 void MainThreadDispatcher::Awake() {
     MainThreadDispatcher* expected = nullptr;

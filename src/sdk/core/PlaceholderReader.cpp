@@ -22,7 +22,9 @@ std::unique_ptr<PlaceholderReader>& InstanceSlot() {
     return instance;
 }
 
-bool UsesNetwork(const AdType& entry, int network) { return entry.Network == network; }
+bool UsesNetwork(const AdType& entry, int network) {
+    return entry.Network == network;
+}
 
 }  // namespace
 
@@ -32,7 +34,9 @@ PlaceholderReader& PlaceholderReader::Instance() {
     return *slot;
 }
 
-void PlaceholderReader::ResetInstance() { InstanceSlot().reset(); }
+void PlaceholderReader::ResetInstance() {
+    InstanceSlot().reset();
+}
 
 void PlaceholderReader::log(std::string_view message) {
     engine::Debug::Write(engine::LogLevel::Debug, SdkLog::Format(kPlace, message));
@@ -166,7 +170,8 @@ void PlaceholderReader::TraverseRoot(const Root* root) {
     const bool failOver = root->Configs.Config.ShowAdmobOnMaxFailOver;
     for (std::size_t i = 0; i < Root::kMemberCount; ++i) {
         const Placeholder& p = root->MemberAt(i);
-        for (const AdType* entry : {&p.OpenAd, &p.Inter, &p.RV, &p.SimpleBanner, &p.MedRect, &p.DoubleBanners}) {
+        for (const AdType* entry :
+             {&p.OpenAd, &p.Inter, &p.RV, &p.SimpleBanner, &p.MedRect, &p.DoubleBanners}) {
             if (UsesNetwork(*entry, kNetworkMax)) isMaxEnabled = true;
         }
         for (const AdType* entry :
@@ -188,7 +193,8 @@ void PlaceholderReader::TraverseRoot(const Root* root) {
                 if (failOver) isAdmobEnabled = areRewardedAdmob = true;
             }
         }
-        const bool bannerMax = UsesNetwork(p.SimpleBanner, kNetworkMax) || UsesNetwork(p.MedRect, kNetworkMax) ||
+        const bool bannerMax = UsesNetwork(p.SimpleBanner, kNetworkMax) ||
+                               UsesNetwork(p.MedRect, kNetworkMax) ||
                                UsesNetwork(p.DoubleBanners, kNetworkMax);
         const bool bannerAdmob = UsesNetwork(p.SimpleBanner, kNetworkAdmob) ||
                                  UsesNetwork(p.MedRect, kNetworkAdmob) ||

@@ -25,8 +25,8 @@ enum class Placeholders : std::int32_t {
 };
 
 inline constexpr std::array<std::string_view, 13> kPlaceholderNames = {
-    "Default", "Menu", "Selection", "Selection1", "LevelComplete", "LevelFailed", "GamePlay",
-    "GamePlay1", "AdBreak", "Revive", "Reward", "SkipLevel", "Shop"};
+    "Default",   "Menu",    "Selection", "Selection1", "LevelComplete", "LevelFailed", "GamePlay",
+    "GamePlay1", "AdBreak", "Revive",    "Reward",     "SkipLevel",     "Shop"};
 
 // The member name of a placement; a value outside the enumeration (cast from a game table) has none.
 inline std::optional<std::string_view> PlaceholderName(Placeholders placement) {

@@ -7,6 +7,12 @@ SdkServices& Slot() {
 }
 }  // namespace
 
-void SdkServices::Install(const SdkServices& services) { Slot() = services; }
-const SdkServices& SdkServices::Get() { return Slot(); }
-void SdkServices::Clear() { Slot() = SdkServices{}; }
+void SdkServices::Install(const SdkServices& services) {
+    Slot() = services;
+}
+const SdkServices& SdkServices::Get() {
+    return Slot();
+}
+void SdkServices::Clear() {
+    Slot() = SdkServices{};
+}

@@ -24,7 +24,7 @@ class IUpdateService;
 struct SdkServices {
     platform::INativeHelper* nativeHelper = nullptr;  // age signals, Wi-Fi settings, quality helper
     platform::IUmpConsent* consent = nullptr;
-    platform::IAndroidDevice* device = nullptr;       // current activity, toasts, device readings
+    platform::IAndroidDevice* device = nullptr;  // current activity, toasts, device readings
     platform::IFirebase* firebase = nullptr;
     platform::IAdmob* admob = nullptr;
     platform::IMaxSdk* max = nullptr;

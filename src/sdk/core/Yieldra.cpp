@@ -37,7 +37,8 @@ namespace {
 
 // Yieldra's own lines carry an empty calling place.
 constexpr std::string_view kSelf = "";
-constexpr const char* kNotInitialized = "!!!!SDK is not Initialized. Make sure you have called init funtion.!!!";
+constexpr const char* kNotInitialized =
+    "!!!!SDK is not Initialized. Make sure you have called init funtion.!!!";
 constexpr const char* kRvNotAvailable = "Rewarded Videos are Not Available. Check your internet connection.";
 
 constexpr const char* kSessionKey = "SDKsessionNumber";
@@ -47,7 +48,9 @@ constexpr const char* kUserReviewedKey = "userhasreviewed";
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-std::string BoolText(bool value) { return value ? "True" : "False"; }
+std::string BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 std::string SecondsText(double seconds) {
     char buffer[32];
@@ -77,7 +80,9 @@ std::shared_ptr<Placeholder> BannerEntry() {
 
 engine::Ref<Yieldra> Yieldra::instance_;
 
-Yieldra* Yieldra::Current() { return instance_.get(); }
+Yieldra* Yieldra::Current() {
+    return instance_.get();
+}
 
 Yieldra* Yieldra::Instance() {
     if (!instance_) {
@@ -89,7 +94,9 @@ Yieldra* Yieldra::Instance() {
     return instance_.get();
 }
 
-double Yieldra::UtcNowSeconds() { return engine::WallClock::UnixTimeNow(); }
+double Yieldra::UtcNowSeconds() {
+    return engine::WallClock::UnixTimeNow();
+}
 
 // ---------------------------------------------------------------- logging
 
@@ -218,7 +225,8 @@ engine::Routine Yieldra::startSDK() {
     // Session number: one more per process start, stored at once so that a crash does not lose the count.
     int stored = engine::PlayerPrefs::GetInt(kSessionKey, SDKsessionNumber);
     if (stored < 0) {
-        logWarning(kSelf, "Stored session number " + std::to_string(stored) + " is invalid. Counting from 0.");
+        logWarning(kSelf,
+                   "Stored session number " + std::to_string(stored) + " is invalid. Counting from 0.");
         stored = 0;
     }
     SDKsessionNumber = stored == std::numeric_limits<int>::max() ? stored : stored + 1;
@@ -314,7 +322,9 @@ engine::Routine Yieldra::startFirebaseWithDealy(bool wasInternetOff) {
     FirebaseManager::Instance().InitializeFirebase(wasInternetOff);
 }
 
-void Yieldra::StartFirebaseInitializations() { StartFirebaseInitialization = true; }
+void Yieldra::StartFirebaseInitializations() {
+    StartFirebaseInitialization = true;
+}
 
 void Yieldra::ATTStatusRecieved(int status) {
     if (status != 100) StartFirebaseInitialization = true;
@@ -349,7 +359,8 @@ void Yieldra::StartOpenAdLogic(std::string_view message) {
         firebase.canCallStartUpScene = false;
         log(kSelf, std::string("CanCallStartupScene from ").append(message));
     } else {
-        logWarning(kSelf, std::string("Cannot Call StartOpenAdLogic because of the check.: ").append(message));
+        logWarning(kSelf,
+                   std::string("Cannot Call StartOpenAdLogic because of the check.: ").append(message));
     }
     if (CR_OpenAdBackUpIfFireBaseFails.running()) {
         StopCoroutine(CR_OpenAdBackUpIfFireBaseFails);
@@ -363,8 +374,8 @@ void Yieldra::LoadSceneForMainMenu() {
         return;
     }
     if (MainMenuSceneName.empty() || !engine::SceneManager::IsRegistered(MainMenuSceneName)) {
-        engine::Debug::LogError(SdkLog::Format(kSelf, "Main Menu Scene \"" + MainMenuSceneName +
-                                                          "\" is not registered; it cannot be loaded."));
+        engine::Debug::LogError(SdkLog::Format(
+            kSelf, "Main Menu Scene \"" + MainMenuSceneName + "\" is not registered; it cannot be loaded."));
         return;
     }
     SceneSwitchasyncOperation = engine::SceneManager::LoadSceneAsync(MainMenuSceneName);
@@ -377,8 +388,8 @@ void Yieldra::setMainmenuScene(std::string_view callingPlace) {
     if (engine::SceneManager::GetActiveScene().name == MainMenuSceneName) return;
     checkForNoInternetDialog();
     if (!SceneSwitchasyncOperation) {
-        logWarning(kSelf,
-                   std::string("Setting Main Menu Error : SceneSwitchasyncOperation is Null from ").append(callingPlace));
+        logWarning(kSelf, std::string("Setting Main Menu Error : SceneSwitchasyncOperation is Null from ")
+                              .append(callingPlace));
         return;
     }
     SceneSwitchasyncOperation->allowSceneActivation = true;
@@ -408,8 +419,8 @@ int Yieldra::CalculateDaysPlayingGame() {
     }
     std::int64_t elapsed = now.UnixSeconds() - first.UnixSeconds();
     // A first session in the future (the device clock was moved back) counts as today.
-    const int days = static_cast<int>(std::clamp<std::int64_t>(elapsed / kSecondsPerDay, 0,
-                                                               std::numeric_limits<int>::max()));
+    const int days = static_cast<int>(
+        std::clamp<std::int64_t>(elapsed / kSecondsPerDay, 0, std::numeric_limits<int>::max()));
     log(kSelf, "User Play Day is " + std::to_string(days));
     return days;
 }
@@ -441,10 +452,13 @@ void Yieldra::initYieldra(int admobBannerPosition, int maxBannerPosition, bool d
     }
     SDKInitCallSent = true;
     AdsSDKInitialized = true;
-    if (SDKInitSuccessCallback) Guarded("Exception in SDK Init Callback ", [this] { SDKInitSuccessCallback(); });
+    if (SDKInitSuccessCallback)
+        Guarded("Exception in SDK Init Callback ", [this] { SDKInitSuccessCallback(); });
 }
 
-void Yieldra::setSDKInitCallback(std::function<void()> callback) { SDKInitSuccessCallback = std::move(callback); }
+void Yieldra::setSDKInitCallback(std::function<void()> callback) {
+    SDKInitSuccessCallback = std::move(callback);
+}
 
 // ---------------------------------------------------------------- focus
 
@@ -510,7 +524,8 @@ void Yieldra::HandleFocusGained() {
 engine::Routine Yieldra::OnResumeOpenAds() {
     co_await engine::WaitForSecondsRealtime(0.5f);
     if (AdsSDKInitialized && !pauseOpenAds) {
-        if (OpenAdsManager* openAds = OpenAdsManager::Instance()) openAds->checkForOpenAdsOnStateChanged(true);
+        if (OpenAdsManager* openAds = OpenAdsManager::Instance())
+            openAds->checkForOpenAdsOnStateChanged(true);
     }
 }
 
@@ -587,7 +602,9 @@ void Yieldra::_ShowAndroidToastMessage(std::string_view message) {
     device->ShowToast(std::string(message), 0);
 }
 
-bool Yieldra::getEnableNoInternetCheck() { return engine::PlayerPrefs::GetInt(kNoInternetCheckKey, 0) != 0; }
+bool Yieldra::getEnableNoInternetCheck() {
+    return engine::PlayerPrefs::GetInt(kNoInternetCheckKey, 0) != 0;
+}
 
 void Yieldra::setEnableNoInternetCheck(bool enabled) {
     engine::PlayerPrefs::SetInt(kNoInternetCheckKey, enabled ? 1 : 0);
@@ -595,7 +612,8 @@ void Yieldra::setEnableNoInternetCheck(bool enabled) {
 
 // ---------------------------------------------------------------- interstitials and ad breaks
 
-bool Yieldra::ShowInterestitial(Placeholders placement, std::string subPlacement, std::function<void()> closed) {
+bool Yieldra::ShowInterestitial(Placeholders placement, std::string subPlacement,
+                                std::function<void()> closed) {
     bool shown = false;
     Guarded("Exception While Showing Inter ", [&] {
         if (!checkForNoInternetDialog()) {
@@ -662,16 +680,16 @@ void Yieldra::stopAdBreakLogic() {
 // keeps the game (the failure action runs, when there is one).
 bool Yieldra::RefuseBeforeInit(std::string_view request, const std::function<void()>& failed) {
     if (AdsSDKInitialized) return false;
-    engine::Debug::LogError(SdkLog::Format(kSelf, std::string(kNotInitialized) + " " + std::string(request) +
-                                                      " request refused."));
+    engine::Debug::LogError(SdkLog::Format(
+        kSelf, std::string(kNotInitialized) + " " + std::string(request) + " request refused."));
     if (failed) Guarded("Exception in Failure Callback ", [&] { failed(); });
     return true;
 }
 
 // ---------------------------------------------------------------- rewarded formats
 
-void Yieldra::showRewardedVideoAds(Placeholders placement, std::string subPlacement, std::function<void()> completed,
-                                   std::function<void()> failed) {
+void Yieldra::showRewardedVideoAds(Placeholders placement, std::string subPlacement,
+                                   std::function<void()> completed, std::function<void()> failed) {
     Guarded("Exception While Showing RVs ", [&] {
         RV_subPlaceholder = std::move(subPlacement);
         Placeholder_RV = placement;
@@ -713,7 +731,8 @@ void Yieldra::showRVInter(Placeholders placement, std::string subPlacement, std:
             return;
         }
         PlaceholderReader& reader = PlaceholderReader::Instance();
-        std::shared_ptr<Placeholder> entry = reader.getPlceHolderObj(std::string_view(reader.RVInterPlaceholder));
+        std::shared_ptr<Placeholder> entry =
+            reader.getPlceHolderObj(std::string_view(reader.RVInterPlaceholder));
         if (!entry || !entry->RVInter.Enabled) {
             logWarning(kSelf, "Rewarded Inters are Nor Admob or They are Not Enabled.");
             return;
@@ -769,7 +788,8 @@ void Yieldra::ShowBanner(Placeholders placement, std::string subPlacement, platf
         }
         if (SDKsessionNumber < banner.StartFromSession) {
             logWarning(kSelf, "Banners Cannot be Shown Due to Session Number." +
-                                  std::to_string(banner.StartFromSession) + "/" + std::to_string(SDKsessionNumber));
+                                  std::to_string(banner.StartFromSession) + "/" +
+                                  std::to_string(SDKsessionNumber));
             return;
         }
         AdmobBannerSize = admobSize;
@@ -796,7 +816,8 @@ void Yieldra::ShowBanner(Placeholders placement, std::string subPlacement, platf
     });
 }
 
-void Yieldra::showBigBanner(Placeholders placement, std::string subPlacement, int admobPosition, int maxPosition) {
+void Yieldra::showBigBanner(Placeholders placement, std::string subPlacement, int admobPosition,
+                            int maxPosition) {
     Guarded("Exception While Showing BigBanner ", [&] {
         if (!checkForInternetOnly()) {
             logWarning(kSelf, "No Internet to Show MRect Banner Ads");
@@ -817,8 +838,9 @@ void Yieldra::showBigBanner(Placeholders placement, std::string subPlacement, in
             return;
         }
         if (SDKsessionNumber < mrec.StartFromSession) {
-            logWarning(kSelf, "MedRect Cannot be Shown Due to Session Number." + std::to_string(mrec.StartFromSession) +
-                                  "/" + std::to_string(SDKsessionNumber));
+            logWarning(kSelf, "MedRect Cannot be Shown Due to Session Number." +
+                                  std::to_string(mrec.StartFromSession) + "/" +
+                                  std::to_string(SDKsessionNumber));
             return;
         }
         AdmobMRECPosition = admobPosition;
@@ -854,7 +876,8 @@ void Yieldra::showSecondBanner(platform::AdmobAdSize admobSize, int admobPositio
         }
         if (SDKsessionNumber < second.StartFromSession) {
             logWarning(kSelf, "Double Banners Cannot be Shown Due to Session Number." +
-                                  std::to_string(second.StartFromSession) + "/" + std::to_string(SDKsessionNumber));
+                                  std::to_string(second.StartFromSession) + "/" +
+                                  std::to_string(SDKsessionNumber));
             return;
         }
         AdmobDoubleBannerSize = admobSize;
@@ -862,7 +885,8 @@ void Yieldra::showSecondBanner(platform::AdmobAdSize admobSize, int admobPositio
         const bool admob = second.Network == kNetworkAdmob;
         MainThreadDispatcher::Execute([admob, admobSize, admobPosition, maxPosition] {
             if (admob) {
-                if (AdmobBanners* banners = AdmobBanners::Instance()) banners->showDoubleBanner(admobSize, admobPosition);
+                if (AdmobBanners* banners = AdmobBanners::Instance())
+                    banners->showDoubleBanner(admobSize, admobPosition);
             } else if (MaxBanners* banners = MaxBanners::Instance()) {
                 banners->ShowDoubleBanner(maxPosition);
             }
@@ -903,14 +927,17 @@ void Yieldra::handleBannersAfterAdSDKsInit() {
         return;
     }
     log(kSelf, "Show Banner Called Before Init.");
-    ShowBanner(Placeholder_Banner, banner_subPlaceholder, AdmobBannerSize, AdmobBannerPosition, MaxBannerPosition,
-               mBannerExpandable);
-    if (SDKInitSuccessCallback) Guarded("Exception in SDK Init Callback ", [this] { SDKInitSuccessCallback(); });
+    ShowBanner(Placeholder_Banner, banner_subPlaceholder, AdmobBannerSize, AdmobBannerPosition,
+               MaxBannerPosition, mBannerExpandable);
+    if (SDKInitSuccessCallback)
+        Guarded("Exception in SDK Init Callback ", [this] { SDKInitSuccessCallback(); });
 }
 
 // ---------------------------------------------------------------- analytics and remote configuration
 
-void Yieldra::logEvent(const std::string& eventName) { FirebaseManager::Instance().logEvent(eventName); }
+void Yieldra::logEvent(const std::string& eventName) {
+    FirebaseManager::Instance().logEvent(eventName);
+}
 
 void Yieldra::logEventWithStringValueParameter(const std::string& eventName, const std::string& parameterName,
                                                const std::string& parameterValue) {
@@ -953,11 +980,14 @@ std::string Yieldra::getValueString(const std::string& key, const std::string& d
 }
 
 void Yieldra::setFirebaseRemoteFuntionsForGameLogic(std::function<void()> defaultsHook,
-                                                     std::function<void()> valuesHook) {
-    FirebaseManager::Instance().setFirebaseRemoteValuesGameLogicFN(std::move(defaultsHook), std::move(valuesHook));
+                                                    std::function<void()> valuesHook) {
+    FirebaseManager::Instance().setFirebaseRemoteValuesGameLogicFN(std::move(defaultsHook),
+                                                                   std::move(valuesHook));
 }
 
-void Yieldra::setByteFuntionsForGameLogic(std::function<void()> hook) { byteBrewHook_ = std::move(hook); }
+void Yieldra::setByteFuntionsForGameLogic(std::function<void()> hook) {
+    byteBrewHook_ = std::move(hook);
+}
 
 void Yieldra::InitializeAppsFlyer() {
     engine::GameObject* solar = SolarEngineObj.get();
@@ -967,7 +997,8 @@ void Yieldra::InitializeAppsFlyer() {
     }
     if (SolarEngineID.empty()) {
         // The attribution service cannot start without its key: refuse rather than stop the game.
-        engine::Debug::LogError(SdkLog::Format(kSelf, "Solar Engine ID not Provided. SolarEngine not started."));
+        engine::Debug::LogError(
+            SdkLog::Format(kSelf, "Solar Engine ID not Provided. SolarEngine not started."));
         return;
     }
     if (solar != nullptr) solar->SetActive(true);
@@ -999,8 +1030,8 @@ bool Yieldra::ShowRateUsDialog(int currentGameLevel) {
         return false;
     }
     if (currentGameLevel != UserReviewLevelNo) {
-        log(kSelf, "Level Not Matched.Rating Dialog will not be shown." + std::to_string(currentGameLevel) + "/" +
-                       std::to_string(UserReviewLevelNo));
+        log(kSelf, "Level Not Matched.Rating Dialog will not be shown." + std::to_string(currentGameLevel) +
+                       "/" + std::to_string(UserReviewLevelNo));
         return false;
     }
     log(kSelf, "Level Matched.Trying to Show Rating Dialog");
@@ -1014,13 +1045,19 @@ bool Yieldra::ShowRateUsDialog(int currentGameLevel) {
     return true;
 }
 
-void Yieldra::openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }
+void Yieldra::openReviewDialogByGoogle() {
+    flg_openGoogleReviewDialog = true;
+}
 
 void Yieldra::setUserReviewValue(int value) {
     engine::PlayerPrefs::SetInt(kUserReviewedKey, value);
     engine::PlayerPrefs::Save();
 }
 
-int Yieldra::getUserReviewValue() { return engine::PlayerPrefs::GetInt(kUserReviewedKey, 0); }
+int Yieldra::getUserReviewValue() {
+    return engine::PlayerPrefs::GetInt(kUserReviewedKey, 0);
+}
 
-void Yieldra::startCheckingForAnUpdate() { logHiddenWarnings(kSelf, "App update check requested."); }
+void Yieldra::startCheckingForAnUpdate() {
+    logHiddenWarnings(kSelf, "App update check requested.");
+}

@@ -120,10 +120,10 @@ public:
     bool OpenAdCheck_BigBannerBeingShown = false;
     platform::AdmobAdSize AdmobBannerSize = platform::AdmobAdSize::Banner();
     platform::AdmobAdSize AdmobDoubleBannerSize = platform::AdmobAdSize::Banner();
-    int AdmobBannerPosition = 0;        // AdMob: 0 top, 1 bottom, 2 top left, 3 top right, 4 bottom left, ...
+    int AdmobBannerPosition = 0;  // AdMob: 0 top, 1 bottom, 2 top left, 3 top right, 4 bottom left, ...
     int AdmobDoubleBannerPosition = 4;
     int AdmobMRECPosition = 4;
-    int MaxBannerPosition = 1;          // MAX: 0 top left, 1 top centre, 2 top right, ... 6 bottom left, ...
+    int MaxBannerPosition = 1;  // MAX: 0 top left, 1 top centre, 2 top right, ... 6 bottom left, ...
     int MaxDoubleBannerPosition = 2;
     int MaxMRECPosition = 6;
     bool EnableAdBreak = false;
@@ -191,8 +191,8 @@ public:
     void stopAdBreakLogic();
 
     // ---- the facade: rewarded formats (RVManager, AdmobRVInter)
-    void showRewardedVideoAds(Placeholders placement, std::string subPlacement, std::function<void()> completed,
-                              std::function<void()> failed);
+    void showRewardedVideoAds(Placeholders placement, std::string subPlacement,
+                              std::function<void()> completed, std::function<void()> failed);
     void showRVInter(Placeholders placement, std::string subPlacement, std::function<void()> completed,
                      std::function<void()> failed);
     bool isRewardedVideoAvailable(Placeholders placement, bool loadIfMissing);
@@ -200,8 +200,8 @@ public:
     void enabelRVInterAds();
 
     // ---- the facade: banners (AdmobBanners, MaxBanners)
-    void ShowBanner(Placeholders placement, std::string subPlacement, platform::AdmobAdSize admobSize, int admobPosition,
-                    int maxPosition, bool expandable);
+    void ShowBanner(Placeholders placement, std::string subPlacement, platform::AdmobAdSize admobSize,
+                    int admobPosition, int maxPosition, bool expandable);
     void showBigBanner(Placeholders placement, std::string subPlacement, int admobPosition, int maxPosition);
     void showSecondBanner(platform::AdmobAdSize admobSize, int admobPosition, int maxPosition);
     void hideBanner();
@@ -231,7 +231,8 @@ public:
     bool getRemoteValuebool(const std::string& key, bool defaultValue);
     double getValueDouble(const std::string& key, double defaultValue);
     std::string getValueString(const std::string& key, const std::string& defaultValue);
-    void setFirebaseRemoteFuntionsForGameLogic(std::function<void()> defaultsHook, std::function<void()> valuesHook);
+    void setFirebaseRemoteFuntionsForGameLogic(std::function<void()> defaultsHook,
+                                               std::function<void()> valuesHook);
     void setByteFuntionsForGameLogic(std::function<void()> hook);
     void InitializeAppsFlyer();
     void InitializeByteBrew();
@@ -253,8 +254,12 @@ public:
 
     // ---- plain accessors: read or write the field and nothing else
 #define YIELDRA_ACCESSORS(Type, field) \
-    Type get##field() const { return field; } \
-    void set##field(Type value) { field = std::move(value); }
+    Type get##field() const {          \
+        return field;                  \
+    }                                  \
+    void set##field(Type value) {      \
+        field = std::move(value);      \
+    }
     YIELDRA_ACCESSORS(std::string, sdkVersion)
     YIELDRA_ACCESSORS(std::string, SplashSceneName)
     YIELDRA_ACCESSORS(std::string, MainMenuSceneName)

@@ -31,5 +31,5 @@ struct YieldraSettings {
     void ApplyTo(Yieldra& sdk) const;
 };
 
-RUZO_JSON_FIELDS(YieldraSettings, SplashSceneName, MainMenuSceneName, EnableLogs, EnableByteBrew, EnableSolarEngine,
-                 EnableBannerOnInit)
+RUZO_JSON_FIELDS(YieldraSettings, SplashSceneName, MainMenuSceneName, EnableLogs, EnableByteBrew,
+                 EnableSolarEngine, EnableBannerOnInit)

@@ -17,7 +17,8 @@ void GooglePlayReviewManager::Awake() {
 }
 
 void GooglePlayReviewManager::loadData() {
-    if (!EnableInAppReview) SdkLog::LogWarning("GooglePlayReviewManager", "Cannot Show inApp Review its Disabled.");
+    if (!EnableInAppReview)
+        SdkLog::LogWarning("GooglePlayReviewManager", "Cannot Show inApp Review its Disabled.");
 }
 
 bool GooglePlayReviewManager::ShowRateUsDialog() {
@@ -25,7 +26,8 @@ bool GooglePlayReviewManager::ShowRateUsDialog() {
         SdkLog::LogWarning("GooglePlayReviewManager", "Cannot Show inApp Review its Disabled.");
         return false;
     }
-    SdkLog::LogWarning("GooglePlayReviewManager",
-                       "Review Manager is Null or _playReviewInfo is Null because it has Failed or Shown once.");
+    SdkLog::LogWarning(
+        "GooglePlayReviewManager",
+        "Review Manager is Null or _playReviewInfo is Null because it has Failed or Shown once.");
     return false;
 }

@@ -38,8 +38,11 @@ TEST_F(MainThreadDispatcherTest, FailingActionIsLoggedAndTheNextOneRuns) {
     MainThreadDispatcher::Execute(nullptr);  // ignored, not counted
     world.Step();
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "last"}));
-    EXPECT_EQ(world.log().Count("[MainThreadDispatcher] Error executing action: boom", engine::LogLevel::Error), 1u);
-    EXPECT_EQ(world.log().Count("[MainThreadDispatcher] Error executing action: ", engine::LogLevel::Error), 2u);
+    EXPECT_EQ(
+        world.log().Count("[MainThreadDispatcher] Error executing action: boom", engine::LogLevel::Error),
+        1u);
+    EXPECT_EQ(world.log().Count("[MainThreadDispatcher] Error executing action: ", engine::LogLevel::Error),
+              2u);
 }
 
 TEST_F(MainThreadDispatcherTest, ActionQueuedByAnActionRunsAfterTheOnesAlreadyWaiting) {

@@ -25,7 +25,9 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string ShippedDocument() { return ReadFile(fs::path(RUZO_SOURCE_DIR) / "assets/resources/AdsConfig.json"); }
+std::string ShippedDocument() {
+    return ReadFile(fs::path(RUZO_SOURCE_DIR) / "assets/resources/AdsConfig.json");
+}
 
 // Pads a document with white space to exactly `length` characters.
 std::string Padded(std::string text, std::size_t length) {
@@ -67,7 +69,10 @@ const DocumentCase kDocuments[] = {
      }},
     {"EmptyObject", [] { return std::string("{}"); }, true, [](const Root& r) { EXPECT_EQ(r, Root{}); }},
     {"MissingMembers",
-     [] { return std::string(R"({"Configs":{"Config":{"SDK_adTimerInter":45}},"Menu":{"RV":{"Enabled":true}}})"); },
+     [] {
+         return std::string(
+             R"({"Configs":{"Config":{"SDK_adTimerInter":45}},"Menu":{"RV":{"Enabled":true}}})");
+     },
      true,
      [](const Root& r) {
          EXPECT_EQ(r.Configs.Config.SDK_adTimerInter, 45);
@@ -94,7 +99,12 @@ const DocumentCase kDocuments[] = {
          EXPECT_EQ(r.Default.Inter.SDKAdBreakTimer, 90);
      }},
     {"Malformed", [] { return std::string(R"({"Default": {"Inter": {"Enabled": tru})"); }, false, nullptr},
-    {"Truncated", [] { std::string t = ShippedDocument(); return t.substr(0, t.size() / 2); }, false, nullptr},
+    {"Truncated",
+     [] {
+         std::string t = ShippedDocument();
+         return t.substr(0, t.size() / 2);
+     },
+     false, nullptr},
     {"NotAnObject", [] { return std::string("[{\"Default\":{}}]"); }, false, nullptr},
     {"Null", [] { return std::string("null"); }, false, nullptr},
     {"Empty", [] { return std::string(); }, false, nullptr},
@@ -109,7 +119,10 @@ const DocumentCase kDocuments[] = {
      },
      false, nullptr},
     {"MegabytesInsideTheLimit",
-     [] { return std::string(R"({"Unknown":")") + std::string(3u << 20, 'x') + R"(","Menu":{"Inter":{"Network":2}}})"; },
+     [] {
+         return std::string(R"({"Unknown":")") + std::string(3u << 20, 'x') +
+                R"(","Menu":{"Inter":{"Network":2}}})";
+     },
      true, [](const Root& r) { EXPECT_EQ(r.Menu.Inter.Network, 2); }},
     {"MegabytesOverTheLimit",
      [] { return std::string(R"({"Unknown":")") + std::string(5u << 20, 'x') + R"("})"; }, false, nullptr},
@@ -189,21 +202,27 @@ const FlagCase kFlagCases[] = {
     {"InterMaxWithFailOver",
      R"({"GamePlay":{"Inter":{"Network":1}},"Configs":{"Config":{"ShowAdmobOnMaxFailOver":true}}})",
      {true, true, true, true, false, false, false, false}},
-    {"InterMaxWithoutFailOver", R"({"GamePlay":{"Inter":{"Network":1,"Enabled":false}}})",
+    {"InterMaxWithoutFailOver",
+     R"({"GamePlay":{"Inter":{"Network":1,"Enabled":false}}})",
      {true, false, true, false, false, false, false, false}},
-    {"DisabledRewardedCountsOnlyAsNetwork", R"({"Menu":{"RV":{"Network":1,"Enabled":false}}})",
+    {"DisabledRewardedCountsOnlyAsNetwork",
+     R"({"Menu":{"RV":{"Network":1,"Enabled":false}}})",
      {true, false, false, false, false, false, false, false}},
     {"RewardedMaxWithFailOver",
      R"({"Menu":{"RV":{"Network":1,"Enabled":true}},"Configs":{"Config":{"ShowAdmobOnMaxFailOver":true}}})",
      {true, true, false, false, true, true, false, false}},
-    {"RewardedAdmob", R"({"Revive":{"RV":{"Network":2,"Enabled":true}}})",
+    {"RewardedAdmob",
+     R"({"Revive":{"RV":{"Network":2,"Enabled":true}}})",
      {false, true, false, false, false, true, false, false}},
-    {"BannersPreferMax", R"({"BannerAds":{"SimpleBanner":{"Network":2},"MedRect":{"Network":1}}})",
+    {"BannersPreferMax",
+     R"({"BannerAds":{"SimpleBanner":{"Network":2},"MedRect":{"Network":1}}})",
      {true, true, false, false, false, false, true, false}},
-    {"BannersAdmob", R"({"BannerAds":{"DoubleBanners":{"Network":2}}})",
+    {"BannersAdmob",
+     R"({"BannerAds":{"DoubleBanners":{"Network":2}}})",
      {false, true, false, false, false, false, false, true}},
     {"UnknownNetworkCodes", R"({"GamePlay":{"Inter":{"Network":3},"RV":{"Network":0,"Enabled":true}}})", {}},
-    {"LaterPlacementNeverClears", R"({"Default":{"Inter":{"Network":2}},"Shop":{"Inter":{"Network":1}}})",
+    {"LaterPlacementNeverClears",
+     R"({"Default":{"Inter":{"Network":2}},"Shop":{"Inter":{"Network":1}}})",
      {true, true, true, true, false, false, false, false}},
     {"RewardedInterAndOpenAdCountForAdmobOnly",
      R"({"RVInters":{"RVInter":{"Network":2}},"OpenAds":{"OpenAd":{"Network":1}}})",
@@ -226,9 +245,7 @@ TEST(PlaceholderFlags, ChildOverrideForcesAdmob) {
 
 class PlaceholderLookup : public ::testing::Test {
 protected:
-    void Load(const std::string& text) {
-        ASSERT_TRUE(reader.setRemoteJson(Padded(text, 60)));
-    }
+    void Load(const std::string& text) { ASSERT_TRUE(reader.setRemoteJson(Padded(text, 60))); }
     void MakeChild() {
         Yieldra* sdk = world.Create("Yieldra")->AddComponent<Yieldra>();
         sdk->UserTypeChild = true;
@@ -243,13 +260,18 @@ TEST_F(PlaceholderLookup, NothingBeforeADocument) {
 }
 
 TEST_F(PlaceholderLookup, ByPlacementAndByName) {
-    Load(R"({"GamePlay":{"Name":"GP","Inter":{"Network":1}},"Default":{"Name":"D"},)"
-         R"("BannerAds":{"Name":"B"},"OpenAds":{"Name":"O"},"RVInters":{"Name":"R"},"Configs":{"Name":"C"}})");
+    Load(
+        R"({"GamePlay":{"Name":"GP","Inter":{"Network":1}},"Default":{"Name":"D"},)"
+        R"("BannerAds":{"Name":"B"},"OpenAds":{"Name":"O"},"RVInters":{"Name":"R"},"Configs":{"Name":"C"}})");
     EXPECT_EQ(reader.getPlceHolderObj(Placeholders::GamePlay)->Name, "GP");
     EXPECT_EQ(reader.getPlceHolderObj(static_cast<Placeholders>(99))->Name, "D");
     EXPECT_EQ(reader.getPlceHolderObj(static_cast<Placeholders>(-1))->Name, "D");
-    const std::array<std::pair<const char*, const char*>, 6> names = {
-        {{"BannerAds", "B"}, {"Mrect", "B"}, {"DoubleBanners", "B"}, {"OpenAds", "O"}, {"RVInters", "R"}, {"Configs", "C"}}};
+    const std::array<std::pair<const char*, const char*>, 6> names = {{{"BannerAds", "B"},
+                                                                       {"Mrect", "B"},
+                                                                       {"DoubleBanners", "B"},
+                                                                       {"OpenAds", "O"},
+                                                                       {"RVInters", "R"},
+                                                                       {"Configs", "C"}}};
     for (const auto& [name, expected] : names) {
         ASSERT_NE(reader.getPlceHolderObj(name), nullptr) << name;
         EXPECT_EQ(reader.getPlceHolderObj(name)->Name, expected) << name;
@@ -259,9 +281,10 @@ TEST_F(PlaceholderLookup, ByPlacementAndByName) {
 }
 
 TEST_F(PlaceholderLookup, ChildUserGetsAdmobOnTheEntriesLookedUp) {
-    Load(R"({"GamePlay":{"Inter":{"Network":1},"RV":{"Network":1}},"GamePlay1":{"Inter":{"Network":1},"RV":{"Network":1}},)"
-         R"("BannerAds":{"SimpleBanner":{"Network":1},"MedRect":{"Network":1},"DoubleBanners":{"Network":1}},)"
-         R"("OpenAds":{"OpenAd":{"Network":1}},"Configs":{"Config":{"Network":1}},"Default":{"Inter":{"Network":1}}})");
+    Load(
+        R"({"GamePlay":{"Inter":{"Network":1},"RV":{"Network":1}},"GamePlay1":{"Inter":{"Network":1},"RV":{"Network":1}},)"
+        R"("BannerAds":{"SimpleBanner":{"Network":1},"MedRect":{"Network":1},"DoubleBanners":{"Network":1}},)"
+        R"("OpenAds":{"OpenAd":{"Network":1}},"Configs":{"Config":{"Network":1}},"Default":{"Inter":{"Network":1}}})");
     MakeChild();
     auto gamePlay1 = reader.getPlceHolderObj(Placeholders::GamePlay1);
     EXPECT_EQ(gamePlay1->Inter.Network, 2);
@@ -292,8 +315,9 @@ TEST_F(PlaceholderLookup, HandleOutlivesTheDocumentItCameFrom) {
 class PlaceholderSources : public ::testing::Test {
 protected:
     PlaceholderSources() {
-        dir = fs::temp_directory_path() / ("ruzo-adsconfig-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("ruzo-adsconfig-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         engine::Resources::SetRoot(dir);
         sdk = world.Create("Yieldra")->AddComponent<Yieldra>();
@@ -305,7 +329,9 @@ protected:
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
-    void WriteLocal(const std::string& text) { std::ofstream(dir / "AdsConfig.json", std::ios::binary) << text; }
+    void WriteLocal(const std::string& text) {
+        std::ofstream(dir / "AdsConfig.json", std::ios::binary) << text;
+    }
 
     ruzo::test::TestWorld world;
     fs::path dir;
@@ -339,7 +365,8 @@ TEST_F(PlaceholderSources, UnusableLocalDocumentLeavesDefaultsInForce) {
 
 TEST_F(PlaceholderSources, MissingLocalResourceIsLogged) {
     EXPECT_FALSE(reader.getfromFile());
-    EXPECT_EQ(world.log().Count("Local Placeholder Json \"AdsConfig\" not Found.", engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(world.log().Count("Local Placeholder Json \"AdsConfig\" not Found.", engine::LogLevel::Warning),
+              1u);
     EXPECT_TRUE(reader.hasDocument());
 }
 
@@ -350,7 +377,8 @@ TEST_F(PlaceholderSources, RemoteDocumentRules) {
     // Shorter than 50 characters: refused without parsing, nothing changes.
     const std::string valid49 = Padded(R"({"Menu":{"Name":"remote"}})", 49);
     EXPECT_FALSE(reader.setRemoteJson(valid49));
-    EXPECT_EQ(world.log().Count("Failed to Read Placeholder Json from Remote", engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(world.log().Count("Failed to Read Placeholder Json from Remote", engine::LogLevel::Warning),
+              1u);
     EXPECT_EQ(reader.getPlceHolderObj(Placeholders::Menu)->Name, "local");
 
     // Exactly 50: parsed and applied, flags derived again.
@@ -361,7 +389,8 @@ TEST_F(PlaceholderSources, RemoteDocumentRules) {
 
     // Unreadable: the local document is read again.
     EXPECT_FALSE(reader.setRemoteJson(Padded(R"({"Menu":{"Name":"broken")", 80)));
-    EXPECT_EQ(world.log().Count("Unable to Read Remote Json for Placeholders. Trying Local Now.", engine::LogLevel::Warning),
+    EXPECT_EQ(world.log().Count("Unable to Read Remote Json for Placeholders. Trying Local Now.",
+                                engine::LogLevel::Warning),
               1u);
     EXPECT_EQ(reader.getPlceHolderObj(Placeholders::Menu)->Name, "local");
     EXPECT_TRUE(reader.areInterAdmob);

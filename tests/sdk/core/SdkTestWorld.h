@@ -34,15 +34,16 @@ public:
     // `online`: the reachability the start-up sees. The SDK object is created but has not run a frame.
     explicit SdkTestWorld(bool online = true) {
         ResetSdkStatics();
-        engine::Application::internetReachability = online
-                                                        ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                        : engine::NetworkReachability::NotReachable;
+        engine::Application::internetReachability =
+            online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                   : engine::NetworkReachability::NotReachable;
         SdkServices services;
         services.nativeHelper = &native;
         services.consent = &consent;
         services.device = &device;
         SdkServices::Install(services);
-        engine::SceneManager::Register("MainMenu", 1, [](engine::Scene& scene) { scene.CreateGameObject("Menu"); });
+        engine::SceneManager::Register("MainMenu", 1,
+                                       [](engine::Scene& scene) { scene.CreateGameObject("Menu"); });
         world.scene().name = "Splash";
         world.Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
         world.Create("OpenAdsManager")->AddComponent<OpenAdsManager>();
@@ -53,9 +54,9 @@ public:
     ~SdkTestWorld() { ResetSdkStatics(); }
 
     void SetOnline(bool online) {
-        engine::Application::internetReachability = online
-                                                        ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                        : engine::NetworkReachability::NotReachable;
+        engine::Application::internetReachability =
+            online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                   : engine::NetworkReachability::NotReachable;
     }
     std::size_t Count(const std::string& text) { return world.log().Count(text); }
     bool HandedOver() { return OpenAdsManager::Instance() && OpenAdsManager::Instance()->StartOpenAdLogic; }

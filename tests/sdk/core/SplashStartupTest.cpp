@@ -67,18 +67,20 @@ TEST_P(SplashStartup, RunsToTheHeldMainMenu) {
     platform::Scenario scenario;
     platform::ServiceSettings settings;
     std::string error;
-    ASSERT_TRUE(platform::LoadScenario(std::string(RUZO_SOURCE_DIR) + "/assets/scenarios/" + c.file, scenario, error))
+    ASSERT_TRUE(
+        platform::LoadScenario(std::string(RUZO_SOURCE_DIR) + "/assets/scenarios/" + c.file, scenario, error))
         << error;
-    ASSERT_TRUE(platform::LoadServiceSettings(std::string(RUZO_SOURCE_DIR) + "/" + platform::kDefaultServiceSettingsPath,
-                                              settings, error))
+    ASSERT_TRUE(platform::LoadServiceSettings(
+        std::string(RUZO_SOURCE_DIR) + "/" + platform::kDefaultServiceSettingsPath, settings, error))
         << error;
 
     ruzo::test::TestWorld world;
     std::vector<std::string> serviceLines;
     bool handedOver = false;
     {
-        platform::SimulatedPlatform sim(scenario, settings, [] { return engine::Time::Realtime(); },
-                                        platform::SimulatedPlatform::Options{true, false});
+        platform::SimulatedPlatform sim(
+            scenario, settings, [] { return engine::Time::Realtime(); },
+            platform::SimulatedPlatform::Options{true, false});
         sim.runtime().log().SetCapture(true);
         content::SimulatedServices::Install(sim, &settings);
         sim.Start(content::SimulatedServices::EngineHooks());
@@ -87,7 +89,8 @@ TEST_P(SplashStartup, RunsToTheHeldMainMenu) {
         for (int frame = 0; frame < 60 * 20 && !handedOver; ++frame) {
             sim.Pump();
             world.Step();
-            handedOver = OpenAdsManager::Instance() != nullptr && OpenAdsManager::Instance()->StartOpenAdLogic;
+            handedOver =
+                OpenAdsManager::Instance() != nullptr && OpenAdsManager::Instance()->StartOpenAdLogic;
         }
         // A few more seconds: nothing hands over a second time, the main menu stays held.
         for (int frame = 0; frame < 60 * 3; ++frame) {

@@ -62,10 +62,11 @@ TEST(YieldraStartup, AdultOnlineRunsEveryStepInOrderAndHoldsTheMainMenu) {
     EXPECT_FALSE(w.sdk->ConsentFailSafeApplied);
     EXPECT_TRUE(w.HandedOver());
     EXPECT_FALSE(FirebaseManager::Instance().canCallStartUpScene);
-    ExpectInOrder(w.world.log(), {"Native AgeSignals call sent.", "Call sent to Load Main Menu Scene.",
-                                  "Native Returned: VERIFIED", "User Type is Adult.", "User Play Day is 0",
-                                  "LoadAndShowConsentFormIfRequired", "Call Sent to Initialize Firebase Method",
-                                  "Calling Start Logic From ", "CanCallStartupScene from Call from Timer Logic"});
+    ExpectInOrder(w.world.log(),
+                  {"Native AgeSignals call sent.", "Call sent to Load Main Menu Scene.",
+                   "Native Returned: VERIFIED", "User Type is Adult.", "User Play Day is 0",
+                   "LoadAndShowConsentFormIfRequired", "Call Sent to Initialize Firebase Method",
+                   "Calling Start Logic From ", "CanCallStartupScene from Call from Timer Logic"});
     EXPECT_EQ(w.Count("CanCallStartupScene from"), 1u);
     EXPECT_EQ(w.Count("Consent Fail Safe Applied."), 0u);
     // The main menu is loaded and waits: progress stops at 0.9, the splash scene stays active.
@@ -229,7 +230,9 @@ TEST_F(ConsentTest, UpdateErrorSkipsTheFormAndStartsFirebase) {
     w.consent.AnswerUpdate(platform::UmpFormError{1, "no consent config"});
     w.world.StepSeconds(6.0);
     EXPECT_EQ(w.consent.formCalls, 0);
-    EXPECT_EQ(w.world.log().Count("Error in OnConsentInfoUpdated no consent config", engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(
+        w.world.log().Count("Error in OnConsentInfoUpdated no consent config", engine::LogLevel::Warning),
+        1u);
     EXPECT_EQ(w.Count("Consent Fail Safe Applied."), 0u);
     EXPECT_EQ(FirebaseStarts(), 1u);
     EXPECT_TRUE(w.sdk->consentValue);
@@ -307,7 +310,11 @@ TEST(YieldraSessions, CountedOncePerLaunchAndStoredAtOnce) {
     const struct {
         std::optional<int> stored;
         int expected;
-    } cases[] = {{std::nullopt, 1}, {1, 2}, {41, 42}, {-3, 1}, {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
+    } cases[] = {{std::nullopt, 1},
+                 {1, 2},
+                 {41, 42},
+                 {-3, 1},
+                 {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
     for (const auto& c : cases) {
         SdkTestWorld w;
         if (c.stored) engine::PlayerPrefs::SetInt("SDKsessionNumber", *c.stored);
@@ -355,14 +362,14 @@ TEST_P(PlayDayTable, WholeDaysSinceTheFirstSession) {
 
 const DayCase kDays[] = {
     {"2024-01-15T10:00:00Z", 0, false},
-    {"2024-01-14T11:00:00Z", 0, false},       // 23 hours
-    {"2024-01-14T09:00:00Z", 1, false},       // 25 hours
+    {"2024-01-14T11:00:00Z", 0, false},  // 23 hours
+    {"2024-01-14T09:00:00Z", 1, false},  // 25 hours
     {"2024-01-14T10:00:00Z", 1, false},
-    {"2024-01-05T10:00:00+02:00", 10, false}, // the stored offset is honoured
+    {"2024-01-05T10:00:00+02:00", 10, false},  // the stored offset is honoured
     {"2023-12-15T10:00:00Z", 31, false},
     {"2020-02-29T10:00:00Z", 1416, false},
-    {"2024-02-01T00:00:00Z", 0, false},       // in the future: the device clock went back
-    {"01/14/2024 10:00:00", 0, true},         // a locale-dependent text
+    {"2024-02-01T00:00:00Z", 0, false},  // in the future: the device clock went back
+    {"01/14/2024 10:00:00", 0, true},    // a locale-dependent text
     {"garbage", 0, true},
     {"", 0, true},
     {"2023-02-29T10:00:00Z", 0, true},
@@ -464,8 +471,10 @@ TEST(YieldraFacade, RequestsBeforeInitAreRefusedWithoutQuitting) {
     SdkTestWorld w;
     w.world.Step();
     int completed = 0, failed = 0, closed = 0;
-    w.sdk->showRewardedVideoAds(Placeholders::GamePlay, "Get_On_Car", [&] { ++completed; }, [&] { ++failed; });
-    w.sdk->showRVInter(Placeholders::GamePlay, "Cash_RV", [&] { ++completed; }, [&] { ++failed; });
+    w.sdk->showRewardedVideoAds(
+        Placeholders::GamePlay, "Get_On_Car", [&] { ++completed; }, [&] { ++failed; });
+    w.sdk->showRVInter(
+        Placeholders::GamePlay, "Cash_RV", [&] { ++completed; }, [&] { ++failed; });
     EXPECT_FALSE(w.sdk->ShowInterestitial(Placeholders::GamePlay, "Game_Pause", [&] { ++closed; }));
     w.sdk->showBigBanner(Placeholders::Menu, "Panel", 4, 6);
     w.world.Step(2);
@@ -530,7 +539,8 @@ TEST(YieldraFacade, AdBreakCallbackTimer) {
         w.sdk->stopAdBreakLogic();
         w.world.StepSeconds(30.0);
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(w.Count(c.enabled ? "AdBreak Coroutine Stopped." : "AdBreak Coroutine is Null so there is nothing to Stop."),
+        EXPECT_EQ(w.Count(c.enabled ? "AdBreak Coroutine Stopped."
+                                    : "AdBreak Coroutine is Null so there is nothing to Stop."),
                   1u);
     }
 }
@@ -562,7 +572,8 @@ TEST(YieldraFocus, PausedOpenAdsAreReleasedEightSecondsAfterTheReturn) {
     w.sdk->FocusCounter = 1;
     w.sdk->pauseOpenAdsTemporarily();
     w.sdk->OnApplicationFocus(true);
-    EXPECT_EQ(w.world.log().Count("Cannot Show Open Ads because they are Temporarily Disabled.", engine::LogLevel::Warning),
+    EXPECT_EQ(w.world.log().Count("Cannot Show Open Ads because they are Temporarily Disabled.",
+                                  engine::LogLevel::Warning),
               1u);
     w.world.StepSeconds(7.9);
     EXPECT_TRUE(w.sdk->pauseOpenAds);

@@ -49,7 +49,8 @@ TEST(MainThreadDispatcherThreads, ProducersNeverLoseReorderOrRepeatActions) {
 
     std::size_t mostInOneFrame = 0;
     long frames = 0;
-    // Bounded: at ten a frame the whole run needs 8,000 busy frames; idle frames while producers start are few.
+    // Bounded: at ten a frame the whole run needs 8,000 busy frames; idle frames while producers start are
+    // few.
     while (ran < kTotal && frames < 4'000'000) {
         const long before = ran;
         world.Step();
