@@ -5,6 +5,9 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/Runtime.h"
+#ifdef RUZO_HAVE_DESKTOP
+#include "app/desktop/DesktopApp.h"
+#endif
 #include "bench/Runner.h"
 
 int main(int argc, char** argv) {
@@ -19,9 +22,13 @@ int main(int argc, char** argv) {
     int status = 0;
     switch (options.command) {
         case app::Command::Play:
-            std::cerr << "ruzo play: the desktop window is not built yet; running `ruzo autoplay` instead is "
-                         "what `make run` does\n";
+#ifdef RUZO_HAVE_DESKTOP
+            status = desktop::RunPlay(options, paths);
+#else
+            std::cerr << "ruzo play: this build has no desktop front end (SDL2, libepoxy and ImGui were not "
+                         "found); `make run` runs `ruzo autoplay` instead\n";
             status = 3;
+#endif
             break;
         case app::Command::Autoplay:
             status = app::RunAutoplay(options, paths);

@@ -1,0 +1,244 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/desktop/AdOverlay.h"
+#include "app/desktop/AudioOutput.h"
+#include "app/desktop/DesktopWindow.h"
+#include "app/desktop/FrameRenderer.h"
+#include "app/desktop/PngImage.h"
+#include "app/desktop/SdlInput.h"
+#include "content/RegisterScenes.h"
+#include "content/SimulatedServices.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/log/Debug.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UISystem.h"
+#include "platform/ScenarioLoader.h"
+#include "platform/ServiceSettings.h"
+#include "platform/SimulatedPlatform.h"
+#include "sdk/core/Placeholders.h"
+#include "sdk/core/SdkServices.h"
+#include "sdk/core/Yieldra.h"
+
+namespace desktop {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The placement the SDK stored for the format of the ad on screen, with its sub-placement.
+std::string PlacementOf(const platform::OnScreenAd& ad) {
+    Yieldra* sdk = Yieldra::Instance();
+    if (sdk == nullptr) return "";
+    Placeholders placement = sdk->Placeholder_Inter;
+    std::string sub = sdk->Inter_subPlaceholder;
+    if (ad.format == "rewarded") {
+        placement = sdk->Placeholder_RV;
+        sub = sdk->RV_subPlaceholder;
+    } else if (ad.format == "rewardedInterstitial") {
+        placement = sdk->Placeholder_RVInter;
+        sub = sdk->RVInter_subPlaceholder;
+    } else if (ad.format == "appOpen") {
+        placement = sdk->Placeholder_OpenAd;
+        sub.clear();
+    }
+    std::string text = PlaceholderLabel(placement);
+    if (!sub.empty() && sub != "Default") text += " / " + sub;
+    return text;
+}
+
+// The banners the SDK reports as shown, at the positions it asked for.
+std::vector<BannerOnScreen> SdkBanners() {
+    std::vector<BannerOnScreen> out;
+    Yieldra* sdk = Yieldra::Instance();
+    if (sdk == nullptr) return out;
+    auto position = [](int code) {
+        return (code >= 0 && code <= 6) ? static_cast<platform::AdmobAdPosition>(code)
+                                        : platform::AdmobAdPosition::Bottom;
+    };
+    if (sdk->bannerBeingShown) {
+        BannerOnScreen b;
+        b.label = "Banner (" + PlaceholderLabel(sdk->Placeholder_Banner) + ")";
+        b.widthDp = sdk->AdmobBannerSize.width > 0 ? sdk->AdmobBannerSize.width : 320;
+        b.heightDp = sdk->AdmobBannerSize.height > 0 ? sdk->AdmobBannerSize.height : 50;
+        b.position = position(sdk->AdmobBannerPosition);
+        out.push_back(b);
+    }
+    if (sdk->BigbannerBeingShown) {
+        BannerOnScreen b;
+        b.label = "Medium rectangle (" + PlaceholderLabel(sdk->Placeholder_BigBanner) + ")";
+        b.widthDp = 300;
+        b.heightDp = 250;
+        b.position = position(sdk->AdmobDoubleBannerPosition);
+        out.push_back(b);
+    }
+    return out;
+}
+
+}  // namespace
+
+int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
+    // The outside world first: a bad scenario is reported before any window opens.
+    platform::Scenario scenario;
+    std::string error;
+    if (!platform::LoadScenario(paths.scenarioFile.string(), scenario, error)) {
+        std::cerr << "ruzo play: scenario " << paths.scenarioFile << ": " << error << "\n";
+        return 1;
+    }
+    platform::ServiceSettings settings;
+    const fs::path settingsFile = paths.assetsDir / "settings" / "sdk.json";
+    if (!platform::LoadServiceSettings(settingsFile.string(), settings, error)) {
+        std::cerr << "ruzo play: settings " << settingsFile << ": " << error << "\n";
+        return 1;
+    }
+
+    DesktopWindow window;
+    WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    if (!window.Open(windowOptions, error)) {
+        std::cerr << "ruzo play: " << error << "\n";
+        return 3;
+    }
+
+    engine::Engine engine(std::make_unique<engine::RealClock>());
+    engine::InputSystem input;
+    engine::UISystem ui;
+    int width = 0;
+    int height = 0;
+    window.DrawableSize(width, height);
+    engine::Screen::SetResolution(width, height, options.fullscreen);
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
+        engine::Screen::SetDisplayResolution({mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : 60});
+
+    FrameRenderer frame;
+    if (!frame.Init(error)) {
+        std::cerr << "ruzo play: " << error << "\n";
+        return 3;
+    }
+    AudioOutput audio;
+    audio.Open(engine);
+
+    int status = 0;
+    {
+        platform::SimulatedPlatform sim(scenario, settings, [] { return engine::Time::Realtime(); },
+                                        platform::SimulatedPlatform::Options{false, true});
+        if (!sim.OpenServiceLog(paths.serviceLogFile.string(), error))
+            engine::Debug::LogWarning("ruzo play: service log not written: " + error);
+
+        AdOverlay ads(&sim.presenter(), [] { return engine::Time::Realtime(); });
+        ads.placementLabel = PlacementOf;
+        ads.banners = SdkBanners;
+        frame.SetAdOverlay(&ads);
+
+        // Game code changing the resolution or full-screen state resizes the window.
+        bool resizing = false;
+        const int resolutionToken = engine::Screen::AddResolutionListener([&](int w, int h, bool full) {
+            if (resizing) return;
+            resizing = true;
+            window.SetFullscreen(full);
+            if (!full) window.SetSize(w, h);
+            resizing = false;
+        });
+
+        bool screenshotWanted = false;
+        SdlInput sdlInput(window.sdlWindow());
+        sdlInput.onLeftClick = [&](float x, float y) { return ads.HandleClick(x, y) || frame.ui().HandleClick(x, y); };
+        sdlInput.onKeyDown = [&](int scancode) {
+            switch (scancode) {
+                case SDL_SCANCODE_F3:
+                    frame.scene().showPhysicsDebug = !frame.scene().showPhysicsDebug;
+                    return true;
+                case SDL_SCANCODE_F10:
+                    screenshotWanted = true;
+                    return true;
+                case SDL_SCANCODE_F11:
+                    engine::Screen::SetFullScreen(!engine::Screen::fullScreen());
+                    window.SetFullscreen(engine::Screen::fullScreen());
+                    return true;
+                case SDL_SCANCODE_ESCAPE:
+                    return ads.HandleEscape();
+                default:
+                    return false;
+            }
+        };
+
+        // --scene: once the start-up reaches the main menu, go on to that scene (at once with --skip-sdk).
+        bool jumped = options.scene.empty();
+        const int loadedToken = engine::SceneManager::AddSceneLoadedListener([&](engine::Scene& scene, engine::LoadSceneMode) {
+            engine::Debug::Log("ruzo play: scene " + scene.name);
+            if (!jumped && scene.name == "MainMenu") {
+                jumped = true;
+                engine::SceneManager::LoadScene(options.scene);
+            }
+        });
+
+        content::RegisterScenes();
+        if (!options.scene.empty() && !engine::SceneManager::IsRegistered(options.scene)) {
+            std::cerr << "ruzo play: no scene named '" << options.scene << "'\n";
+            status = 1;
+        } else {
+            if (options.skipSdk) {
+                jumped = true;
+                engine::SceneManager::LoadScene(options.scene);
+            } else {
+                content::SimulatedServices::Install(sim, &settings);
+                sim.Start(content::SimulatedServices::EngineHooks());
+                engine::SceneManager::LoadScene(0);
+            }
+
+            int shotNumber = 0;
+            while (true) {
+                sdlInput.PumpEvents();
+                if (!options.skipSdk) sim.Pump();
+                if (!engine.RunFrame()) break;
+                window.SetVSync(engine::QualitySettings::vSyncCount() > 0 ? 1 : 0);
+                window.DrawableSize(width, height);
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                frame.Draw(width, height, engine::Time::unscaledDeltaTime);
+                if (screenshotWanted) {
+                    screenshotWanted = false;
+                    const fs::path dir = paths.dataDir / "screenshots";
+                    std::error_code ec;
+                    fs::create_directories(dir, ec);
+                    char name[48];
+                    std::snprintf(name, sizeof(name), "ruzo-%ld-%d.png", engine::Time::frameCount, ++shotNumber);
+                    glReadBuffer(GL_BACK);
+                    std::string shotError;
+                    const std::string path = (dir / name).string();
+                    if (PngImage::FromFramebuffer(width, height).Save(path, shotError)) {
+                        engine::Debug::Log("ruzo play: screenshot " + path);
+                    } else {
+                        engine::Debug::LogError("ruzo play: screenshot not saved: " + shotError);
+                    }
+                }
+                window.Swap();
+            }
+        }
+        engine::SceneManager::RemoveSceneLoadedListener(loadedToken);
+        engine::Screen::RemoveResolutionListener(resolutionToken);
+        frame.SetAdOverlay(nullptr);
+        SdkServices::Clear();
+    }
+    audio.Close();
+    return status;
+}
+
+}  // namespace desktop

@@ -1,0 +1,64 @@
+#include "app/desktop/ScreenshotRecorder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/log/Debug.h"
+
+namespace desktop {
+
+bool ScreenshotRecorder::Start(const std::string& dir, double everySeconds, int width, int height,
+                               std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        error = "cannot create the screenshot folder " + dir + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    auto renderer = std::make_unique<OffscreenRenderer>();
+    if (!renderer->Init(width, height, error)) return false;
+    renderer_ = std::move(renderer);
+    dir_ = dir;
+    every_ = (std::isfinite(everySeconds) && everySeconds > 0.0) ? everySeconds : 1.0;
+    if (!(std::isfinite(everySeconds) && everySeconds > 0.0))
+        engine::Debug::LogWarning("desktop: --screenshot-every must be a positive number of seconds; using 1");
+    last_ = -1.0;
+    files_.clear();
+    return true;
+}
+
+void ScreenshotRecorder::ShowAdsOf(platform::FullScreenPresenter* presenter, std::function<double()> now) {
+    ads_ = std::make_unique<AdOverlay>(presenter, std::move(now));
+    if (renderer_) renderer_->frame().SetAdOverlay(ads_.get());
+}
+
+void ScreenshotRecorder::AfterFrame(double seconds) {
+    if (!renderer_) return;
+    // A small tolerance so that a virtual clock landing just short of the mark still takes it.
+    if (last_ >= 0.0 && seconds + 1e-6 < last_ + every_) return;
+    Take(seconds);
+}
+
+void ScreenshotRecorder::Finish(double seconds) {
+    if (!renderer_ || seconds == lastTaken_) return;
+    Take(seconds);
+}
+
+void ScreenshotRecorder::Take(double seconds) {
+    last_ = last_ < 0.0 ? seconds : last_ + every_ * std::floor((seconds - last_) / every_ + 1e-9);
+    lastTaken_ = seconds;
+    renderer_->RenderFrame();
+    char name[64];
+    std::snprintf(name, sizeof(name), "shot-%04d-t%07.2fs.png", static_cast<int>(files_.size()) + 1, seconds);
+    const std::string path = (std::filesystem::path(dir_) / name).string();
+    std::string error;
+    if (renderer_->SavePng(path, error)) {
+        files_.push_back(path);
+    } else {
+        engine::Debug::LogError("desktop: screenshot not saved: " + error);
+    }
+}
+
+}  // namespace desktop

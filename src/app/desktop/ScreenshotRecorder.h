@@ -1,0 +1,50 @@
+#pragma once
+// Screenshots of a headless run (`ruzo autoplay --screenshots DIR [--screenshot-every SECONDS]`): after a
+// frame, when at least `every` seconds of game clock have passed since the last picture (the first frame is
+// always taken), the current frame is drawn off-screen and written as DIR/shot-NNNN-tSSSS.SSs.png. Finish
+// takes a last picture of the final frame.
+//
+// The autoplay runner calls, around its frame loop:
+//   desktop::ScreenshotRecorder shots;
+//   if (!shots.Start(options.screenshotsDir, options.screenshotEvery, 1280, 720, error)) -> report, exit 1
+//   each frame, after engine.RunFrame():  shots.AfterFrame(engine.clock().Now());
+//   after the loop:                        shots.Finish(engine.clock().Now());
+// Main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop/AdOverlay.h"
+#include "app/desktop/OffscreenRenderer.h"
+
+namespace desktop {
+
+class ScreenshotRecorder {
+public:
+    // Creates `dir`; `everySeconds` <= 0 (or not a number) takes one picture per second. False with `error`
+    // when the folder cannot be made or nothing can be drawn.
+    bool Start(const std::string& dir, double everySeconds, int width, int height, std::string& error);
+    // Draws full-screen ads of `presenter` over the pictures (optional).
+    void ShowAdsOf(platform::FullScreenPresenter* presenter, std::function<double()> now);
+
+    void AfterFrame(double seconds);
+    void Finish(double seconds);
+
+    bool started() const { return renderer_ != nullptr; }
+    const std::vector<std::string>& files() const { return files_; }
+    OffscreenRenderer* renderer() { return renderer_.get(); }
+
+private:
+    void Take(double seconds);
+
+    std::unique_ptr<OffscreenRenderer> renderer_;
+    std::unique_ptr<AdOverlay> ads_;
+    std::string dir_;
+    double every_ = 5.0;
+    double last_ = -1.0;
+    double lastTaken_ = -1.0;
+    std::vector<std::string> files_;
+};
+
+}  // namespace desktop
