@@ -14,6 +14,7 @@
 #include "sdk/analytics/FirebaseManager.h"
 #include "sdk/core/PlaceholderReader.h"
 #include "sdk/core/Yieldra.h"
+#include "sdk/core/YieldraSettings.h"
 
 namespace {
 
@@ -154,8 +155,11 @@ TEST(PlaceholderDocument, JsonTestSuiteCorpus) {
         const std::string name = entry.path().filename().string();
         const std::string text = ReadFile(entry.path());
         std::optional<Root> root = PlaceholderReader::ParseDocument(text);
+        YieldraSettings settings;
+        const bool settingsRead = YieldraSettings::Parse(text, settings);
         if (name.rfind("n_", 0) == 0) {
             EXPECT_FALSE(root.has_value()) << name;
+            EXPECT_FALSE(settingsRead) << name;
         }
         ++files;
     }

@@ -545,6 +545,71 @@ TEST(YieldraFacade, AdBreakCallbackTimer) {
     }
 }
 
+TEST(YieldraFacade, MainMenuActivationKeepsTheSdkObjects) {
+    SdkTestWorld w;
+    w.world.Step();
+    w.sdk->setMainmenuScene("Test");
+    EXPECT_EQ(w.Count("Call sent to Show MainMenu from Test"), 1u);
+    w.world.StepSeconds(1.0);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu");
+    ASSERT_EQ(Yieldra::Current(), w.sdk);  // survived the load
+    EXPECT_EQ(w.sdk->currentActiveSceneName, "MainMenu");
+    EXPECT_NE(MainThreadDispatcher::Instance(), nullptr);
+    EXPECT_NE(OpenAdsManager::Instance(), nullptr);
+    w.sdk->setMainmenuScene("Again");  // already there: nothing happens
+    EXPECT_EQ(w.Count("from Again"), 0u);
+}
+
+TEST(YieldraFacade, MainMenuWithoutAPendingLoadIsAWarning) {
+    SdkTestWorld w;
+    w.sdk->setMainmenuScene("Early");
+    EXPECT_EQ(w.world.log().Count("Setting Main Menu Error : SceneSwitchasyncOperation is Null from Early",
+                                  engine::LogLevel::Warning),
+              1u);
+}
+
+TEST(YieldraFacade, BannerRequestChecks) {
+    const struct {
+        const char* document;
+        bool online;
+        int session;
+        const char* warning;
+    } cases[] = {
+        {R"({"BannerAds":{"SimpleBanner":{"Enabled":true,"Network":2}}})", false, 1,
+         "No Internet to Show Banner Ads"},
+        {R"({"BannerAds":{"SimpleBanner":{"Enabled":false,"Network":2}}})", true, 1,
+         "Banners are Disabled from Json"},
+        {R"({"BannerAds":{"SimpleBanner":{"Enabled":true,"StartFromSession":3}}})", true, 2,
+         "Banners Cannot be Shown Due to Session Number.3/2"},
+    };
+    for (const auto& c : cases) {
+        SdkTestWorld w(c.online);
+        std::string doc = c.document;
+        doc.append(80 - doc.size(), ' ');
+        ASSERT_TRUE(PlaceholderReader::Instance().setRemoteJson(doc));
+        w.sdk->SDKsessionNumber = c.session;
+        w.sdk->ShowBanner(Placeholders::Menu, "Main_Menu_Banner", platform::AdmobAdSize::Banner(), 3, 2,
+                          false);
+        EXPECT_EQ(w.world.log().Count(c.warning, engine::LogLevel::Warning), 1u) << c.warning;
+        EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0u);  // nothing queued for the networks
+    }
+}
+
+TEST(YieldraFacade, RewardedRequestOfflineWithTheDialogRunsNoAction) {
+    SdkTestWorld w(false);
+    w.world.Step();
+    w.sdk->AdsSDKInitialized = true;
+    w.sdk->setEnableNoInternetCheck(true);
+    int calls = 0;
+    w.sdk->showRewardedVideoAds(
+        Placeholders::GamePlay, "Cash_RV", [&] { ++calls; }, [&] { ++calls; });
+    w.world.Step(2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(
+        w.device.toasts,
+        (std::vector<std::string>{"Rewarded Videos are Not Available. Check your internet connection."}));
+}
+
 // ---------------------------------------------------------------- focus
 
 TEST(YieldraFocus, FirstNotificationOnlyCountsAndOfflineChangesAreIgnored) {
