@@ -52,15 +52,20 @@ void FPSDisplay::UpdateRectPositions() {
     const float left = ox;
     const float right = w - kRectWidth - ox;
     switch (screenAnchor) {
-        case engine::TextAnchor::UpperLeft: place(left, oy, oy + 35, oy + 70, oy + 105, oy + 140); break;
-        case engine::TextAnchor::UpperRight: place(right, oy, oy + 35, oy + 70, oy + 105, oy + 140); break;
+        case engine::TextAnchor::UpperLeft:
+            place(left, oy, oy + 35, oy + 70, oy + 105, oy + 140);
+            break;
+        case engine::TextAnchor::UpperRight:
+            place(right, oy, oy + 35, oy + 70, oy + 105, oy + 140);
+            break;
         case engine::TextAnchor::LowerLeft:
             place(left, h - 30 - oy, h - 70 - oy, h - 105 - oy, h - 140 - oy, h - 175 - oy);
             break;
         case engine::TextAnchor::LowerRight:
             place(right, h - 30 - oy, h - 70 - oy, h - 105 - oy, h - 140 - oy, h - 175 - oy);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -116,7 +121,8 @@ void FPSDisplay::OnGUI() {
     }
     if (showMinMax) {
         engine::GUI::color = engine::Color::white();
-        engine::GUI::Label(minMaxRect, "Min: " + FormatNumber(minFps, 0) + "  Max: " + FormatNumber(maxFps, 0), style);
+        engine::GUI::Label(minMaxRect,
+                           "Min: " + FormatNumber(minFps, 0) + "  Max: " + FormatNumber(maxFps, 0), style);
     }
     if (showAverage) {
         engine::GUI::color = GetColorForFPS(average);
@@ -134,6 +140,6 @@ void FPSDisplay::OnGUI() {
 }
 
 void FPSDisplay::OnDestroy() {
-    engine::Debug::Log("FPS Statistics - Min: " + FormatNumber(minFps, 0) + ", Max: " + FormatNumber(maxFps, 0) +
-                       ", Avg: " + FormatNumber(GetAverageFPS(), 0));
+    engine::Debug::Log("FPS Statistics - Min: " + FormatNumber(minFps, 0) +
+                       ", Max: " + FormatNumber(maxFps, 0) + ", Avg: " + FormatNumber(GetAverageFPS(), 0));
 }

@@ -26,9 +26,13 @@ namespace {
 constexpr std::string_view kPlace = "QualityAdjuster";
 constexpr std::int64_t kBytesPerMB = 1048576;
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
+const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
-platform::IAndroidDevice* Device() { return SdkServices::Get().device; }
+platform::IAndroidDevice* Device() {
+    return SdkServices::Get().device;
+}
 
 }  // namespace
 
@@ -36,12 +40,18 @@ engine::Ref<QualityAdjuster> QualityAdjuster::instance_;
 
 std::string_view QualityAdjuster::LevelName(DeviceQualityLevel level) {
     switch (level) {
-        case DeviceQualityLevel::Poor: return "Poor";
-        case DeviceQualityLevel::Low: return "Low";
-        case DeviceQualityLevel::Medium: return "Medium";
-        case DeviceQualityLevel::High: return "High";
-        case DeviceQualityLevel::UltraHigh: return "UltraHigh";
-        case DeviceQualityLevel::UnDefined: return "UnDefined";
+        case DeviceQualityLevel::Poor:
+            return "Poor";
+        case DeviceQualityLevel::Low:
+            return "Low";
+        case DeviceQualityLevel::Medium:
+            return "Medium";
+        case DeviceQualityLevel::High:
+            return "High";
+        case DeviceQualityLevel::UltraHigh:
+            return "UltraHigh";
+        case DeviceQualityLevel::UnDefined:
+            return "UnDefined";
     }
     return "UnDefined";
 }
@@ -87,7 +97,8 @@ void QualityAdjuster::Update() {
             SdkLog::Log(kPlace, fmt::format("Average FPS: {}", averageFrameRate));
         } else {
             // No time passed (paused game): no reading, so the last one stands.
-            SdkLog::Log(kPlace, fmt::format("Average FPS: no reading this frame, keeping {}", averageFrameRate));
+            SdkLog::Log(kPlace,
+                        fmt::format("Average FPS: no reading this frame, keeping {}", averageFrameRate));
         }
         AdjustQualitySettings("IntervalCheckUpdated");
         lastCheckTime = static_cast<float>(engine::Time::time);
@@ -115,7 +126,8 @@ void QualityAdjuster::OnDestroy() {
     if (firebase.qualityControl() == this) firebase.SetQualityControl(nullptr);
 }
 
-void QualityAdjuster::SetRemoteSwitches(bool enableQualityAdjuster, bool keepCheckingQuality, bool changeResolution) {
+void QualityAdjuster::SetRemoteSwitches(bool enableQualityAdjuster, bool keepCheckingQuality,
+                                        bool changeResolution) {
     EnableQualityAdjuster = enableQualityAdjuster;
     KeepCheckingQuality = keepCheckingQuality;
     ChangeResolution = changeResolution;
@@ -142,7 +154,8 @@ std::int64_t QualityAdjuster::GetFreeRAM() {
 
 float QualityAdjuster::GetDeviceTemperature() {
     platform::IAndroidDevice* device = Device();
-    const std::optional<int> tenths = device != nullptr ? device->GetBatteryTemperatureTenths() : std::optional<int>();
+    const std::optional<int> tenths =
+        device != nullptr ? device->GetBatteryTemperatureTenths() : std::optional<int>();
     if (!tenths) {
         SdkLog::LogWarning(kPlace, std::string("Failed to get device temperature: ") +
                                        (device ? "the battery manager gave no reading" : "no device"));
@@ -160,16 +173,18 @@ void QualityAdjuster::AdjustQualitySettings(const std::string& caller) {
     totalMemory = device != nullptr ? device->SystemMemorySizeMB() : 0;
     usedMemory = device != nullptr ? device->UsedHeapBytes() / kBytesPerMB : 0;
     availableMemory = totalMemory - usedMemory;
-    log(fmt::format("Total Memory: {} MB, Used Memory: {} MB, Available Memory: {} MB, Caller: {}", totalMemory,
-                    usedMemory, availableMemory, caller));
+    log(fmt::format("Total Memory: {} MB, Used Memory: {} MB, Available Memory: {} MB, Caller: {}",
+                    totalMemory, usedMemory, availableMemory, caller));
 
     const std::int64_t freeRam = GetFreeRAM();
     availableMemory = freeRam == -1 ? totalMemory - usedMemory : freeRam;
     deviceTemp = GetDeviceTemperature();
-    SdkLog::Log(kPlace, fmt::format("Device Actual Total Memory is {} and used memory is {} and Available Memory is {} "
-                                    "Temprature is {} and Current Quality is {} and ChangeResolution value {}",
-                                    totalMemory, usedMemory, availableMemory, deviceTemp, LevelName(CurrentQuality),
-                                    BoolText(ChangeResolution)));
+    SdkLog::Log(
+        kPlace,
+        fmt::format("Device Actual Total Memory is {} and used memory is {} and Available Memory is {} "
+                    "Temprature is {} and Current Quality is {} and ChangeResolution value {}",
+                    totalMemory, usedMemory, availableMemory, deviceTemp, LevelName(CurrentQuality),
+                    BoolText(ChangeResolution)));
 
     const std::int64_t a = availableMemory;
     const int f = averageFrameRate;
@@ -179,19 +194,22 @@ void QualityAdjuster::AdjustQualitySettings(const std::string& caller) {
     if (a < PoorMemoryThreshold && q != L::Poor) {
         SetPoorQuality();
         LogQualityEvent("PoorQuality", a);
-        SdkLog::LogWarning(kPlace, fmt::format("Applying poor-quality settings due to low memory {} or FPS drop {}.", a, f));
+        SdkLog::LogWarning(
+            kPlace, fmt::format("Applying poor-quality settings due to low memory {} or FPS drop {}.", a, f));
         DynamicResolution();
     } else if ((a < lowMemoryThreshold || f < minTargetFrameRate) && q != L::Poor && q != L::Low) {
         SetLowQuality();
         LogQualityEvent("LowQuality", a);
-        SdkLog::LogWarning(kPlace, fmt::format("Applying low-quality settings due to low memory {} or FPS drop {}.", a, f));
+        SdkLog::LogWarning(
+            kPlace, fmt::format("Applying low-quality settings due to low memory {} or FPS drop {}.", a, f));
         DynamicResolution();
     } else if (a >= lowMemoryThreshold && a < mediumMemoryThreshold &&
                (q == L::High || q == L::UltraHigh || q == L::UnDefined)) {
         SetMediumQuality();
         LogQualityEvent("MedQuality", a);
         SdkLog::Log(kPlace, "Applying medium-quality settings.");
-    } else if (a >= mediumMemoryThreshold && a < highMemoryThreshold && (q == L::UltraHigh || q == L::UnDefined)) {
+    } else if (a >= mediumMemoryThreshold && a < highMemoryThreshold &&
+               (q == L::UltraHigh || q == L::UnDefined)) {
         SetHighQuality();
         LogQualityEvent("HighQuality", a);
         SdkLog::Log(kPlace, "Applying high-quality settings.");
@@ -200,8 +218,9 @@ void QualityAdjuster::AdjustQualitySettings(const std::string& caller) {
         LogQualityEvent("UltraQuality", a);
         SdkLog::Log(kPlace, "Applying ultra-quality settings.");
     } else {
-        SdkLog::Log(kPlace, fmt::format("Quality Settings Remains Unchanged to {} with Change Resolution Value {}",
-                                        LevelName(q), BoolText(ChangeResolution)));
+        SdkLog::Log(kPlace,
+                    fmt::format("Quality Settings Remains Unchanged to {} with Change Resolution Value {}",
+                                LevelName(q), BoolText(ChangeResolution)));
     }
 }
 
@@ -211,7 +230,8 @@ void QualityAdjuster::LogQualityEvent(const char* eventName, std::int64_t availa
     if (firebase == nullptr) return;
     try {
         firebase->LogEvent(eventName, {platform::AnalyticsParameter{
-                                          "AvaileableMemory", static_cast<std::int64_t>(static_cast<std::int32_t>(available))}});
+                                          "AvaileableMemory",
+                                          static_cast<std::int64_t>(static_cast<std::int32_t>(available))}});
     } catch (const std::exception& e) {
         SdkLog::LogWarning(kPlace, fmt::format("Exeption Logging Quality event {}", e.what()));
     }
@@ -295,11 +315,21 @@ void QualityAdjuster::ApplyLevel(DeviceQualityLevel level) {
     if (QualityChaged) QualityChaged(level);
 }
 
-void QualityAdjuster::SetPoorQuality() { ApplyLevel(DeviceQualityLevel::Poor); }
-void QualityAdjuster::SetLowQuality() { ApplyLevel(DeviceQualityLevel::Low); }
-void QualityAdjuster::SetMediumQuality() { ApplyLevel(DeviceQualityLevel::Medium); }
-void QualityAdjuster::SetHighQuality() { ApplyLevel(DeviceQualityLevel::High); }
-void QualityAdjuster::SetUltraQuality() { ApplyLevel(DeviceQualityLevel::UltraHigh); }
+void QualityAdjuster::SetPoorQuality() {
+    ApplyLevel(DeviceQualityLevel::Poor);
+}
+void QualityAdjuster::SetLowQuality() {
+    ApplyLevel(DeviceQualityLevel::Low);
+}
+void QualityAdjuster::SetMediumQuality() {
+    ApplyLevel(DeviceQualityLevel::Medium);
+}
+void QualityAdjuster::SetHighQuality() {
+    ApplyLevel(DeviceQualityLevel::High);
+}
+void QualityAdjuster::SetUltraQuality() {
+    ApplyLevel(DeviceQualityLevel::UltraHigh);
+}
 
 // ---------------------------------------------------------------- battery and low memory
 

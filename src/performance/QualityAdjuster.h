@@ -108,7 +108,8 @@ public:
     void OnLowMemory();
 
     // IQualityControl
-    void SetRemoteSwitches(bool enableQualityAdjuster, bool keepCheckingQuality, bool changeResolution) override;
+    void SetRemoteSwitches(bool enableQualityAdjuster, bool keepCheckingQuality,
+                           bool changeResolution) override;
     bool IsQualityAdjusterEnabled() const override { return EnableQualityAdjuster; }
     bool IsQualityPoor() const override { return CurrentQuality == DeviceQualityLevel::Poor; }
 

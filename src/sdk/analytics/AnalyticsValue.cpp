@@ -6,4 +6,5 @@ AnalyticsValue::AnalyticsValue(const char* text) {
     if (text != nullptr) storage_ = std::string(text);
 }
 
-AnalyticsValue::AnalyticsValue(const engine::DateTime& value) : storage_(Unsupported{"DateTime", value.ToIso8601()}) {}
+AnalyticsValue::AnalyticsValue(const engine::DateTime& value)
+    : storage_(Unsupported{"DateTime", value.ToIso8601()}) {}

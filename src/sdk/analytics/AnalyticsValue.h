@@ -28,8 +28,8 @@ public:
         std::string typeName;
         std::string text;
     };
-    using Storage =
-        std::variant<std::monostate, std::string, std::int32_t, std::int64_t, double, float, bool, Unsupported>;
+    using Storage = std::variant<std::monostate, std::string, std::int32_t, std::int64_t, double, float, bool,
+                                 Unsupported>;
 
     // No value ("null").
     AnalyticsValue() = default;
@@ -44,8 +44,8 @@ public:
     // Signed integers up to 32 bits are 32-bit, wider ones 64-bit; unsigned integers are not an analytics
     // kind and travel as text.
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    AnalyticsValue(T value) : storage_(FromInteger(value)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) AnalyticsValue(T value)
+        : storage_(FromInteger(value)) {}
     // A calendar date and time travels as its ISO 8601 text.
     AnalyticsValue(const engine::DateTime& value);
 

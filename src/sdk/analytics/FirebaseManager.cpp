@@ -42,9 +42,13 @@ std::unique_ptr<FirebaseManager>& Slot() {
     return instance;
 }
 
-platform::IFirebase* Firebase() { return SdkServices::Get().firebase; }
+platform::IFirebase* Firebase() {
+    return SdkServices::Get().firebase;
+}
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
+const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 // Runs `fn`; anything it throws becomes a warning "<prefix><what>". True when it ran to the end.
 template <class Fn>
@@ -64,8 +68,8 @@ bool Guarded(std::string_view prefix, Fn&& fn) {
 int ClampSeconds(std::string_view key, int value, int low, int high) {
     const int clamped = value < low ? low : (value > high ? high : value);
     if (clamped != value) {
-        SdkLog::LogWarning(kPlace, fmt::format("Remote {} of {} s is out of range [{}, {}]; using {}.", key, value,
-                                               low, high, clamped));
+        SdkLog::LogWarning(kPlace, fmt::format("Remote {} of {} s is out of range [{}, {}]; using {}.", key,
+                                               value, low, high, clamped));
     }
     return clamped;
 }
@@ -110,9 +114,10 @@ platform::AnalyticsParameter ToParameter(const std::string& name, const Analytic
                     typeName = v.typeName;
                     text = v.text;
                 }
-                SdkLog::LogWarning(kPlace, fmt::format("[FirebaseHelper] Parameter '{}' has unsupported type: {}. "
-                                                       "Converting to string.",
-                                                       name, typeName));
+                SdkLog::LogWarning(kPlace,
+                                   fmt::format("[FirebaseHelper] Parameter '{}' has unsupported type: {}. "
+                                               "Converting to string.",
+                                               name, typeName));
                 parameter.value = std::move(text);
             }
         },
@@ -129,7 +134,9 @@ FirebaseManager& FirebaseManager::Instance() {
     return *Slot();
 }
 
-void FirebaseManager::ResetInstance() { Slot().reset(); }
+void FirebaseManager::ResetInstance() {
+    Slot().reset();
+}
 
 template <class Fn>
 auto FirebaseManager::Alive(Fn fn) {
@@ -179,23 +186,27 @@ void FirebaseManager::InitializeFirebase(bool WasInternetOff) {
         return;
     }
     const bool started = Guarded("Error while checking Firebase dependencies: ", [&] {
-        firebase->CheckAndFixDependencies(Alive([this, WasInternetOff](platform::FirebaseDependencyStatus status) {
-            ContinueAfterDependencies(status, WasInternetOff);
-        }));
+        firebase->CheckAndFixDependencies(
+            Alive([this, WasInternetOff](platform::FirebaseDependencyStatus status) {
+                ContinueAfterDependencies(status, WasInternetOff);
+            }));
     });
     if (!started) HandOver("DependancyFailed");
 }
 
-void FirebaseManager::ContinueAfterDependencies(platform::FirebaseDependencyStatus status, bool wasInternetOff) {
+void FirebaseManager::ContinueAfterDependencies(platform::FirebaseDependencyStatus status,
+                                                bool wasInternetOff) {
     if (status != platform::FirebaseDependencyStatus::Available) {
-        SdkLog::LogWarning(kPlace, fmt::format("Could not resolve all Firebase dependencies: {}. Falling back to "
-                                               "default logic.",
-                                               platform::ToString(status)));
+        SdkLog::LogWarning(kPlace,
+                           fmt::format("Could not resolve all Firebase dependencies: {}. Falling back to "
+                                       "default logic.",
+                                       platform::ToString(status)));
         HandOver("DependancyFailed");
         return;
     }
     SdkLog::Log(kPlace, "Firebase dependencies resolved.");
-    if (dependenciesResolvedHook_) Guarded("Error while fetching the messaging token: ", dependenciesResolvedHook_);
+    if (dependenciesResolvedHook_)
+        Guarded("Error while fetching the messaging token: ", dependenciesResolvedHook_);
     platform::IFirebase* firebase = Firebase();
     if (firebase == nullptr) {
         HandOver("DependancyFailed");
@@ -209,7 +220,8 @@ void FirebaseManager::ContinueAfterDependencies(platform::FirebaseDependencyStat
 void FirebaseManager::ForwardConsent() {
     using platform::FirebaseConsentStatus;
     using platform::FirebaseConsentType;
-    const FirebaseConsentStatus status = ConsentGranted() ? FirebaseConsentStatus::Granted : FirebaseConsentStatus::Denied;
+    const FirebaseConsentStatus status =
+        ConsentGranted() ? FirebaseConsentStatus::Granted : FirebaseConsentStatus::Denied;
     Guarded("Error while setting Firebase consent: ", [&] {
         Firebase()->SetConsent({{FirebaseConsentType::AnalyticsStorage, status},
                                 {FirebaseConsentType::AdStorage, status},
@@ -231,17 +243,19 @@ void FirebaseManager::callFirebaseCustomDefaults() {
 void FirebaseManager::StartRemoteConfig(bool wasInternetOff) {
     platform::IFirebase* firebase = Firebase();
     if (firebase == nullptr || !firebase->HasRemoteConfig()) {
-        SdkLog::LogWarning(kPlace, "FirebaseRemoteConfig.DefaultInstance is null, cannot initialize Remote Config. "
-                                   "Falling back to default logic.");
+        SdkLog::LogWarning(kPlace,
+                           "FirebaseRemoteConfig.DefaultInstance is null, cannot initialize Remote Config. "
+                           "Falling back to default logic.");
         HandOver("RemoteNull");
         return;
     }
     callFirebaseCustomDefaults();
     std::vector<std::pair<std::string, platform::RemoteConfigDefault>> list(defaults.begin(), defaults.end());
     const bool handed = Guarded("Error while fetching Remote Values: ", [&] {
-        firebase->SetRemoteConfigDefaults(list, Alive([this, wasInternetOff](const platform::FirebaseTaskResult& r) {
-                                              OnDefaultsSet(r, wasInternetOff);
-                                          }));
+        firebase->SetRemoteConfigDefaults(
+            list, Alive([this, wasInternetOff](const platform::FirebaseTaskResult& r) {
+                OnDefaultsSet(r, wasInternetOff);
+            }));
     });
     if (!handed) HandOver("RemoteException");
 }
@@ -254,13 +268,13 @@ void FirebaseManager::OnDefaultsSet(const platform::FirebaseTaskResult& result, 
     }
     SdkLog::Log(kPlace, "Firebase Remote Config defaults set. Starting fetch...");
     platform::IFirebase* firebase = Firebase();
-    const bool asked = firebase != nullptr && Guarded("Error while fetching Remote Values: ", [&] {
-                           firebase->FetchRemoteConfig(
-                               kFetchCacheExpirySeconds,
-                               Alive([this, wasInternetOff](const platform::FirebaseTaskResult& r) {
-                                   OnFetched(r, wasInternetOff);
-                               }));
-                       });
+    const bool asked =
+        firebase != nullptr && Guarded("Error while fetching Remote Values: ", [&] {
+            firebase->FetchRemoteConfig(kFetchCacheExpirySeconds,
+                                        Alive([this, wasInternetOff](const platform::FirebaseTaskResult& r) {
+                                            OnFetched(r, wasInternetOff);
+                                        }));
+        });
     if (!asked) HandOver("FetchFaulted");
 }
 
@@ -300,7 +314,8 @@ void FirebaseManager::OnActivated(const platform::FirebaseTaskResult& result, bo
 void FirebaseManager::setUpSDKAfterFBInit() {
     platform::IFirebase* firebase = Firebase();
     if (firebase == nullptr || !firebase->HasRemoteConfig()) {
-        SdkLog::LogWarning(kPlace, "RemoteConfig instance is null — using default AdsJson and skipping Firebase setup.");
+        SdkLog::LogWarning(
+            kPlace, "RemoteConfig instance is null — using default AdsJson and skipping Firebase setup.");
         HandOver("RemoteNull");
         return;
     }
@@ -355,7 +370,8 @@ void FirebaseManager::ChoosePlacementDocument() {
 void FirebaseManager::ApplyRemoteSettings() {
     PlaceholderReader& reader = PlaceholderReader::Instance();
     std::shared_ptr<Placeholder> configEntry = reader.getPlceHolderObj(std::string_view(reader.ConfigName));
-    std::shared_ptr<Placeholder> openAdEntry = reader.getPlceHolderObj(std::string_view(reader.OpenAdPlaceHolder));
+    std::shared_ptr<Placeholder> openAdEntry =
+        reader.getPlceHolderObj(std::string_view(reader.OpenAdPlaceHolder));
     Yieldra* sdk = Yieldra::Current();
     const AdType config = configEntry ? configEntry->Config : AdType{};
     if (!configEntry) {
@@ -363,7 +379,8 @@ void FirebaseManager::ApplyRemoteSettings() {
     }
 
     // The summary line lists every applied value, in the order they are applied.
-    std::string summary = std::string("FirebaseFetchData RM :Complete:  TestMode:") + BoolText(config.SDKTestMode);
+    std::string summary =
+        std::string("FirebaseFetchData RM :Complete:  TestMode:") + BoolText(config.SDKTestMode);
     auto note = [&summary](std::string_view label, const auto& value) {
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>) {
             summary += fmt::format(" {}:{}", label, BoolText(value));
@@ -373,8 +390,10 @@ void FirebaseManager::ApplyRemoteSettings() {
     };
 
     if (configEntry) {
-        const int adTimerInter = ClampSeconds("SDK_adTimerInter", config.SDK_adTimerInter, 0, kMaxAdTimerInter);
-        const int openAdWait = ClampSeconds("SDKmaxWaitToShowOpenAd", config.SDKmaxWaitToShowOpenAd, 0, kMaxOpenAdWait);
+        const int adTimerInter =
+            ClampSeconds("SDK_adTimerInter", config.SDK_adTimerInter, 0, kMaxAdTimerInter);
+        const int openAdWait =
+            ClampSeconds("SDKmaxWaitToShowOpenAd", config.SDKmaxWaitToShowOpenAd, 0, kMaxOpenAdWait);
         const int adBreakTimer =
             ClampSeconds("SDKAdBreakTimer", config.SDKAdBreakTimer, kMinAdBreakTimer, kMaxAdBreakTimer);
         GooglePlayReviewManager* review = GooglePlayReviewManager::Instance();
@@ -406,8 +425,8 @@ void FirebaseManager::ApplyRemoteSettings() {
         note("ReviewType", config.ReviewDialogType);
         EnableNativeAds = config.EnableNativeAds;
         note("NativeAds", EnableNativeAds);
-        appliedQualitySwitches_ =
-            QualitySwitches{config.EnableQualityAdjuster, config.KeepCheckingQuality, config.ChangeResolution};
+        appliedQualitySwitches_ = QualitySwitches{config.EnableQualityAdjuster, config.KeepCheckingQuality,
+                                                  config.ChangeResolution};
         if (qualityControl_) {
             qualityControl_->SetRemoteSwitches(config.EnableQualityAdjuster, config.KeepCheckingQuality,
                                                config.ChangeResolution);
@@ -556,7 +575,7 @@ bool FirebaseManager::isQualityPoor() {
 // ---------------------------------------------------------------- remote values
 
 void FirebaseManager::setFirebaseRemoteValuesGameLogicFN(std::function<void()> defaultsHook,
-                                                        std::function<void()> valuesHook) {
+                                                         std::function<void()> valuesHook) {
     customRemoteValuesFuntion = std::move(defaultsHook);
     setGameLogicRemoteValuesFuntion = std::move(valuesHook);
 }
@@ -570,9 +589,10 @@ long long FirebaseManager::GetRemoteLong(const std::string& key, long long defau
     const platform::RemoteConfigValue value = firebase->GetRemoteConfigValue(key);
     const std::optional<std::int64_t> number = value.LongValue();
     if (!number) {
-        SdkLog::LogWarning(kPlace, fmt::format("[Error] Exception while retrieving remote value for key: {}. "
-                                               "Returning default value. Exception: \"{}\" is not a whole number",
-                                               key, value.text));
+        SdkLog::LogWarning(kPlace,
+                           fmt::format("[Error] Exception while retrieving remote value for key: {}. "
+                                       "Returning default value. Exception: \"{}\" is not a whole number",
+                                       key, value.text));
         return defaultValue;
     }
     SdkLog::Log(kPlace, fmt::format("Retrieved remote value for key: {}. Value: {}", key, *number));
@@ -588,12 +608,14 @@ bool FirebaseManager::GetRemoteValueBool(const std::string& key, bool defaultVal
     const platform::RemoteConfigValue value = firebase->GetRemoteConfigValue(key);
     const std::optional<bool> flag = value.BooleanValue();
     if (!flag) {
-        SdkLog::LogWarning(kPlace, fmt::format("[Error] Exception while retrieving remote boolean value for key: {}. "
-                                               "Returning default value. Exception: \"{}\" is not a boolean",
-                                               key, value.text));
+        SdkLog::LogWarning(kPlace,
+                           fmt::format("[Error] Exception while retrieving remote boolean value for key: {}. "
+                                       "Returning default value. Exception: \"{}\" is not a boolean",
+                                       key, value.text));
         return defaultValue;
     }
-    SdkLog::Log(kPlace, fmt::format("Retrieved remote boolean value for key: {}. Value: {}", key, BoolText(*flag)));
+    SdkLog::Log(kPlace,
+                fmt::format("Retrieved remote boolean value for key: {}. Value: {}", key, BoolText(*flag)));
     return *flag;
 }
 
@@ -606,9 +628,10 @@ double FirebaseManager::GetRemoteValueDouble(const std::string& key, double defa
     const platform::RemoteConfigValue value = firebase->GetRemoteConfigValue(key);
     const std::optional<double> number = value.DoubleValue();
     if (!number) {
-        SdkLog::LogWarning(kPlace, fmt::format("[Error] Exception while retrieving remote double value for key: {}. "
-                                               "Returning default value. Exception: \"{}\" is not a number",
-                                               key, value.text));
+        SdkLog::LogWarning(kPlace,
+                           fmt::format("[Error] Exception while retrieving remote double value for key: {}. "
+                                       "Returning default value. Exception: \"{}\" is not a number",
+                                       key, value.text));
         return defaultValue;
     }
     SdkLog::Log(kPlace, fmt::format("Retrieved remote double value for key: {}. Value: {}", key, *number));
@@ -644,23 +667,25 @@ void FirebaseManager::logEvent(const std::string& eventName) {
     });
 }
 
-void FirebaseManager::logEventWithIntValueParameter(const std::string& eventName, const std::string& parameterName,
-                                                    int parameterValue) {
+void FirebaseManager::logEventWithIntValueParameter(const std::string& eventName,
+                                                    const std::string& parameterName, int parameterValue) {
     if (isQualityPoor()) return;
-    if (byteBrewBridge_) byteBrewBridge_->logCustomEvent(eventName, parameterName, std::to_string(parameterValue));
+    if (byteBrewBridge_)
+        byteBrewBridge_->logCustomEvent(eventName, parameterName, std::to_string(parameterValue));
     if (NotReadyForAnalytics()) return;
-    Guarded(fmt::format("[Error] Exception while logging event '{}' with int parameter to Firebase: ", eventName),
-            [&] {
-                if (parameterName.empty()) {
-                    Firebase()->LogEvent(eventName);
-                    SdkLog::Log(kPlace, "[Firebase] Event Logged (without parameters): " + eventName);
-                    return;
-                }
-                Firebase()->LogEvent(eventName, {platform::AnalyticsParameter{
-                                                    parameterName, static_cast<std::int64_t>(parameterValue)}});
-                SdkLog::Log(kPlace, fmt::format("[Firebase] Parameterized Event Logged: {} | {} = {}", eventName,
-                                                parameterName, parameterValue));
-            });
+    Guarded(
+        fmt::format("[Error] Exception while logging event '{}' with int parameter to Firebase: ", eventName),
+        [&] {
+            if (parameterName.empty()) {
+                Firebase()->LogEvent(eventName);
+                SdkLog::Log(kPlace, "[Firebase] Event Logged (without parameters): " + eventName);
+                return;
+            }
+            Firebase()->LogEvent(eventName, {platform::AnalyticsParameter{
+                                                parameterName, static_cast<std::int64_t>(parameterValue)}});
+            SdkLog::Log(kPlace, fmt::format("[Firebase] Parameterized Event Logged: {} | {} = {}", eventName,
+                                            parameterName, parameterValue));
+        });
 }
 
 void FirebaseManager::LogEventWithStringValueParameter(const std::string& eventName,
@@ -669,17 +694,19 @@ void FirebaseManager::LogEventWithStringValueParameter(const std::string& eventN
     if (isQualityPoor()) return;
     if (byteBrewBridge_) byteBrewBridge_->logCustomEvent(eventName, parameterName, parameterValue);
     if (NotReadyForAnalytics()) return;
-    Guarded(fmt::format("[Error] Exception while logging event '{}' with string parameter to Firebase: ", eventName),
-            [&] {
-                if (parameterName.empty() || parameterValue.empty()) {
-                    Firebase()->LogEvent(eventName);
-                    SdkLog::Log(kPlace, "[Firebase] Event Logged (without parameters): " + eventName);
-                    return;
-                }
-                Firebase()->LogEvent(eventName, {platform::AnalyticsParameter{parameterName, parameterValue}});
-                SdkLog::Log(kPlace, "[Firebase] Parameterized Event Logged: " + eventName + " | " + parameterName +
-                                        " = " + parameterValue);
-            });
+    Guarded(
+        fmt::format("[Error] Exception while logging event '{}' with string parameter to Firebase: ",
+                    eventName),
+        [&] {
+            if (parameterName.empty() || parameterValue.empty()) {
+                Firebase()->LogEvent(eventName);
+                SdkLog::Log(kPlace, "[Firebase] Event Logged (without parameters): " + eventName);
+                return;
+            }
+            Firebase()->LogEvent(eventName, {platform::AnalyticsParameter{parameterName, parameterValue}});
+            SdkLog::Log(kPlace, "[Firebase] Parameterized Event Logged: " + eventName + " | " +
+                                    parameterName + " = " + parameterValue);
+        });
 }
 
 void FirebaseManager::logEventWithParameter(const std::string& eventName, const EventParameters& parameters) {
@@ -700,17 +727,20 @@ void FirebaseManager::logLevelProgression(LevelStatus levelStatus, LevelType lev
         const std::string status = EnumName(levelStatus);
         const std::string type = EnumName(levelType);
         const std::string reason = EnumName(levelFailReason);
-        SdkLog::Log(kPlace,
-                    "ProgressionEvent::" + status + ":" + type + ":" + std::to_string(LevelNumber) + ": " + reason);
+        SdkLog::Log(kPlace, "ProgressionEvent::" + status + ":" + type + ":" + std::to_string(LevelNumber) +
+                                ": " + reason);
         currentLevelNumber = LevelNumber;
         currentLevelStatus = status;
         currentLevelType = type;
-        if (byteBrewBridge_) byteBrewBridge_->logLevelProgression(levelStatus, levelType, LevelNumber, levelFailReason);
+        if (byteBrewBridge_)
+            byteBrewBridge_->logLevelProgression(levelStatus, levelType, LevelNumber, levelFailReason);
         const Yieldra* sdk = Yieldra::Current();
         if (!_FirebaseOkToUse || Firebase() == nullptr) {
-            SdkLog::LogWarning(kPlace, "Firebase has issues cannot log Event, Cannot Log Progression Event to Firebase.");
+            SdkLog::LogWarning(
+                kPlace, "Firebase has issues cannot log Event, Cannot Log Progression Event to Firebase.");
         } else if (sdk != nullptr && !sdk->enableFirebaseLogs) {
-            SdkLog::Log(kPlace, "Firebase Custom Logs are Disabled, Cannot Log Progression Event to Firebase.");
+            SdkLog::Log(kPlace,
+                        "Firebase Custom Logs are Disabled, Cannot Log Progression Event to Firebase.");
         } else {
             const int day = sdk != nullptr ? sdk->UserDayPlayingTheGame : 0;
             Firebase()->LogEvent(status, {{"LevelType", type},
@@ -721,7 +751,8 @@ void FirebaseManager::logLevelProgression(LevelStatus levelStatus, LevelType lev
     });
 }
 
-void FirebaseManager::logPowerUpUsage(PowerUpNames powerUpNameStandardized, const std::string& powerUpNameAsPerGame) {
+void FirebaseManager::logPowerUpUsage(PowerUpNames powerUpNameStandardized,
+                                      const std::string& powerUpNameAsPerGame) {
     const std::string standard = EnumName(powerUpNameStandardized);
     SdkLog::Log(kPlace, fmt::format("PowerUp Used::: {} ::: {} ", standard, powerUpNameAsPerGame) +
                             fmt::format("LevelNo: {}, LevelType: {}", currentLevelNumber, currentLevelType));
@@ -761,7 +792,8 @@ void FirebaseManager::LogGameStartTimeOfTheDay() {
 }
 
 void FirebaseManager::LogAdShowRequestedData(int adFormat, Placeholders placeholderName,
-                                             const std::string& subPlaceholder, const std::string& adPlatform) {
+                                             const std::string& subPlaceholder,
+                                             const std::string& adPlatform) {
     (void)adFormat, (void)placeholderName, (void)subPlaceholder, (void)adPlatform;
     if (isQualityPoor() || !_FirebaseOkToUse) return;
 }

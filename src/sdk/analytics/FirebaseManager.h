@@ -65,10 +65,10 @@ public:
     static constexpr double kFetchCacheExpirySeconds = 12.0 * 3600.0;
 
     // Sane ranges of remote intervals and waits (seconds); a value outside is clamped to the nearest end.
-    static constexpr int kMaxAdTimerInter = 3600;        // gap between full-screen ads: at most an hour
-    static constexpr int kMaxOpenAdWait = 30;            // wait for the launch ad before the main menu
-    static constexpr int kMinAdBreakTimer = 10;          // ad-break period: not every frame ...
-    static constexpr int kMaxAdBreakTimer = 3600;        // ... and at most an hour
+    static constexpr int kMaxAdTimerInter = 3600;  // gap between full-screen ads: at most an hour
+    static constexpr int kMaxOpenAdWait = 30;      // wait for the launch ad before the main menu
+    static constexpr int kMinAdBreakTimer = 10;    // ad-break period: not every frame ...
+    static constexpr int kMaxAdBreakTimer = 3600;  // ... and at most an hour
 
     static FirebaseManager& Instance();
     static void ResetInstance();
@@ -109,7 +109,9 @@ public:
     void SetByteBrewBridge(IByteBrewBridge* bridge) { byteBrewBridge_ = bridge; }
     IByteBrewBridge* byteBrewBridge() const { return byteBrewBridge_; }
     // Run once the Firebase dependencies are resolved: the attribution bridge fetches the messaging token.
-    void SetDependenciesResolvedHook(std::function<void()> hook) { dependenciesResolvedHook_ = std::move(hook); }
+    void SetDependenciesResolvedHook(std::function<void()> hook) {
+        dependenciesResolvedHook_ = std::move(hook);
+    }
 
     // ---- start-up and remote configuration
 
@@ -125,7 +127,8 @@ public:
     bool isQualityPoor();
     // Runs the game's defaults hook on `defaults`.
     void callFirebaseCustomDefaults();
-    void setFirebaseRemoteValuesGameLogicFN(std::function<void()> defaultsHook, std::function<void()> valuesHook);
+    void setFirebaseRemoteValuesGameLogicFN(std::function<void()> defaultsHook,
+                                            std::function<void()> valuesHook);
 
     // Remote values: the key's value in the requested type while Firebase is usable, else the default.
     long long GetRemoteLong(const std::string& key, long long defaultValue);

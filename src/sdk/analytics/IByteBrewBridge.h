@@ -19,5 +19,6 @@ public:
                                 const std::string& parameterValue) = 0;
     virtual void logLevelProgression(LevelStatus levelStatus, LevelType levelType, int levelNumber,
                                      LevelFailReason levelFailReason) = 0;
-    virtual void logPowerUpUsage(PowerUpNames powerUpNameStandardized, const std::string& powerUpNameAsPerGame) = 0;
+    virtual void logPowerUpUsage(PowerUpNames powerUpNameStandardized,
+                                 const std::string& powerUpNameAsPerGame) = 0;
 };

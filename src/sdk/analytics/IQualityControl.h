@@ -16,7 +16,8 @@ public:
     virtual ~IQualityControl() = default;
 
     // The remote switches: master switch, periodic checking (with battery polling), resolution halving.
-    virtual void SetRemoteSwitches(bool enableQualityAdjuster, bool keepCheckingQuality, bool changeResolution) = 0;
+    virtual void SetRemoteSwitches(bool enableQualityAdjuster, bool keepCheckingQuality,
+                                   bool changeResolution) = 0;
     virtual bool IsQualityAdjusterEnabled() const = 0;
     // The level applied last is Poor.
     virtual bool IsQualityPoor() const = 0;

@@ -8,7 +8,9 @@
 
 bool RemoteValues::DirectGameplay = false;
 
-RemoteValues* RemoteValues::instance() { return engine::FindObjectOfType<RemoteValues>(true); }
+RemoteValues* RemoteValues::instance() {
+    return engine::FindObjectOfType<RemoteValues>(true);
+}
 
 void RemoteValues::Start() {
     engine::Ref<RemoteValues> self(this);

@@ -24,7 +24,8 @@ public:
     };
 
     // ---- script
-    std::optional<platform::FirebaseDependencyStatus> dependency = platform::FirebaseDependencyStatus::Available;
+    std::optional<platform::FirebaseDependencyStatus> dependency =
+        platform::FirebaseDependencyStatus::Available;
     bool hasRemoteConfig = true;
     platform::FirebaseTaskOutcome defaultsOutcome = platform::FirebaseTaskOutcome::Succeeded;
     bool throwOnDefaults = false;
@@ -50,17 +51,20 @@ public:
     }
     void CreateDefaultApp() override { ++defaultApps; }
     void LogEvent(const std::string& name) override { events.push_back({name, {}}); }
-    void LogEvent(const std::string& name, const std::vector<platform::AnalyticsParameter>& parameters) override {
+    void LogEvent(const std::string& name,
+                  const std::vector<platform::AnalyticsParameter>& parameters) override {
         events.push_back({name, parameters});
     }
-    void SetConsent(const std::vector<std::pair<platform::FirebaseConsentType, platform::FirebaseConsentStatus>>&
-                        value) override {
+    void SetConsent(
+        const std::vector<std::pair<platform::FirebaseConsentType, platform::FirebaseConsentStatus>>& value)
+        override {
         consent = value;
     }
     void SetAnalyticsCollectionEnabled(bool enabled) override { analyticsCollection.push_back(enabled); }
     bool HasRemoteConfig() const override { return hasRemoteConfig; }
-    void SetRemoteConfigDefaults(const std::vector<std::pair<std::string, platform::RemoteConfigDefault>>& values,
-                                 platform::FirebaseTaskCallback onDone) override {
+    void SetRemoteConfigDefaults(
+        const std::vector<std::pair<std::string, platform::RemoteConfigDefault>>& values,
+        platform::FirebaseTaskCallback onDone) override {
         if (throwOnDefaults) throw std::runtime_error("defaults rejected");
         defaultsSet = values;
         onDone({defaultsOutcome, Error(defaultsOutcome, "defaults")});
@@ -102,7 +106,8 @@ public:
                         const std::string& parameterValue) override {
         calls.push_back("logCustomEvent:" + eventName + ":" + parameterName + "=" + parameterValue);
     }
-    void logLevelProgression(LevelStatus status, LevelType type, int number, LevelFailReason reason) override {
+    void logLevelProgression(LevelStatus status, LevelType type, int number,
+                             LevelFailReason reason) override {
         calls.push_back("logLevelProgression:" + EnumName(status) + ":" + EnumName(type) + ":" +
                         std::to_string(number) + ":" + EnumName(reason));
     }

@@ -61,7 +61,8 @@ public:
         SdkServices services;
         services.firebase = &firebase;
         SdkServices::Install(services);
-        engine::SceneManager::Register("MainMenu", 1, [](engine::Scene& scene) { scene.CreateGameObject("Menu"); });
+        engine::SceneManager::Register("MainMenu", 1,
+                                       [](engine::Scene& scene) { scene.CreateGameObject("Menu"); });
         world.scene().name = "Splash";
         world.Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
         openAds = world.Create("OpenAdsManager")->AddComponent<OpenAdsManager>();
@@ -79,9 +80,9 @@ public:
     ~AnalyticsWorld() { ResetSdkStatics(); }
 
     static void SetOnline(bool online) {
-        engine::Application::internetReachability = online
-                                                        ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                        : engine::NetworkReachability::NotReachable;
+        engine::Application::internetReachability =
+            online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                   : engine::NetworkReachability::NotReachable;
     }
 
     FirebaseManager& manager() { return FirebaseManager::Instance(); }

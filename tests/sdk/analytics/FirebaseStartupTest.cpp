@@ -25,14 +25,15 @@ struct HandOverCase {
 
 const HandOverCase kHandOverCases[] = {
     {"Success", [](FakeFirebase&) {}, true, "NormalOperation", true},
-    {"DependenciesUnavailable", [](FakeFirebase& f) { f.dependency = FirebaseDependencyStatus::UnavailableMissing; },
-     true, "DependancyFailed", false},
+    {"DependenciesUnavailable",
+     [](FakeFirebase& f) { f.dependency = FirebaseDependencyStatus::UnavailableMissing; }, true,
+     "DependancyFailed", false},
     {"RemoteConfigMissing", [](FakeFirebase& f) { f.hasRemoteConfig = false; }, true, "RemoteNull", false},
     {"DefaultsFailed", [](FakeFirebase& f) { f.defaultsOutcome = FirebaseTaskOutcome::Failed; }, true,
      "RemoveFaulted", false},
     {"DefaultsThrow", [](FakeFirebase& f) { f.throwOnDefaults = true; }, true, "RemoteException", false},
-    {"FetchFailed", [](FakeFirebase& f) { f.fetchOutcome = FirebaseTaskOutcome::Failed; }, true, "FetchFaulted",
-     false},
+    {"FetchFailed", [](FakeFirebase& f) { f.fetchOutcome = FirebaseTaskOutcome::Failed; }, true,
+     "FetchFaulted", false},
     {"FetchCancelled", [](FakeFirebase& f) { f.fetchOutcome = FirebaseTaskOutcome::Cancelled; }, true,
      "FetchFaulted", false},
     {"ActivateFailed", [](FakeFirebase& f) { f.activateOutcome = FirebaseTaskOutcome::Failed; }, true,
@@ -58,7 +59,8 @@ TEST_P(HandOverTest, HappensOnceFromTheOutcomesCallingPlace) {
     EXPECT_EQ(w.world.log().Records()[static_cast<std::size_t>(first)].message,
               std::string("Yieldra:  : Calling Start Logic From ") + c.place + ".");
     if (std::string(c.place) != "FirebaseFailed") {
-        EXPECT_EQ(w.Count("Calling Start Logic From FirebaseFailed."), 0u) << "the back-up must be called off";
+        EXPECT_EQ(w.Count("Calling Start Logic From FirebaseFailed."), 0u)
+            << "the back-up must be called off";
     }
     EXPECT_EQ(w.manager()._FirebaseOkToUse, c.firebaseUsable);
     // Remote settings arrive only with a completed activation; otherwise the start values stand.
@@ -71,7 +73,7 @@ TEST_P(HandOverTest, HappensOnceFromTheOutcomesCallingPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, HandOverTest, ::testing::ValuesIn(kHandOverCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(FirebaseStartupTest, ConsentIsForwardedForAllFourTypes) {
     for (bool consent : {true, false}) {
@@ -113,7 +115,8 @@ TEST(FirebaseStartupTest, SuccessCreatesTheAppFetchesWithTheTwelveHourCacheAndRu
 TEST(FirebaseStartupTest, EachInitialisationRebuildsTheDefaults) {
     AnalyticsWorld w;
     std::string key = "First";
-    w.manager().setFirebaseRemoteValuesGameLogicFN([&] { w.manager().defaults[key] = std::int64_t{1}; }, nullptr);
+    w.manager().setFirebaseRemoteValuesGameLogicFN([&] { w.manager().defaults[key] = std::int64_t{1}; },
+                                                   nullptr);
     w.InitAndSettle();
     key = "Second";
     w.InitAndSettle();
@@ -122,10 +125,11 @@ TEST(FirebaseStartupTest, EachInitialisationRebuildsTheDefaults) {
 }
 
 TEST(FirebaseStartupTest, AFailingOrMissingGameHookDoesNotStopTheStartUp) {
-    AnalyticsWorld w;
-    w.InitAndSettle();
-    EXPECT_EQ(w.Count("Firebase Default Set Values Funtion is Null, is this intentional?"), 1u);
-
+    {
+        AnalyticsWorld w;
+        w.InitAndSettle();
+        EXPECT_EQ(w.Count("Firebase Default Set Values Funtion is Null, is this intentional?"), 1u);
+    }
     AnalyticsWorld thrown;
     thrown.manager().setFirebaseRemoteValuesGameLogicFN([] { throw std::runtime_error("bad default"); },
                                                         [] { throw std::runtime_error("bad value"); });
@@ -137,10 +141,11 @@ TEST(FirebaseStartupTest, AFailingOrMissingGameHookDoesNotStopTheStartUp) {
 }
 
 TEST(FirebaseStartupTest, AStartAfterTheNoInternetDialogRestartsTheAdNetworks) {
-    AnalyticsWorld w;
-    w.InitAndSettle(/*wasInternetOff=*/true);
-    EXPECT_TRUE(w.openAds->InitSDKManually);
-
+    {
+        AnalyticsWorld w;
+        w.InitAndSettle(/*wasInternetOff=*/true);
+        EXPECT_TRUE(w.openAds->InitSDKManually);
+    }
     AnalyticsWorld failed;
     failed.firebase.fetchOutcome = FirebaseTaskOutcome::Failed;
     failed.InitAndSettle(true);
@@ -161,7 +166,8 @@ TEST(FirebaseStartupTest, AnAnswerAfterTheManagerWasDroppedIsIgnored) {
     std::function<void(platform::FirebaseDependencyStatus)> late;
     struct Holding : FakeFirebase {
         std::function<void(platform::FirebaseDependencyStatus)>* slot = nullptr;
-        void CheckAndFixDependencies(std::function<void(platform::FirebaseDependencyStatus)> onDone) override {
+        void CheckAndFixDependencies(
+            std::function<void(platform::FirebaseDependencyStatus)> onDone) override {
             *slot = std::move(onDone);
         }
     } holding;

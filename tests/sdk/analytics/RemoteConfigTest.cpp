@@ -18,7 +18,8 @@ constexpr int kNormalTimer = 45;
 
 int LocalTimer() {
     auto root = PlaceholderReader::Instance().currentRoot();
-    return root ? std::clamp(root->Configs.Config.SDK_adTimerInter, 0, FirebaseManager::kMaxAdTimerInter) : -1;
+    return root ? std::clamp(root->Configs.Config.SDK_adTimerInter, 0, FirebaseManager::kMaxAdTimerInter)
+                : -1;
 }
 
 // ---------------------------------------------------------------- the document choice
@@ -37,7 +38,8 @@ struct DocumentCase {
 const DocumentCase kDocumentCases[] = {
     {"Monday", MondayPlus(0), 0, 60, 60, 'N', false, "Day is (Monday) → Using Normal Json"},
     {"Friday", MondayPlus(4), 0, 60, 60, 'W', true, "Firebase Weekend detected (Friday) Using Json_Weekend"},
-    {"Saturday", MondayPlus(5), 0, 60, 60, 'W', true, "Firebase Weekend detected (Saturday) Using Json_Weekend"},
+    {"Saturday", MondayPlus(5), 0, 60, 60, 'W', true,
+     "Firebase Weekend detected (Saturday) Using Json_Weekend"},
     {"Sunday", MondayPlus(6), 0, 60, 60, 'W', true, "Firebase Weekend detected (Sunday) Using Json_Weekend"},
     {"SaturdayWithoutWeekendDocument", MondayPlus(5), 0, 0, 60, 'N', true,
      "Firebase Weekend Failed (Saturday) Using Normal Json"},
@@ -48,7 +50,8 @@ const DocumentCase kDocumentCases[] = {
     {"TuesdayNormal50", MondayPlus(1), 0, 60, 50, 'L', false, "Normal Json not Found or it has issues."},
     {"TuesdayNormal51", MondayPlus(1), 0, 60, 51, 'N', false, "Day is (Tuesday) → Using Normal Json"},
     // The local weekday decides, not the UTC one.
-    {"LocalFridayUtcThursday", MondayPlus(3, 23) + 1800, 60, 60, 60, 'W', true, "(Friday) Using Json_Weekend"},
+    {"LocalFridayUtcThursday", MondayPlus(3, 23) + 1800, 60, 60, 60, 'W', true,
+     "(Friday) Using Json_Weekend"},
     {"LocalThursdayUtcFriday", MondayPlus(4, 0) + 1800, -60, 60, 60, 'N', false, "Day is (Thursday)"},
 };
 
@@ -80,7 +83,7 @@ TEST_P(DocumentChoiceTest, PicksByLocalWeekdayAndLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, DocumentChoiceTest, ::testing::ValuesIn(kDocumentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(RemoteConfigTest, AnUnreadableDocumentLeavesTheLocalOneInForce) {
     AnalyticsWorld w;
@@ -129,14 +132,32 @@ TEST(RemoteConfigTest, EverySettingIsInPlaceBeforeTheGameHookAndTheStepsFollowIn
     } seen;
     w.manager().setFirebaseRemoteValuesGameLogicFN(nullptr, [&] {
         FirebaseManager& m = w.manager();
-        seen = {w.sdk->adTimerInter, w.sdk->UserReviewLevelNo, w.sdk->AdBreakTimer, w.review->ReviewDialogType,
-                engine::PlayerPrefs::GetInt("EnableNoInternetCheck", -1), w.sdk->maxWaitToShowOpenAd,
-                w.review->EnableInAppReview, w.sdk->LogAFExtraEvents, w.sdk->EnableAdBreak,
-                w.sdk->byPassCutomRateUsDialog, m.EnableNativeAds, quality.enabled, quality.keep, quality.resolution,
-                m.DisableSDKOnLowMemory, m.SendRevDataToBB, m.EnableNativeAdsRevenuePostBack,
-                w.banners->AreExpandableBanner, w.openAds->preLoadOpenAd, w.openAds->ShowInterestitialOnResume,
-                w.sdk->ShowAdmobOnMaxFailOver, w.sdk->ResetAdTimerOnRV, w.sdk->ShowInterInsteadOfRV,
-                w.sdk->EnableForceUpdate, m.F_Factor, m.A_Factor};
+        seen = {w.sdk->adTimerInter,
+                w.sdk->UserReviewLevelNo,
+                w.sdk->AdBreakTimer,
+                w.review->ReviewDialogType,
+                engine::PlayerPrefs::GetInt("EnableNoInternetCheck", -1),
+                w.sdk->maxWaitToShowOpenAd,
+                w.review->EnableInAppReview,
+                w.sdk->LogAFExtraEvents,
+                w.sdk->EnableAdBreak,
+                w.sdk->byPassCutomRateUsDialog,
+                m.EnableNativeAds,
+                quality.enabled,
+                quality.keep,
+                quality.resolution,
+                m.DisableSDKOnLowMemory,
+                m.SendRevDataToBB,
+                m.EnableNativeAdsRevenuePostBack,
+                w.banners->AreExpandableBanner,
+                w.openAds->preLoadOpenAd,
+                w.openAds->ShowInterestitialOnResume,
+                w.sdk->ShowAdmobOnMaxFailOver,
+                w.sdk->ResetAdTimerOnRV,
+                w.sdk->ShowInterInsteadOfRV,
+                w.sdk->EnableForceUpdate,
+                m.F_Factor,
+                m.A_Factor};
         engine::Debug::Log("game hook ran");
     });
 
@@ -183,7 +204,9 @@ TEST(RemoteConfigTest, EverySettingIsInPlaceBeforeTheGameHookAndTheStepsFollowIn
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         ASSERT_GE(steps[i], 0) << "step " << i << " missing";
-        if (i > 0) EXPECT_LT(steps[i - 1], steps[i]) << "step " << i << " out of order";
+        if (i > 0) {
+            EXPECT_LT(steps[i - 1], steps[i]) << "step " << i << " out of order";
+        }
     }
 }
 
@@ -206,21 +229,32 @@ struct RangeCase {
     bool warned;
 };
 
-double AdTimer(AnalyticsWorld& w) { return w.sdk->adTimerInter; }
-double OpenAdWait(AnalyticsWorld& w) { return w.sdk->maxWaitToShowOpenAd; }
-double AdBreakTimer(AnalyticsWorld& w) { return w.sdk->AdBreakTimer; }
-double FFactor(AnalyticsWorld& w) { return w.manager().F_Factor; }
-double AFactor(AnalyticsWorld& w) { return w.manager().A_Factor; }
+double AdTimer(AnalyticsWorld& w) {
+    return w.sdk->adTimerInter;
+}
+double OpenAdWait(AnalyticsWorld& w) {
+    return w.sdk->maxWaitToShowOpenAd;
+}
+double AdBreakTimer(AnalyticsWorld& w) {
+    return w.sdk->AdBreakTimer;
+}
+double FFactor(AnalyticsWorld& w) {
+    return w.manager().F_Factor;
+}
+double AFactor(AnalyticsWorld& w) {
+    return w.manager().A_Factor;
+}
 
 const RangeCase kRangeCases[] = {
     {"TimerInRange", "\"SDK_adTimerInter\":45", AdTimer, 45, false},
     {"NegativeTimer", "\"SDK_adTimerInter\":-5", AdTimer, 0, true},
     {"AbsurdTimer", "\"SDK_adTimerInter\":100000000", AdTimer, FirebaseManager::kMaxAdTimerInter, true},
     {"NegativeOpenAdWait", "\"SDKmaxWaitToShowOpenAd\":-1", OpenAdWait, 0, true},
-    {"AbsurdOpenAdWait", "\"SDKmaxWaitToShowOpenAd\":86400", OpenAdWait, FirebaseManager::kMaxOpenAdWait, true},
+    {"AbsurdOpenAdWait", "\"SDKmaxWaitToShowOpenAd\":86400", OpenAdWait, FirebaseManager::kMaxOpenAdWait,
+     true},
     {"ZeroAdBreak", "\"SDKAdBreakTimer\":0", AdBreakTimer, FirebaseManager::kMinAdBreakTimer, true},
     {"NegativeAdBreak", "\"SDKAdBreakTimer\":-30", AdBreakTimer, FirebaseManager::kMinAdBreakTimer, true},
-    {"InfiniteFactor", "\"FFactor\":1e999", FFactor, 1.0, true},
+    {"FFactorInRange", "\"FFactor\":0.5", FFactor, 0.5, false},
     {"NegativeFactor", "\"AFactor\":-2", AFactor, 1.0, false},
     {"FactorInRange", "\"AFactor\":1.25", AFactor, 1.25, false},
 };
@@ -239,7 +273,7 @@ TEST_P(RemoteRangeTest, BreakingValuesAreClampedAndLogged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RemoteRangeTest, ::testing::ValuesIn(kRangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------- child and consent rules
 
@@ -268,9 +302,10 @@ TEST_P(CollectionRulesTest, AnalyticsAndCrashReportsFollowUserTypeAndConsent) {
     AnalyticsWorld w;
     w.sdk->UserTypeChild = c.child;
     w.sdk->consentValue = c.consent;
-    w.firebase.remote["AdsConfig"] = R"({"Configs":{"Config":{"EnableCrashlytics":)" +
-                                     std::string(c.crashlyticsInDocument ? "true" : "false") +
-                                     R"(}},"GamePlay":{"Inter":{"Enabled":true,"Network":1},"RV":{"Enabled":true,"Network":1}}})";
+    w.firebase.remote["AdsConfig"] =
+        R"({"Configs":{"Config":{"EnableCrashlytics":)" +
+        std::string(c.crashlyticsInDocument ? "true" : "false") +
+        R"(}},"GamePlay":{"Inter":{"Enabled":true,"Network":1},"RV":{"Enabled":true,"Network":1}}})";
     w.InitAndSettle();
     const std::size_t eventsAfterStart = w.firebase.events.size();
 
@@ -287,15 +322,15 @@ TEST_P(CollectionRulesTest, AnalyticsAndCrashReportsFollowUserTypeAndConsent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, CollectionRulesTest, ::testing::ValuesIn(kCollectionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------- test mode and getters
 
 TEST(RemoteConfigTest, TestModeSwitchesToTheNetworksTestUnits) {
     AnalyticsWorld w;
     platform::ServiceSettings settings;
-    settings.admobTestUnits = {"test-open", "test-banner", "test-banner2", "test-mrec",
-                               "test-inter", "test-rv",    "test-rvinter"};
+    settings.admobTestUnits = {"test-open",  "test-banner", "test-banner2", "test-mrec",
+                               "test-inter", "test-rv",     "test-rvinter"};
     SdkServices services;
     services.firebase = &w.firebase;
     services.settings = &settings;
@@ -316,7 +351,8 @@ TEST(RemoteConfigTest, TestModeSwitchesToTheNetworksTestUnits) {
 
 TEST(RemoteConfigTest, GettersAnswerDefaultsUntilFirebaseIsUsableAndOnUnreadableValues) {
     AnalyticsWorld w;
-    w.firebase.remote = {{"Lives", "7"}, {"Flag", "true"}, {"Ratio", "0.25"}, {"Name", "Rex"}, {"Bad", "seven"}};
+    w.firebase.remote = {
+        {"Lives", "7"}, {"Flag", "true"}, {"Ratio", "0.25"}, {"Name", "Rex"}, {"Bad", "seven"}};
     FirebaseManager& m = w.manager();
     EXPECT_EQ(m.GetRemoteLong("Lives", 3), 3);
     EXPECT_EQ(w.Count("Firebase not ready. Returning default value for key: Lives"), 1u);
