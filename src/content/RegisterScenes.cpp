@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/MainMenuPlaceholder.h"
+#include "content/PlaygroundScene.h"
 #include "content/SplashScene.h"
 #include "engine/core/SceneManager.h"
 
@@ -13,6 +14,8 @@ void RegisterScenes() {
                                    &SplashScene::Build);
     engine::SceneManager::Register(std::string(MainMenuPlaceholder::kName), MainMenuPlaceholder::kBuildIndex,
                                    &MainMenuPlaceholder::Build);
+    engine::SceneManager::Register(std::string(PlaygroundScene::kName), PlaygroundScene::kBuildIndex,
+                                   &PlaygroundScene::Build);
 }
 
 }  // namespace content

@@ -1,0 +1,281 @@
+#include "content/PlaygroundScene.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "gameplay/combat/AmmoScript.h"
+#include "gameplay/combat/CashScript.h"
+#include "gameplay/combat/MedkitScript.h"
+#include "gameplay/player/CharacterRoster.h"
+#include "gameplay/player/Human.h"
+#include "gameplay/player/MeatScript.h"
+#include "gameplay/player/PlayerRig.h"
+#include "gameplay/vehicles/AirplaneController.h"
+#include "gameplay/vehicles/AirplaneGunController.h"
+#include "gameplay/vehicles/BoatController.h"
+#include "gameplay/vehicles/CarComponents.h"
+#include "gameplay/vehicles/CarInteraction.h"
+#include "gameplay/vehicles/DoorScript.h"
+#include "gameplay/vehicles/DrivableCar.h"
+#include "gameplay/vehicles/HelicopterController.h"
+#include "gameplay/vehicles/HelicopterGunController.h"
+#include "gameplay/vehicles/InteractionObject.h"
+#include "gameplay/vehicles/KeyScript.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kWaterLayer = 4;
+constexpr int kDoorKey = 7;
+
+const Color kGround(0.45f, 0.47f, 0.42f);
+const Color kConcrete(0.62f, 0.62f, 0.60f);
+const Color kWall(0.55f, 0.35f, 0.30f);
+const Color kWater(0.20f, 0.45f, 0.80f, 0.6f);
+const Color kMarker(0.95f, 0.80f, 0.20f, 0.8f);
+
+void Draw(GameObject& object, engine::PrimitiveType type, const Color& color) {
+    object.AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::PrimitiveMesh::Shared(type));
+    object.AddComponent<engine::MeshRenderer>()->material().SetColor(color);
+}
+
+GameObject* Object(engine::Scene& scene, GameObject* parent, std::string name, const Vector3& position,
+                   const Quaternion& rotation = Quaternion::identity()) {
+    GameObject* object = scene.CreateGameObject(std::move(name));
+    if (parent) object->transform().SetParent(&parent->transform(), false);
+    object->transform().SetPositionAndRotation(position, rotation);
+    return object;
+}
+
+// A solid box drawn at its own size: the collider takes the size, a child mesh the scale.
+GameObject* SolidBox(engine::Scene& scene, GameObject* parent, std::string name, const Vector3& centre,
+                     const Vector3& size, const Color& color, const Quaternion& rotation = Quaternion::identity()) {
+    GameObject* box = Object(scene, parent, std::move(name), centre, rotation);
+    box->AddComponent<engine::BoxCollider>()->SetSize(size);
+    GameObject* mesh = Object(scene, box, "Mesh", centre, rotation);
+    mesh->transform().SetLocalScale(size);
+    Draw(*mesh, engine::PrimitiveType::Cube, color);
+    return box;
+}
+
+// A trigger volume with a tag, its box standing on the ground at `base` (size.y tall).
+GameObject* Volume(engine::Scene& scene, GameObject* parent, std::string name, const std::string& tag,
+                   const Vector3& base, const Vector3& size) {
+    GameObject* volume = Object(scene, parent, std::move(name), base);
+    volume->tag = tag;
+    auto* box = volume->AddComponent<engine::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize(size);
+    box->SetCenter({0.0f, size.y * 0.5f, 0.0f});
+    return volume;
+}
+
+// A flat marker on the ground showing where a volume lies, and a small drawn body above it.
+void Marker(engine::Scene& scene, GameObject& volume, const Vector3& size, engine::PrimitiveType body,
+            const Vector3& bodySize, const Color& color) {
+    GameObject* pad = Object(scene, &volume, "Pad", volume.transform().position() + Vector3(0, 0.01f, 0));
+    pad->transform().SetLocalScale({size.x, 0.02f, size.z});
+    Draw(*pad, engine::PrimitiveType::Cube, kMarker);
+    GameObject* shape = Object(scene, &volume, "Body", volume.transform().position() + Vector3(0, bodySize.y * 0.5f, 0));
+    shape->transform().SetLocalScale(bodySize);
+    Draw(*shape, body, color);
+}
+
+// A ramp: a slab whose top surface runs from `from` up to `to` (both on its centre line), `width` wide.
+GameObject* Ramp(engine::Scene& scene, GameObject* parent, std::string name, const Vector3& from, const Vector3& to,
+                 float width, bool alongX) {
+    const Vector3 along = to - from;
+    const float length = along.magnitude();
+    const Vector3 axis = alongX ? Vector3::right() : Vector3::forward();
+    const Quaternion tilt = Quaternion::FromToRotation(axis, along.normalized());
+    const float thickness = 0.3f;
+    const Vector3 normal = tilt * Vector3::up();
+    const Vector3 centre = (from + to) * 0.5f - normal * (thickness * 0.5f);
+    const Vector3 size = alongX ? Vector3(length, thickness, width) : Vector3(width, thickness, length);
+    return SolidBox(scene, parent, std::move(name), centre, size, kConcrete, tilt);
+}
+
+GameObject* Dummy(engine::Scene& scene, GameObject* parent, const std::string& name, const std::string& tag,
+                  const Vector3& position, const Color& color) {
+    GameObject* dummy = Object(scene, parent, name, position);
+    dummy->tag = tag;
+    dummy->AddComponent<MetroSandbox::Human>()->Health = 100;
+    auto* reach = dummy->AddComponent<engine::CapsuleCollider>();
+    reach->SetIsTrigger(true);
+    reach->SetRadius(1.3f);
+    reach->SetHeight(2.0f);
+    reach->SetCenter({0.0f, 1.0f, 0.0f});
+    GameObject* body = Object(scene, dummy, "Body", position);
+    auto* solid = body->AddComponent<engine::CapsuleCollider>();
+    solid->SetRadius(0.3f);
+    solid->SetHeight(1.8f);
+    solid->SetCenter({0.0f, 0.9f, 0.0f});
+    GameObject* mesh = Object(scene, body, "Mesh", position + Vector3(0, 0.9f, 0));
+    mesh->transform().SetLocalScale({0.6f, 0.9f, 0.6f});
+    Draw(*mesh, engine::PrimitiveType::Capsule, color);
+    return dummy;
+}
+
+// The drivable car spawned from a parked car: a box with the car's controller stand-in and its exit point.
+engine::Prefab DrivableCarPrefab() {
+    return engine::Prefab("DrivableCar", [](GameObject& root) {
+        engine::Scene& scene = *root.scene();
+        root.AddComponent<MetroSandbox::DrivableCar>();
+        auto* components = root.AddComponent<MetroSandbox::CarComponents>();
+        GameObject* out = scene.CreateGameObject("GettingOutPoint");
+        out->transform().SetParent(&root.transform(), false);
+        out->transform().SetLocalPosition({-2.2f, 0.0f, 0.0f});
+        components->gettingOutPoint = &out->transform();
+        GameObject* body = scene.CreateGameObject("Body");
+        body->transform().SetParent(&root.transform(), false);
+        body->transform().SetLocalPosition({0.0f, 0.75f, 0.0f});
+        body->transform().SetLocalScale({1.9f, 1.3f, 4.2f});
+        Draw(*body, engine::PrimitiveType::Cube, Color(0.8f, 0.1f, 0.1f));
+    });
+}
+
+void BuildLevel(engine::Scene& scene, GameObject* env) {
+    using P = PlaygroundScene;
+    // Ground around the pool's hole, the pool floor and the way out of it.
+    SolidBox(scene, env, "Ground_West", {-11.0f, -0.5f, 0.0f}, {38.0f, 1.0f, 60.0f}, kGround);
+    SolidBox(scene, env, "Ground_East", {23.0f, -0.5f, 0.0f}, {14.0f, 1.0f, 60.0f}, kGround);
+    SolidBox(scene, env, "Ground_North", {12.0f, -0.5f, 17.0f}, {8.0f, 1.0f, 26.0f}, kGround);
+    SolidBox(scene, env, "Ground_South", {12.0f, -0.5f, -17.0f}, {8.0f, 1.0f, 26.0f}, kGround);
+    SolidBox(scene, env, "PoolFloor", {12.0f, -P::kPoolDepth - 0.5f, 0.0f}, {8.0f, 1.0f, 8.0f}, kConcrete);
+    Ramp(scene, env, "PoolRamp", {12.0f, -P::kPoolDepth, 0.0f}, {P::kPoolMaxX, 0.0f, 0.0f}, 8.0f, true);
+    GameObject* water = Object(scene, env, "Pool", {12.0f, 0.0f, 0.0f});
+    water->tag = "Water";
+    water->layer = kWaterLayer;
+    auto* volume = water->AddComponent<engine::BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetSize({P::kPoolMaxX - P::kPoolMinX, P::kPoolDepth, 2.0f * P::kPoolHalfZ});
+    volume->SetCenter({0.0f, -P::kPoolDepth * 0.5f, 0.0f});
+    GameObject* surface = Object(scene, water, "Surface", {12.0f, -0.05f, 0.0f});
+    surface->transform().SetLocalScale({8.0f, 0.05f, 8.0f});
+    Draw(*surface, engine::PrimitiveType::Cube, kWater);
+
+    // Walls of the yard.
+    SolidBox(scene, env, "Wall_North", {0.0f, 1.5f, 30.5f}, {62.0f, 3.0f, 1.0f}, kWall);
+    SolidBox(scene, env, "Wall_South", {0.0f, 1.5f, -30.5f}, {62.0f, 3.0f, 1.0f}, kWall);
+    SolidBox(scene, env, "Wall_East", {30.5f, 1.5f, 0.0f}, {1.0f, 3.0f, 60.0f}, kWall);
+    SolidBox(scene, env, "Wall_West", {-30.5f, 1.5f, 0.0f}, {1.0f, 3.0f, 60.0f}, kWall);
+
+    // The walking course: a step, a ramp and a platform.
+    SolidBox(scene, env, "Step", {0.0f, 0.125f, 6.0f}, {4.0f, 0.25f, 2.0f}, kConcrete);
+    Ramp(scene, env, "Ramp", {0.0f, 0.0f, 10.0f}, {0.0f, 2.0f, 18.0f}, 4.0f, false);
+    SolidBox(scene, env, "Platform", {0.0f, 1.0f, 20.0f}, {4.0f, 2.0f, 4.0f}, kConcrete);
+
+    // Ledges: 7 m (a landing from it kills) and 5 m (survived), reached by a ramp.
+    Ramp(scene, env, "LedgeRamp", {-22.0f, 0.0f, -14.0f}, {-22.0f, P::kHighLedge, 2.0f}, 4.0f, false);
+    SolidBox(scene, env, "HighLedge", {-22.0f, P::kHighLedge * 0.5f, 5.0f}, {6.0f, P::kHighLedge, 6.0f}, kWall);
+    SolidBox(scene, env, "LowLedge", {-17.0f, P::kLowLedge * 0.5f, 5.0f}, {4.0f, P::kLowLedge, 6.0f}, kConcrete);
+}
+
+void BuildInteractions(engine::Scene& scene, GameObject* env) {
+    const float x = -8.0f;
+    const Vector3 pad(1.6f, 2.0f, 1.6f);
+
+    GameObject* door = Volume(scene, env, "Door", "Door", {x, 0.0f, -12.0f}, pad);
+    auto* doorScript = door->AddComponent<MetroSandbox::DoorScript>();
+    doorScript->isLocked = true;
+    doorScript->KeyID_ToOpen = kDoorKey;
+    doorScript->doorType = "Wood";
+    doorScript->doorMaterial = "Wooden";
+    Marker(scene, *door, pad, engine::PrimitiveType::Cube, {1.2f, 2.2f, 0.15f}, Color(0.5f, 0.3f, 0.1f));
+
+    GameObject* key = Volume(scene, env, "IronDoorKey", "Item", {x, 0.0f, -9.0f}, pad);
+    auto* keyScript = key->AddComponent<MetroSandbox::KeyScript>();
+    keyScript->Key_ID = kDoorKey;
+    keyScript->Name = "IronDoorKey";
+    Marker(scene, *key, pad, engine::PrimitiveType::Cube, {0.3f, 0.1f, 0.15f}, Color(0.9f, 0.8f, 0.2f));
+
+    GameObject* bed = Volume(scene, env, "Bed", "Bed", {x, 0.0f, -6.0f}, pad);
+    Marker(scene, *bed, pad, engine::PrimitiveType::Cube, {1.0f, 0.4f, 2.0f}, Color(0.8f, 0.8f, 0.9f));
+
+    GameObject* helicopter = Volume(scene, env, "Helicopter", "Helicopter", {x - 1.0f, 0.0f, -2.0f}, {3.0f, 3.0f, 3.0f});
+    auto* heli = helicopter->AddComponent<MetroSandbox::HelicopterController>();
+    auto* heliGun = helicopter->AddComponent<MetroSandbox::HelicopterGunController>();
+    heliGun->SetEnabled(false);
+    heli->helicopterGunController = heliGun;
+    heli->playerGetOutPoint = &Object(scene, helicopter, "GetOutPoint", {x + 1.5f, 0.0f, -2.0f})->transform();
+    Marker(scene, *helicopter, {3.0f, 3.0f, 3.0f}, engine::PrimitiveType::Sphere, {2.0f, 1.6f, 3.0f},
+           Color(0.2f, 0.3f, 0.2f));
+
+    GameObject* airplane = Volume(scene, env, "Airplane", "Airplane", {x - 1.0f, 0.0f, 3.0f}, {3.0f, 3.0f, 3.0f});
+    auto* plane = airplane->AddComponent<MetroSandbox::AirplaneController>();
+    auto* planeGun = airplane->AddComponent<MetroSandbox::AirplaneGunController>();
+    planeGun->SetEnabled(false);
+    plane->airplaneGunController = planeGun;
+    plane->playerGetOutPoint = &Object(scene, airplane, "GetOutPoint", {x + 1.5f, 0.0f, 3.0f})->transform();
+    Marker(scene, *airplane, {3.0f, 3.0f, 3.0f}, engine::PrimitiveType::Cube, {4.0f, 0.3f, 1.0f},
+           Color(0.7f, 0.7f, 0.75f));
+
+    GameObject* car = Volume(scene, env, "ParkedCar", "Car", {x - 1.0f, 0.0f, 8.0f}, {3.0f, 2.0f, 5.0f});
+    car->AddComponent<MetroSandbox::CarInteraction>()->Car = DrivableCarPrefab();
+    Marker(scene, *car, {3.0f, 2.0f, 5.0f}, engine::PrimitiveType::Cube, {1.9f, 1.3f, 4.2f}, Color(0.8f, 0.1f, 0.1f));
+
+    // A parked bike with no bike of its own yet: the bike physics brings the ridden bike.
+    GameObject* bike = Volume(scene, env, "ParkedBike", "Bike", {x, 0.0f, 12.0f}, pad);
+    bike->AddComponent<MetroSandbox::InteractionObject>()->isAd = false;
+    Marker(scene, *bike, pad, engine::PrimitiveType::Cube, {0.3f, 1.0f, 1.8f}, Color(0.1f, 0.1f, 0.1f));
+
+    GameObject* boat = Volume(scene, env, "Boat", "Boat", {12.0f, 0.0f, 5.2f}, {3.0f, 2.0f, 1.6f});
+    auto* boatScript = boat->AddComponent<MetroSandbox::BoatController>();
+    boatScript->playerGetOutPoint = &Object(scene, boat, "GetOutPoint", {12.0f, 0.0f, 6.5f})->transform();
+    Marker(scene, *boat, {3.0f, 2.0f, 1.6f}, engine::PrimitiveType::Cube, {1.6f, 0.6f, 3.5f}, Color(0.9f, 0.9f, 0.95f));
+
+    const Vector3 small(0.8f, 1.0f, 0.8f);
+    GameObject* medkit = Volume(scene, env, "Medkit", "Medkit", {x, 0.0f, 15.0f}, small);
+    medkit->AddComponent<MetroSandbox::MedkitScript>();
+    Marker(scene, *medkit, small, engine::PrimitiveType::Cube, {0.4f, 0.3f, 0.4f}, Color(0.9f, 0.1f, 0.1f));
+    GameObject* ammo = Volume(scene, env, "Ammo", "Ammo", {x, 0.0f, 17.0f}, small);
+    ammo->AddComponent<MetroSandbox::AmmoScript>()->AmmoWeaponType = MetroSandbox::WeaponType::Pistol1;
+    Marker(scene, *ammo, small, engine::PrimitiveType::Cube, {0.3f, 0.2f, 0.5f}, Color(0.4f, 0.4f, 0.1f));
+    GameObject* cash = Volume(scene, env, "Cash", "Cash", {x, 0.0f, 19.0f}, small);
+    cash->AddComponent<MetroSandbox::CashScript>()->isGainable = true;
+    Marker(scene, *cash, small, engine::PrimitiveType::Cylinder, {0.5f, 0.05f, 0.5f}, Color(0.2f, 0.8f, 0.2f));
+    GameObject* meat = Volume(scene, env, "Meat", "Meat", {x, 0.0f, 21.0f}, small);
+    meat->AddComponent<MetroSandbox::MeatScript>()->isGainable = true;
+    Marker(scene, *meat, small, engine::PrimitiveType::Sphere, {0.4f, 0.3f, 0.5f}, Color(0.7f, 0.2f, 0.2f));
+
+    Dummy(scene, env, "TrainingDummy", "Character", PlaygroundScene::kDummy, Color(0.9f, 0.6f, 0.3f));
+    Dummy(scene, env, "EnemyDummy", "Enemy", {-4.0f, 0.0f, 12.0f}, Color(0.6f, 0.1f, 0.1f));
+}
+
+}  // namespace
+
+void PlaygroundScene::Build(engine::Scene& scene) {
+    engine::Engine::ConstructionScope batch;
+    GameObject* environment = scene.CreateGameObject("Environment");
+    BuildLevel(scene, environment);
+    BuildInteractions(scene, environment);
+
+    MetroSandbox::PlayerRigOptions options;
+    options.spawnPosition = kSpawn;
+    options.roster = MetroSandbox::CharacterRoster::Load();
+    options.environment = environment;
+    options.walkSpeed = 2.0f;
+    options.sprintSpeed = 5.335f;
+    MetroSandbox::PlayerRig::Build(scene, options);
+}
+
+}  // namespace content

@@ -1,0 +1,39 @@
+#pragma once
+// "Playground": a small test level for the player on foot. The player starts at the origin facing +z, with
+// the managers, HUD and camera of PlayerRig and the character roster of the assets.
+//
+// Layout (metres; x right, z forward, ground at y = 0, a 60 x 60 yard inside four walls):
+//   a 0.25 m step across the path at z = 6, a ramp from z = 10 up to a 2 m platform at z = 18..22;
+//   a pool east of the start (x 8..16, z -4..4, surface at y = 0, 1.5 m deep) whose "Water" volume covers it,
+//   with a ramp out on its east side, and a boat floating in it;
+//   a row of interaction volumes along x = -8, one per tag the player reacts to (door with its key, bed,
+//   helicopter, airplane, car, bike, and the pickups medkit, ammo, cash, meat);
+//   a training dummy (a Human tagged "Character") at (4, 0, 12) and a second one tagged "Enemy";
+//   a 7 m ledge (landing from it is deadly) and a 5 m ledge, reached by a ramp at x = -22.
+// Built from code and the assets' roster, animation controller and sound table.
+
+#include <string_view>
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace content {
+
+class PlaygroundScene {
+public:
+    static constexpr std::string_view kName = "Playground";
+    static constexpr int kBuildIndex = 3;
+
+    // Places of interest, for the autoplay script and tests.
+    static constexpr engine::Vector3 kSpawn{0.0f, 0.0f, 0.0f};
+    static constexpr engine::Vector3 kDummy{4.0f, 0.0f, 12.0f};
+    static constexpr float kPoolMinX = 8.0f, kPoolMaxX = 16.0f, kPoolHalfZ = 4.0f, kPoolDepth = 1.5f;
+    static constexpr float kHighLedge = 7.0f, kLowLedge = 5.0f;
+
+    static void Build(engine::Scene& scene);
+};
+
+}  // namespace content

@@ -1,0 +1,352 @@
+#include "gameplay/player/PlayerRig.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Debug.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/storage/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "gameplay/combat/FireScript.h"
+#include "gameplay/hud/AudioManager.h"
+#include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/hud/InventoryManager.h"
+#include "gameplay/hud/InventoryUIController.h"
+#include "gameplay/hud/MapAndRadarManager.h"
+#include "gameplay/missions/NavmeshPathDraw.h"
+#include "gameplay/missions/ObjectiveManager.h"
+#include "gameplay/player/AdvancedTPSCamera.h"
+#include "gameplay/player/CharacterWeaponSelector.h"
+#include "gameplay/player/GameManager.h"
+#include "gameplay/player/HeroController.h"
+#include "gameplay/player/SimpleJoystick.h"
+#include "gameplay/player/ThirdPersonController.h"
+
+namespace MetroSandbox {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+GameObject* Child(engine::Scene& scene, GameObject& parent, std::string name, const Vector3& localPosition = {},
+                  bool active = true) {
+    GameObject* child = scene.CreateGameObject(std::move(name));
+    child->layer = parent.layer;
+    child->transform().SetParent(&parent.transform(), false);
+    child->transform().SetLocalPosition(localPosition);
+    if (!active) child->SetActive(false);
+    return child;
+}
+
+// A drawn primitive on `object`, scaled by `size` through a child so the object itself keeps scale 1.
+GameObject* Visual(engine::Scene& scene, GameObject& object, engine::PrimitiveType type, const Vector3& size,
+                   const Vector3& offset, const Color& color) {
+    GameObject* mesh = Child(scene, object, "Mesh", offset);
+    mesh->transform().SetLocalScale(size);
+    mesh->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::PrimitiveMesh::Shared(type));
+    mesh->AddComponent<engine::MeshRenderer>()->material().SetColor(color);
+    return mesh;
+}
+
+// A UI child with its rectangle anchored at `anchor` (normalised), offset by `position` pixels.
+GameObject* Widget(engine::Scene& scene, GameObject& parent, std::string name, Vector2 anchor, Vector2 position,
+                   Vector2 size, bool active = true) {
+    GameObject* object = Child(scene, parent, std::move(name), {}, active);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return object;
+}
+
+engine::Text* Label(GameObject& object, std::string text, int fontSize) {
+    auto* label = object.AddComponent<engine::Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    return label;
+}
+
+engine::Image* Panel(GameObject& object, const Color& color) {
+    auto* image = object.AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+}
+
+std::shared_ptr<const engine::AnimatorController> LoadController(const std::string& name) {
+    auto text = engine::Resources::LoadText(name);
+    if (!text) {
+        engine::Debug::LogError("PlayerRig: the animation controller \"" + name + "\" is missing");
+        return nullptr;
+    }
+    return engine::AnimatorController::Load(*text, name);
+}
+
+Color ColorOf(const std::vector<float>& c) { return Color(c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f); }
+
+// One character's body under the player: the drawn shape, the feet, the weapon models and the selector.
+Characters BuildBody(engine::Scene& scene, GameObject& bodies, const CharacterProfile& profile,
+                     const std::shared_ptr<const engine::AnimatorController>& fallback) {
+    const CharacterBody& b = profile.body;
+    GameObject* body = Child(scene, bodies, "Body_" + profile.name, {}, false);
+    const bool box = b.shape == "box";
+    if (box) {
+        Visual(scene, *body, engine::PrimitiveType::Cube, {b.width, b.height * 0.6f, b.length},
+               {0.0f, b.height * 0.55f, 0.0f}, ColorOf(b.color));
+        Visual(scene, *body, engine::PrimitiveType::Cube, {b.width * 0.7f, b.height * 0.35f, b.width * 0.9f},
+               {0.0f, b.height * 0.8f, b.length * 0.55f}, ColorOf(b.color));
+    } else {
+        Visual(scene, *body, engine::PrimitiveType::Capsule, {b.width, b.height * 0.5f, b.length},
+               {0.0f, b.height * 0.5f, 0.0f}, ColorOf(b.color));
+    }
+
+    Characters record;
+    record.Player = body;
+    record.animcontroller = LoadController(profile.animcontroller);
+    if (!record.animcontroller) record.animcontroller = fallback;
+    const float side = b.width * 0.3f;
+    const float front = b.legs == 4 ? b.length * 0.35f : 0.0f;
+    record.LeftFootPoint = &Child(scene, *body, "LeftFoot", {-side, 0.05f, front})->transform();
+    record.RightFootPoint = &Child(scene, *body, "RightFoot", {side, 0.05f, front})->transform();
+    if (b.legs == 4) {
+        record.ExtraLeftFootPoint = &Child(scene, *body, "ExtraLeftFoot", {-side, 0.05f, -front})->transform();
+        record.ExtraRightFootPoint = &Child(scene, *body, "ExtraRightFoot", {side, 0.05f, -front})->transform();
+    }
+    record.CameraDistance = profile.CameraDistance;
+    record.CameraHeight = profile.CameraHeight;
+    record.scaleIncreasePerMeat = profile.scaleIncreasePerMeat;
+    record.maxScale = profile.maxScale;
+    record.defaultscale = profile.defaultscale;
+    record.minCameraDistance = profile.minCameraDistance;
+    record.maxCameraDistance = profile.maxCameraDistance;
+    record.minCameraHeight = profile.minCameraHeight;
+    record.maxCameraHeight = profile.maxCameraHeight;
+
+    // Weapons in the right hand: the bat and six pistols, hidden until drawn.
+    const Vector3 hand(b.width * 0.5f + 0.1f, b.height * 0.55f, box ? b.length * 0.4f : 0.2f);
+    auto* selector = body->AddComponent<CharacterWeaponSelector>();
+    GameObject* bat = Child(scene, *body, "BaseballBat", hand, false);
+    Visual(scene, *bat, engine::PrimitiveType::Cylinder, {0.07f, 0.45f, 0.07f}, {0.0f, 0.35f, 0.1f},
+           Color(0.6f, 0.4f, 0.2f, 1.0f));
+    selector->BaseBallBat = bat;
+    engine::Ref<GameObject>* pistols[] = {&selector->Pistol1, &selector->Pistol2, &selector->Pistol3,
+                                          &selector->Pistol4, &selector->Pistol5, &selector->Pistol6};
+    for (int k = 0; k < 6; ++k) {
+        GameObject* pistol = Child(scene, *body, "Pistol" + std::to_string(k + 1), hand, false);
+        Visual(scene, *pistol, engine::PrimitiveType::Cube, {0.06f, 0.12f, 0.25f}, {0.0f, 0.0f, 0.1f},
+               Color(0.15f, 0.15f, 0.15f, 1.0f));
+        auto* fire = pistol->AddComponent<FireScript>();
+        fire->weapontype = static_cast<WeaponType>(static_cast<int>(WeaponType::Pistol1) + k);
+        fire->firingPoint = &Child(scene, *pistol, "FiringPoint", {0.0f, 0.0f, 0.25f})->transform();
+        *pistols[k] = pistol;
+    }
+    record.weaponselector = selector;
+    return record;
+}
+
+void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, GameObject& canvasObject) {
+    canvasObject.AddComponent<engine::Canvas>();
+    const Vector2 topLeft(0, 1), top(0.5f, 1), centre(0.5f, 0.5f), bottomLeft(0, 0), bottomRight(1, 0),
+        bottom(0.5f, 0);
+
+    GameObject* healthBack = Widget(scene, canvasObject, "HealthBar", topLeft, {20, -20}, {260, 24});
+    Panel(*healthBack, Color(0.1f, 0.1f, 0.1f, 0.7f));
+    GameObject* healthFill = Widget(scene, *healthBack, "Fill", {0, 0.5f}, {0, 0}, {260, 24});
+    auto* fill = Panel(*healthFill, Color(0.85f, 0.15f, 0.15f, 1.0f));
+    fill->type = engine::ImageType::Filled;
+    hud.Image_Health = fill;
+
+    GameObject* coin = Widget(scene, canvasObject, "CoinText", {1, 1}, {-20, -20}, {200, 32});
+    hud.Text_Coin = Label(*coin, "0", 24);
+
+    GameObject* prompt = Widget(scene, canvasObject, "InteractionText", bottom, {0, 120}, {600, 40}, false);
+    hud.InteractionText = Label(*prompt, "", 26);
+
+    GameObject* damage = Widget(scene, canvasObject, "DamageFlash", centre, {0, 0}, {4096, 4096});
+    auto* flash = Panel(*damage, Color(0, 0, 0, 0));
+    flash->raycastTarget = false;
+    hud.Image_Damage = flash;
+
+    GameObject* warning = Widget(scene, canvasObject, "Panel_Warning", top, {0, -90}, {420, 60}, false);
+    Panel(*warning, Color(0, 0, 0, 0.6f));
+    Label(*Widget(scene, *warning, "Text", centre, {0, 0}, {400, 50}), "LOCKED!", 28);
+    hud.Panel_Warning = warning;
+    GameObject* objectiveWarning = Widget(scene, canvasObject, "Panel_Objective_Warning", top, {0, -160}, {520, 60}, false);
+    Panel(*objectiveWarning, Color(0, 0, 0, 0.6f));
+    Label(*Widget(scene, *objectiveWarning, "Text", centre, {0, 0}, {500, 50}), "", 26);
+    hud.Panel_Objective_Warning = objectiveWarning;
+
+    GameObject* gameOver = Widget(scene, canvasObject, "Panel_GameOver", centre, {0, 0}, {4096, 4096}, false);
+    Panel(*gameOver, Color(0, 0, 0, 0.75f));
+    Label(*Widget(scene, *gameOver, "Title", centre, {0, 40}, {600, 80}), "GAME OVER", 56);
+    hud.Panel_GameOver = gameOver;
+
+    GameObject* pause = Widget(scene, canvasObject, "Panel_Pause", centre, {0, 0}, {4096, 4096}, false);
+    Panel(*pause, Color(0, 0, 0, 0.6f));
+    Label(*Widget(scene, *pause, "Title", centre, {0, 40}, {600, 80}), "PAUSED", 48);
+
+    GameObject* inventory = Widget(scene, canvasObject, "Panel_Inventory", centre, {0, 0}, {640, 360}, false);
+    Panel(*inventory, Color(0.1f, 0.1f, 0.15f, 0.9f));
+    auto* icons = inventory->AddComponent<InventoryUIController>();
+    GameObject* melee = Widget(scene, *inventory, "MeleeIcon", topLeft, {20, -20}, {64, 64});
+    Panel(*melee, Color(0.7f, 0.5f, 0.3f, 1.0f));
+    GameObject* bullet = Widget(scene, *inventory, "BulletIcon", topLeft, {100, -20}, {64, 64}, false);
+    Panel(*bullet, Color(0.8f, 0.8f, 0.2f, 1.0f));
+    icons->MeleeIcon = melee;
+    icons->BulletIcon = bullet;
+    hud.Panel_Inventory = inventory;
+
+    GameObject* meat = Widget(scene, canvasObject, "MeatParticle", centre, {0, 0}, {10, 10}, false);
+    hud.MeatParticle = meat;
+
+    // On-screen controls: shown under the mobile scheme only (GameManager configures them on its first frame).
+    GameObject* human = Widget(scene, canvasObject, "HumanControls", centre, {0, 0}, {4096, 4096});
+    hud.HumanControls = human;
+    GameObject* stick = Widget(scene, *human, "Joystick", bottomLeft, {60, 60}, {220, 220});
+    Panel(*stick, Color(1, 1, 1, 0.25f));
+    rig.joystick = stick->AddComponent<SimpleJoystick>();
+    hud.Joystick = stick;
+    GameObject* touchpad = Widget(scene, *human, "Touchpad", {1, 0.5f}, {-20, 0}, {600, 500});
+    hud.Touchpad = touchpad;
+    auto button = [&](const char* name, Vector2 position, const char* text) {
+        GameObject* b = Widget(scene, *human, name, bottomRight, position, {110, 110});
+        Panel(*b, Color(1, 1, 1, 0.3f));
+        Label(*Widget(scene, *b, "Label", centre, {0, 0}, {110, 110}), text, 20);
+        return b;
+    };
+    hud.Button_Jump = button("Button_Jump", {-40, 40}, "JUMP");
+    hud.Button_Hit = button("Button_Hit", {-170, 40}, "HIT");
+    hud.Button_Interact = button("Button_Interact", {-40, 170}, "USE");
+    hud.Button_Shield = button("Button_Shield", {-170, 170}, "SHIELD");
+    hud.Button_Roar = button("Button_Roar", {-300, 40}, "ROAR");
+    hud.Button_Pause = Widget(scene, canvasObject, "Button_Pause", top, {0, -20}, {80, 80});
+    hud.BikeControls = Widget(scene, canvasObject, "BikeControls", centre, {0, 0}, {4096, 4096}, false);
+    hud.CarControls = Widget(scene, canvasObject, "CarControls", centre, {0, 0}, {4096, 4096}, false);
+    hud.HeliControls = Widget(scene, canvasObject, "HeliControls", centre, {0, 0}, {4096, 4096}, false);
+}
+
+}  // namespace
+
+PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options) {
+    engine::Engine::ConstructionScope batch;
+    engine::LayerMask::SetLayerName(kPlayerLayer, "Player");
+    PlayerRig rig;
+
+    std::shared_ptr<const engine::AnimatorController> controller = options.defaultController;
+    if (!controller) controller = LoadController("animation/PlayerAnimator");
+    std::shared_ptr<const engine::AudioClipLibrary> sounds = options.sounds;
+    if (!sounds) {
+        auto library = std::make_shared<engine::AudioClipLibrary>();
+        if (auto text = engine::Resources::LoadText("sounds/GameplaySounds")) library->Load(*text, "GameplaySounds");
+        else engine::Debug::LogWarning("PlayerRig: the sound table \"sounds/GameplaySounds\" is missing; no gameplay sounds");
+        sounds = library;
+    }
+
+    // Managers.
+    GameObject* managers = scene.CreateGameObject("GameManager");
+    auto* manager = managers->AddComponent<GameManager>();
+    manager->controllerType = options.controllerType;
+    manager->Environment = options.environment;
+    rig.manager = manager;
+    auto* audio = managers->AddComponent<AudioManager>();
+    audio->audioSource = managers->AddComponent<engine::AudioSource>();
+    audio->audioSource->playOnAwake = false;
+    GameObject* swimObject = Child(scene, *managers, "SwimmingSound");
+    audio->audioSource_Swimming = swimObject->AddComponent<engine::AudioSource>();
+    audio->audioSource_Swimming->playOnAwake = false;
+    audio->AssignClips(*sounds);
+    if (auto swim = sounds->Find("swimming")) audio->audioSource_Swimming->SetClip(swim);
+    rig.audio = audio;
+    rig.inventory = managers->AddComponent<InventoryManager>();
+    auto* objectives = managers->AddComponent<ObjectiveManager>();
+    objectives->pathdraw = managers->AddComponent<NavmeshPathDraw>();
+    rig.objectives = objectives;
+    rig.map = managers->AddComponent<MapAndRadarManager>();
+
+    // The player.
+    GameObject* player = scene.CreateGameObject("Player");
+    player->tag = "Player";
+    player->layer = kPlayerLayer;
+    player->transform().SetPositionAndRotation(options.spawnPosition, Quaternion::Euler(0, options.spawnYaw, 0));
+    auto* capsule = player->AddComponent<engine::CharacterController>();
+    capsule->SetHeight(kCapsuleHeight);
+    capsule->SetRadius(kCapsuleRadius);
+    capsule->SetCenter({0.0f, kCapsuleHeight * 0.5f, 0.0f});
+    capsule->SetStepOffset(0.3f);
+    capsule->SetSlopeLimit(45.0f);
+    player->AddComponent<engine::Animator>(controller);
+    auto* motor = player->AddComponent<ThirdPersonController>();
+    auto* hero = player->AddComponent<HeroController>();
+    hero->Speed = options.walkSpeed;
+    hero->SprintSpeed = options.sprintSpeed;
+    hero->thirdPersonController = motor;
+    hero->audioSourceSwim = audio->audioSource_Swimming;
+    GameObject* cameraRoot = Child(scene, *player, "PlayerCameraRoot", {0.0f, kCameraRootHeight, 0.0f});
+    hero->playerCameraRoot = &cameraRoot->transform();
+    GameObject* bodies = Child(scene, *player, "Bodies");
+    for (const CharacterProfile& profile : options.roster.characters)
+        hero->Characters.push_back(BuildBody(scene, *bodies, profile, controller));
+    GameObject* swimEffect = Child(scene, *player, "SwimmingParticle", {0.0f, 0.9f, 0.0f}, false);
+    auto* splash = swimEffect->AddComponent<engine::ParticleSystem>();
+    splash->main.startSpeed = 1.0f;
+    splash->main.startLifetime = 0.6f;
+    splash->main.startSize = 0.15f;
+    splash->main.startColor = Color(0.8f, 0.9f, 1.0f, 0.8f);
+    splash->emission.rateOverTime = 20.0f;
+    motor->SwimmingParticle = swimEffect;
+    rig.hero = hero;
+    rig.motor = motor;
+
+    // The camera.
+    GameObject* cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->AddComponent<engine::Camera>();
+    cameraObject->AddComponent<engine::AudioListener>();
+    auto* camera = cameraObject->AddComponent<AdvancedTPSCamera>();
+    camera->viewTarget = &cameraRoot->transform();
+    camera->collisionLayers = ThirdPersonController::kDefaultGroundLayers;
+    cameraObject->transform().SetPosition(options.spawnPosition + Vector3(0.0f, 3.0f, -4.0f));
+    motor->mainCamera = cameraObject;
+    rig.camera = camera;
+
+    // The HUD.
+    GameObject* canvas = scene.CreateGameObject("GameCanvas");
+    auto* hud = canvas->AddComponent<GameCanvas_Controller>();
+    hud->HeroControllerObj = player;
+    hud->CurrentPlayer = player;
+    hud->TPSCamera = cameraObject;
+    BuildHud(scene, rig, *hud, *canvas);
+    rig.hud = hud;
+    if (auto* map = rig.map.get()) {
+        map->Actor = &player->transform();
+        map->ActorCamera = &cameraObject->transform();
+    }
+    objectives->pathdraw->startPoint = &player->transform();
+    return rig;
+}
+
+}  // namespace MetroSandbox
