@@ -90,18 +90,20 @@ void QualityAdjuster::CaptureNativeSize() {
 void QualityAdjuster::Update() {
     if (duplicate_ || !EnableQualityAdjuster || !KeepCheckingQuality) return;
 
-    if (static_cast<float>(engine::Time::time) - lastCheckTime > checkInterval) {
+    const float now = static_cast<float>(engine::Time::unscaledTime);
+    if (now - lastCheckTime > checkInterval) {
         const float frameTime = engine::Time::smoothDeltaTime;
-        if (frameTime > 0.0f && std::isfinite(frameTime)) {
-            averageFrameRate = engine::Mathf::RoundToInt(1.0f / frameTime);
+        const float rate = frameTime > 0.0f ? 1.0f / frameTime : 0.0f;
+        if (frameTime > 0.0f && std::isfinite(rate)) {
+            averageFrameRate = engine::Mathf::RoundToInt(rate);
             SdkLog::Log(kPlace, fmt::format("Average FPS: {}", averageFrameRate));
         } else {
-            // No time passed (paused game): no reading, so the last one stands.
+            // No time passed (a paused game): an infinite rate is no reading, so the last one stands.
             SdkLog::Log(kPlace,
                         fmt::format("Average FPS: no reading this frame, keeping {}", averageFrameRate));
         }
         AdjustQualitySettings("IntervalCheckUpdated");
-        lastCheckTime = static_cast<float>(engine::Time::time);
+        lastCheckTime = now;
     }
 
     if (!DoOnce) {

@@ -53,7 +53,7 @@ public:
     std::int64_t usedMemory = 0;       // MB, heap in use
     std::int64_t availableMemory = 0;  // MB, free memory
     float checkInterval = 45.0f;       // seconds between frame-rate checks
-    float lastCheckTime = 0.0f;        // game time of the last frame-rate check, seconds
+    float lastCheckTime = 0.0f;        // real seconds since start at the last frame-rate check
     int minTargetFrameRate = 30;       // frame rate below which the level drops
     int PoorMemoryThreshold = 500;     // MB
     int lowMemoryThreshold = 1000;     // MB
