@@ -1,13 +1,15 @@
 #pragma once
 // SdkTestWorld: a TestWorld with the SDK's objects as the splash scene holds them (the SDK object, the
-// dispatcher, the app-open manager), a memory preference store, recording fakes installed as the SDK's
-// services and a registered "MainMenu" scene to load. Everything static the SDK keeps is reset on both ends.
+// dispatcher, the app-open manager), a memory preference store, the platform's recording fakes installed as
+// the SDK's services (the consent fake reports consent obtained and ads requestable unless a test says else)
+// and a registered "MainMenu" scene to load. Everything static the SDK keeps is reset on both ends.
 
 #include <memory>
 #include <string>
 
-#include "SdkFakes.h"
 #include "common/TestWorld.h"
+#include "common/platform/FakeDeviceServices.h"
+#include "common/platform/FakeUmpConsent.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -37,6 +39,8 @@ public:
         engine::Application::internetReachability =
             online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                    : engine::NetworkReachability::NotReachable;
+        consent.status = platform::UmpConsentStatus::Obtained;
+        consent.canRequestAds = true;
         SdkServices services;
         services.nativeHelper = &native;
         services.consent = &consent;
@@ -59,12 +63,22 @@ public:
                    : engine::NetworkReachability::NotReachable;
     }
     std::size_t Count(const std::string& text) { return world.log().Count(text); }
-    bool HandedOver() { return OpenAdsManager::Instance() && OpenAdsManager::Instance()->StartOpenAdLogic; }
+    // Calls the SDK made on the fakes.
+    std::size_t AgeCalls() const { return native.Count("CheckAgeSignals"); }
+    std::size_t ConsentUpdates() const { return consent.Count("Update"); }
+    std::size_t ConsentForms() const { return consent.Count("LoadAndShowConsentFormIfRequired"); }
+    // The one-time hand-over to the ad start-up has happened (what the ad start-up then does is its own).
+    bool HandedOver() { return !FirebaseManager::Instance().canCallStartUpScene; }
+    // Runs frames until the hand-over or `seconds`; false when it never came.
+    bool StepUntilHandOver(double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0) && !HandedOver(); ++frame) world.Step();
+        return HandedOver();
+    }
 
     ruzo::test::TestWorld world;
-    FakeNativeHelper native;
-    FakeConsent consent;
-    FakeDevice device;
+    platform::testing::FakeNativeHelper native;
+    platform::testing::FakeUmpConsent consent;
+    platform::testing::FakeAndroidDevice device;
     Yieldra* sdk = nullptr;
 };
 

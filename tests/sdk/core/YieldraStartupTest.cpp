@@ -41,27 +41,25 @@ void ExpectInOrder(engine::MemoryLogSink& log, const std::vector<std::string>& l
 TEST(YieldraStartup, AdultOnlineRunsEveryStepInOrderAndHoldsTheMainMenu) {
     SdkTestWorld w;
     w.world.Step();  // first frame: Start
-    ASSERT_EQ(w.native.ageCalls, 1);
+    ASSERT_EQ(static_cast<int>(w.AgeCalls()), 1);
     ASSERT_TRUE(w.sdk->SceneSwitchasyncOperation);
     EXPECT_FALSE(w.sdk->SceneSwitchasyncOperation->allowSceneActivation);
     EXPECT_EQ(w.sdk->currentActiveSceneName, "Splash");
     EXPECT_TRUE(PlaceholderReader::Instance().hasDocument());
 
-    w.native.AnswerAge("VERIFIED");
+    w.native.AnswerAgeSignals("VERIFIED");
     w.world.Step(2);
-    ASSERT_EQ(w.consent.updateCalls, 1);
-    EXPECT_FALSE(w.consent.lastUnderAgeTag);
+    ASSERT_EQ(static_cast<int>(w.ConsentUpdates()), 1);
+    EXPECT_EQ(w.consent.Last("Update")->args["tagForUnderAgeOfConsent"], false);
     EXPECT_EQ(w.sdk->SDKsessionNumber, 1);
     w.consent.AnswerUpdate();
     w.world.Step();
-    ASSERT_EQ(w.consent.formCalls, 1);
+    ASSERT_EQ(static_cast<int>(w.ConsentForms()), 1);
     w.consent.AnswerForm();
-    w.world.StepSeconds(6.0);
+    ASSERT_TRUE(w.StepUntilHandOver(10.0));
 
     EXPECT_TRUE(w.sdk->consentValue);
     EXPECT_FALSE(w.sdk->ConsentFailSafeApplied);
-    EXPECT_TRUE(w.HandedOver());
-    EXPECT_FALSE(FirebaseManager::Instance().canCallStartUpScene);
     ExpectInOrder(w.world.log(),
                   {"Native AgeSignals call sent.", "Call sent to Load Main Menu Scene.",
                    "Native Returned: VERIFIED", "User Type is Adult.", "User Play Day is 0",
@@ -69,11 +67,13 @@ TEST(YieldraStartup, AdultOnlineRunsEveryStepInOrderAndHoldsTheMainMenu) {
                    "Calling Start Logic From ", "CanCallStartupScene from Call from Timer Logic"});
     EXPECT_EQ(w.Count("CanCallStartupScene from"), 1u);
     EXPECT_EQ(w.Count("Consent Fail Safe Applied."), 0u);
-    // The main menu is loaded and waits: progress stops at 0.9, the splash scene stays active.
+    // Up to the hand-over the main menu is loaded and waits: progress stops at 0.9, the splash scene stays
+    // active. Activating it is the ad start-up's decision.
     EXPECT_FLOAT_EQ(w.sdk->SceneSwitchasyncOperation->progress, 0.9f);
     EXPECT_FALSE(w.sdk->SceneSwitchasyncOperation->isDone);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Splash");
     EXPECT_EQ(w.sdk->currentActiveSceneName, "Splash");
+    EXPECT_TRUE(OpenAdsManager::Instance()->StartOpenAdLogic);
 }
 
 TEST(YieldraStartup, StartValuesOverrideTheLocalDocument) {
@@ -100,7 +100,7 @@ class AgeAnswerTable : public ::testing::TestWithParam<AgeAnswerCase> {};
 TEST_P(AgeAnswerTable, MapsTheHelperAnswer) {
     SdkTestWorld w;
     w.world.Step();
-    w.native.AnswerAge(GetParam().answer);
+    w.native.AnswerAgeSignals(GetParam().answer);
     w.world.Step(2);
     EXPECT_EQ(w.sdk->UserTypeChild, GetParam().child) << GetParam().answer;
     EXPECT_EQ(w.Count(std::string("Native Returned: ") + GetParam().answer), 1u);
@@ -139,7 +139,7 @@ TEST_P(AgeTimingTable, ThreeSecondLimitCompletesOnce) {
     if (c.answerAt) {
         w.world.StepSeconds(*c.answerAt);
         // The helper answers on its own thread.
-        std::thread helper([&w, &c] { w.native.AnswerAge(c.answer); });
+        std::thread helper([&w, &c] { w.native.AnswerAgeSignals(c.answer); });
         helper.join();
     }
     w.world.StepSeconds(5.0);
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Timings, AgeTimingTable, ::testing::ValuesIn(kAgeTiming
 
 TEST(YieldraStartup, FailedNativeCallCountsAsAnAdultAtOnce) {
     SdkTestWorld w;
-    w.native.failAgeCall = true;
+    w.native.ageSignalsResult = {false, "no activity"};
     w.world.Step(3);
     EXPECT_EQ(w.Count("Native CALL FAILED \u2192 no activity"), 1u);
     EXPECT_EQ(w.Count("Native Returned: ERROR:no activity"), 1u);
@@ -176,9 +176,9 @@ protected:
     // Runs the start-up of an online adult up to the consent request.
     void StartAdult() {
         w.world.Step();
-        w.native.AnswerAge("VERIFIED");
+        w.native.AnswerAgeSignals("VERIFIED");
         w.world.Step(2);
-        ASSERT_EQ(w.consent.updateCalls, 1);
+        ASSERT_EQ(static_cast<int>(w.ConsentUpdates()), 1);
     }
     std::size_t FirebaseStarts() { return w.Count("Call Sent to Initialize Firebase Method"); }
     SdkTestWorld w;
@@ -229,7 +229,7 @@ TEST_F(ConsentTest, UpdateErrorSkipsTheFormAndStartsFirebase) {
     StartAdult();
     w.consent.AnswerUpdate(platform::UmpFormError{1, "no consent config"});
     w.world.StepSeconds(6.0);
-    EXPECT_EQ(w.consent.formCalls, 0);
+    EXPECT_EQ(static_cast<int>(w.ConsentForms()), 0);
     EXPECT_EQ(
         w.world.log().Count("Error in OnConsentInfoUpdated no consent config", engine::LogLevel::Warning),
         1u);
@@ -249,7 +249,7 @@ TEST_F(ConsentTest, SilentServiceGetsExactlyOneFailSafeAfterFiveSeconds) {
     // A late answer is ignored: no form, no second Firebase start, consent unchanged.
     w.consent.AnswerUpdate();
     w.world.StepSeconds(10.0);
-    EXPECT_EQ(w.consent.formCalls, 0);
+    EXPECT_EQ(static_cast<int>(w.ConsentForms()), 0);
     EXPECT_EQ(w.Count("Consent Fail Safe Applied."), 1u);
     EXPECT_EQ(FirebaseStarts(), 1u);
     EXPECT_TRUE(w.sdk->consentValue);
@@ -260,12 +260,12 @@ TEST(YieldraStartup, ChildUserGetsNoConsentFormAndGoesStraightToFirebase) {
     SdkTestWorld w;
     w.sdk->EnableByteBrew = true;
     w.world.Step();
-    w.native.AnswerAge("SUPERVISED");
+    w.native.AnswerAgeSignals("SUPERVISED");
     w.world.StepSeconds(1.0);
     EXPECT_TRUE(w.sdk->UserTypeChild);
     EXPECT_FALSE(w.sdk->consentValue);
     EXPECT_FALSE(w.sdk->EnableByteBrew);
-    EXPECT_EQ(w.consent.updateCalls, 0);
+    EXPECT_EQ(static_cast<int>(w.ConsentUpdates()), 0);
     EXPECT_EQ(w.Count("User is Child, Consent Value False NO CMP will be shown."), 1u);
     EXPECT_EQ(w.Count("Byte Brew Disabled, User is Child."), 1u);
     EXPECT_EQ(w.Count("Call Sent to Initialize Firebase Method"), 1u);
@@ -274,9 +274,9 @@ TEST(YieldraStartup, ChildUserGetsNoConsentFormAndGoesStraightToFirebase) {
 TEST(YieldraStartup, OfflineAdultSkipsConsentAndHandsOverFromInternetCheck) {
     SdkTestWorld w(false);
     w.world.Step();
-    w.native.AnswerAge("VERIFIED");
+    w.native.AnswerAgeSignals("VERIFIED");
     w.world.Step(2);
-    EXPECT_EQ(w.consent.updateCalls, 0);
+    EXPECT_EQ(static_cast<int>(w.ConsentUpdates()), 0);
     w.world.StepSeconds(0.35);  // 0.3 s to Firebase start-up
     ASSERT_EQ(w.Count("Call Sent to Initialize Firebase Method"), 1u);
     EXPECT_FALSE(w.HandedOver());
@@ -319,7 +319,7 @@ TEST(YieldraSessions, CountedOncePerLaunchAndStoredAtOnce) {
         SdkTestWorld w;
         if (c.stored) engine::PlayerPrefs::SetInt("SDKsessionNumber", *c.stored);
         w.world.Step();
-        w.native.AnswerAge("VERIFIED");
+        w.native.AnswerAgeSignals("VERIFIED");
         w.world.Step(2);
         EXPECT_EQ(w.sdk->SDKsessionNumber, c.expected) << c.stored.value_or(0);
         EXPECT_EQ(engine::PlayerPrefs::GetInt("SDKsessionNumber"), c.expected);
@@ -421,7 +421,7 @@ TEST(YieldraConnectivity, OfflineWithTheCheckOnBlocksWithTheDialogUntilRetry) {
     EXPECT_EQ(w.Count("Showing Internet Dialog."), 1u);
 
     dialog->retry();  // still offline: the Wi-Fi settings open, the dialog stays
-    EXPECT_EQ(w.native.wifiCalls, 1);
+    EXPECT_EQ(static_cast<int>(w.native.Count("OpenWifiSettings")), 1);
     EXPECT_TRUE(dialogObject->activeSelf());
 
     w.SetOnline(true);
