@@ -12,6 +12,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
+#ifdef RUZO_HAVE_DESKTOP
+#include "app/desktop/ScreenshotRecorder.h"
+#endif
 
 namespace app {
 
@@ -33,18 +36,42 @@ int RunAutoplay(const AppOptions& options, const RuntimePaths& paths) {
     RegisterDemoScenes();
     engine::SceneManager::LoadScene(0);
 
+#ifdef RUZO_HAVE_DESKTOP
+    // --screenshots: pictures of the run drawn off-screen (desktop front end).
+    desktop::ScreenshotRecorder shots;
+    if (!options.screenshotsDir.empty()) {
+        std::string error;
+        if (!shots.Start(options.screenshotsDir, options.screenshotEvery, 1280, 720, error)) {
+            std::cerr << "ruzo autoplay: screenshots: " << error << "\n";
+            engine::SceneManager::RemoveSceneLoadedListener(listener);
+            return 1;
+        }
+    }
+#endif
+
     report.stopReason = "seconds";
     while (engine.clock().Now() + frameSeconds * 0.5 < options.seconds) {
         if (!engine.RunFrame()) {
             report.stopReason = "quit";
             break;
         }
+#ifdef RUZO_HAVE_DESKTOP
+        shots.AfterFrame(engine.clock().Now());
+#endif
         if (reachedScene) {
             report.stopReason = "until-scene";
             break;
         }
     }
 
+#ifdef RUZO_HAVE_DESKTOP
+    shots.Finish(engine.clock().Now());
+    if (shots.started())
+        std::cout << "screenshots: " << shots.files().size() << " in " << options.screenshotsDir << "\n";
+#else
+    if (!options.screenshotsDir.empty())
+        std::cerr << "ruzo autoplay: this build has no desktop front end; no screenshots\n";
+#endif
     engine::SceneManager::RemoveSceneLoadedListener(listener);
     report.frames = engine::Time::frameCount;
     report.virtualSeconds = engine.clock().Now();

@@ -57,50 +57,54 @@ bool HeadlessDisplay::Start(std::string& error) {
         error = "no display and Xvfb is not installed (scripts/setup installs the xvfb package)";
         return false;
     }
-    // A display number no other server holds: neither its lock file nor its socket exists.
-    int number = -1;
-    for (int n = 90 + static_cast<int>(::getpid() % 100); n < 400; ++n) {
-        if (!FileExists(LockPath(n)) && !FileExists(SocketPath(n))) {
-            number = n;
-            break;
-        }
-    }
-    if (number < 0) {
-        error = "no free X display number for Xvfb";
-        return false;
-    }
-    const std::string name = ":" + std::to_string(number);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        error = "cannot start Xvfb (fork failed)";
-        return false;
-    }
-    if (child == 0) {
-        // Quiet child: the server's own chatter would clutter test and autoplay output.
-        if (FILE* devnull = std::fopen("/dev/null", "w")) {
-            ::dup2(fileno(devnull), STDOUT_FILENO);
-            ::dup2(fileno(devnull), STDERR_FILENO);
-        }
-        ::execl(xvfb.c_str(), xvfb.c_str(), name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                "-noreset", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    pid_ = child;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!FileExists(SocketPath(number))) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            error = "Xvfb " + name + " exited at start-up";
+    // A display number no other server holds: neither its lock file nor its socket exists. Two processes
+    // may pick the same number at once; the loser's server exits at start-up and it tries the next one.
+    int number = 90 + static_cast<int>(::getpid() % 200);
+    std::string name;
+    for (int attempt = 0; attempt < 8; ++attempt, ++number) {
+        while (number < 1000 && (FileExists(LockPath(number)) || FileExists(SocketPath(number)))) ++number;
+        if (number >= 1000) break;
+        name = ":" + std::to_string(number);
+        const pid_t child = ::fork();
+        if (child < 0) {
+            error = "cannot start Xvfb (fork failed)";
             return false;
         }
-        if (std::chrono::steady_clock::now() > deadline) {
-            Stop();
-            error = "Xvfb " + name + " did not come up within 10 seconds";
-            return false;
+        if (child == 0) {
+            // Quiet child: the server's own chatter would clutter test and autoplay output.
+            if (FILE* devnull = std::fopen("/dev/null", "w")) {
+                ::dup2(fileno(devnull), STDOUT_FILENO);
+                ::dup2(fileno(devnull), STDERR_FILENO);
+            }
+            ::execl(xvfb.c_str(), xvfb.c_str(), name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                    "-noreset", static_cast<char*>(nullptr));
+            ::_exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pid_ = child;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool exited = false;
+        while (!FileExists(SocketPath(number))) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                exited = true;
+                break;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                Stop();
+                error = "Xvfb " + name + " did not come up within 10 seconds";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!exited) break;
+        error = "Xvfb " + name + " exited at start-up";
     }
+    if (pid_ <= 0) {
+        if (error.empty()) error = "no free X display number for Xvfb";
+        return false;
+    }
+    error.clear();
     if (const char* old = std::getenv("DISPLAY")) {
         hadPrevious_ = true;
         previous_ = old;

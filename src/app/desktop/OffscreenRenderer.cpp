@@ -5,6 +5,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 
 namespace desktop {
 
@@ -90,6 +91,8 @@ bool OffscreenRenderer::Init(int width, int height, std::string& error) {
 
 void OffscreenRenderer::RenderFrame(float deltaSeconds) {
     if (!ready()) return;
+    // Runs without a UI system (autoplay) still draw an up-to-date layout.
+    engine::Canvas::ForceUpdateCanvases();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     frame_->Draw(width_, height_, deltaSeconds);
     glFinish();

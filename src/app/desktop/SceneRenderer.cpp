@@ -189,16 +189,12 @@ bool Drawn(const engine::Component& c, int cullingMask) {
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Sky colours from the sky material: "_SkyTint" (or "_Color") for the zenith when set, a clear blue otherwise;
+// Sky colours from the sky material: "_SkyTint" for the zenith when set, a clear blue otherwise;
 // the horizon is the fog colour while fog is on, a paler zenith otherwise.
 void SkyColors(Color& zenith, Color& horizon, Color& ground) {
     const auto sky = engine::RenderSettings::skybox();
     zenith = Color(0.32f, 0.55f, 0.86f, 1.0f);
-    if (sky->HasProperty("_SkyTint")) {
-        zenith = sky->GetColor("_SkyTint");
-    } else if (sky->HasProperty("_Color")) {
-        zenith = sky->GetColor("_Color");
-    }
+    if (sky->HasProperty("_SkyTint")) zenith = sky->GetColor("_SkyTint");
     horizon = engine::RenderSettings::fog()
                   ? engine::RenderSettings::fogColor()
                   : Color(zenith.r * 0.5f + 0.45f, zenith.g * 0.5f + 0.45f, zenith.b * 0.5f + 0.45f, 1.0f);

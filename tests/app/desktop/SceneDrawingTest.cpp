@@ -1,0 +1,263 @@
+// Drawing the engine's scene and UI off-screen: what a player would see ends up in the picture.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+#include "DesktopFixture.h"
+#include "app/desktop/PngImage.h"
+#include "content/RegisterScenes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace ruzo::test {
+namespace {
+
+using desktop::PngImage;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr Color kPlayerColor{1.0f, 0.45f, 0.1f, 1.0f};
+
+engine::Camera* MakeCamera(Vector3 position, Vector3 target) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->tag = "MainCamera";
+    auto* camera = go->AddComponent<engine::Camera>();
+    go->transform().SetPosition(position);
+    go->transform().LookAt(target);
+    return camera;
+}
+
+// A label on an overlay canvas, its rectangle given in screen pixels from the top-left.
+engine::Text* MakeLabel(const std::string& text, float x, float yFromTop, float w, float h, Color color) {
+    GameObject* canvas = GameObject::Create("HUD");
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* go = GameObject::Create("Label");
+    go->transform().SetParent(&canvas->transform(), false);
+    auto* label = go->AddComponent<engine::Text>();
+    auto* rt = go->GetComponent<engine::RectTransform>();
+    rt->SetAnchors({0, 1}, {0, 1});
+    rt->SetPivot({0, 1});
+    rt->SetAnchoredPosition({x, -yFromTop});
+    rt->SetSizeDelta({w, h});
+    label->text = text;
+    label->fontSize = 32;
+    label->color = color;
+    return label;
+}
+
+int CountPixels(const PngImage& img, int x0, int y0, int x1, int y1, bool (*match)(const PngImage::Pixel&)) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += match(img.At(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool Yellowish(const PngImage::Pixel& p) { return p.r > 170 && p.g > 170 && p.b < 110; }
+
+// The hue of the player's orange, lit or in shade: red leads, green follows, blue lags.
+bool PlayerOrange(const PngImage::Pixel& p) { return p.r > 90 && p.r > p.g * 1.4 && p.g > p.b + 10; }
+
+int DistinctColors(const PngImage& img) {
+    std::set<int> colors;
+    for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4 * 7)
+        colors.insert((img.rgba[i] >> 3) << 10 | (img.rgba[i + 1] >> 3) << 5 | (img.rgba[i + 2] >> 3));
+    return static_cast<int>(colors.size());
+}
+
+class SceneDrawing : public DesktopFixture {};
+
+TEST_F(SceneDrawing, PlayerSkyGroundAndHudTextReachThePicture) {
+    RUZO_NEED_RENDERER();
+    MakeCamera({0.0f, 1.6f, -6.0f}, {0.0f, 1.0f, 0.0f});
+    engine::PrimitiveObject::Create(engine::PrimitiveType::Plane, "Ground", Color(0.35f, 0.5f, 0.3f, 1.0f));
+    GameObject* player = engine::PrimitiveObject::Create(engine::PrimitiveType::Capsule, "Player", kPlayerColor);
+    player->transform().SetPosition({0.0f, 1.0f, 0.0f});
+    engine::Text* hud = MakeLabel("CASH 1500", 16, 12, 300, 50, Color(1.0f, 0.95f, 0.1f, 1.0f));
+    world.Step(2);
+    renderer->RenderFrame();
+    const PngImage shot = renderer->Capture();
+    ASSERT_EQ(shot.width, kWidth);
+    ASSERT_EQ(shot.height, kHeight);
+
+    EXPECT_GT(DistinctColors(shot), 40) << "the picture is (nearly) blank";
+    const int cx = kWidth / 2;
+    const int cy = kHeight / 2;
+    EXPECT_GT(CountPixels(shot, cx - 8, cy - 8, cx + 8, cy + 8, PlayerOrange), 200)
+        << "the player's body colour is not at the centre";
+    const PngImage::Pixel sky = shot.At(cx, 3);
+    EXPECT_GT(sky.b, sky.r) << "the top of the view is not sky";
+    const PngImage::Pixel ground = shot.At(cx, kHeight - 3);
+    EXPECT_GT(ground.g, ground.b) << "the bottom of the view is not the green ground";
+    const int textPixels = CountPixels(shot, 16, 12, 316, 62, Yellowish);
+    EXPECT_GT(textPixels, 60) << "the HUD text is not drawn";
+
+    // Without its text the same place holds no text colour: the pixels above came from the label.
+    hud->text.clear();
+    world.Step();
+    renderer->RenderFrame();
+    EXPECT_EQ(CountPixels(renderer->Capture(), 16, 12, 316, 62, Yellowish), 0);
+
+    // And the picture is written as a PNG file.
+    const std::string path = ::testing::TempDir() + "ruzo-desktop-" + std::to_string(::getpid()) + ".png";
+    std::string error;
+    ASSERT_TRUE(renderer->SavePng(path, error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    char header[8] = {};
+    in.read(header, 8);
+    EXPECT_EQ(std::string(header + 1, 3), "PNG");
+    std::filesystem::remove(path);
+}
+
+TEST_F(SceneDrawing, ViewportRectAndDepthOrderCameras) {
+    RUZO_NEED_RENDERER();
+    // A full-screen camera over red, and on top (higher depth) a camera over blue covering the right half.
+    engine::Camera* back = MakeCamera({0, 0, -5}, {0, 0, 0});
+    back->clearFlags = engine::CameraClearFlags::SolidColor;
+    back->backgroundColor = Color(0.9f, 0.1f, 0.1f, 1.0f);
+    engine::Camera* front = MakeCamera({0, 0, -5}, {0, 0, 0});
+    front->gameObject().tag = "Untagged";
+    front->clearFlags = engine::CameraClearFlags::SolidColor;
+    front->backgroundColor = Color(0.1f, 0.1f, 0.9f, 1.0f);
+    front->rect = engine::Rect(0.5f, 0.0f, 0.5f, 1.0f);
+    front->depth = 1.0f;
+    world.Step();
+    renderer->RenderFrame();
+    const PngImage shot = renderer->Capture();
+    EXPECT_GT(shot.At(kWidth / 4, kHeight / 2).r, 200);
+    EXPECT_GT(shot.At(3 * kWidth / 4, kHeight / 2).b, 200);
+
+    // Swapping the depths draws the full-screen camera last: it covers everything.
+    front->depth = -1.0f;
+    world.Step();
+    renderer->RenderFrame();
+    EXPECT_GT(renderer->Capture().At(3 * kWidth / 4, kHeight / 2).r, 200);
+}
+
+struct FillCase {
+    const char* name;
+    engine::ImageType type;
+    engine::FillMethod method;
+    int origin;
+    float amount;
+    bool lowerLeft, lowerRight, upperLeft, upperRight;  // which quadrants of the image are painted
+};
+
+class ImageFill : public DesktopFixture, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(ImageFill, PaintsTheFilledFractionFromItsOrigin) {
+    RUZO_NEED_RENDERER();
+    const FillCase& c = GetParam();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* go = GameObject::Create("Bar");
+    go->transform().SetParent(&canvas->transform(), false);
+    auto* image = go->AddComponent<engine::Image>();
+    image->color = Color::white();
+    image->type = c.type;
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    image->SetFillAmount(c.amount);
+    auto* rt = go->GetComponent<engine::RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition({100, 100});  // screen pixels from the bottom-left
+    rt->SetSizeDelta({200, 120});
+    world.Step();
+    renderer->RenderFrame();
+    const PngImage shot = renderer->Capture();
+    auto painted = [&](int x, int yUp) { return shot.At(x, kHeight - 1 - yUp).g > 200; };
+    // The image spans x 100..300 and y 100..220 (from the bottom); one point inside each quadrant.
+    EXPECT_EQ(painted(130, 115), c.lowerLeft) << "lower left";
+    EXPECT_EQ(painted(270, 115), c.lowerRight) << "lower right";
+    EXPECT_EQ(painted(130, 205), c.upperLeft) << "upper left";
+    EXPECT_EQ(painted(270, 205), c.upperRight) << "upper right";
+}
+
+using engine::FillMethod;
+using engine::ImageType;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageFill,
+    ::testing::Values(
+        FillCase{"Simple", ImageType::Simple, FillMethod::Horizontal, 0, 0.3f, true, true, true, true},
+        FillCase{"HalfFromLeft", ImageType::Filled, FillMethod::Horizontal, 0, 0.5f, true, false, true, false},
+        FillCase{"HalfFromRight", ImageType::Filled, FillMethod::Horizontal, 1, 0.5f, false, true, false, true},
+        FillCase{"HalfFromBottom", ImageType::Filled, FillMethod::Vertical, 0, 0.5f, true, true, false, false},
+        FillCase{"HalfFromTop", ImageType::Filled, FillMethod::Vertical, 1, 0.5f, false, false, true, true},
+        FillCase{"RadialQuarterClockwiseFromBottom", ImageType::Filled, FillMethod::Radial360, 0, 0.25f, true, false,
+                 false, false},
+        FillCase{"RadialHalfClockwiseFromBottom", ImageType::Filled, FillMethod::Radial360, 0, 0.5f, true, false,
+                 true, false},
+        FillCase{"Empty", ImageType::Filled, FillMethod::Horizontal, 0, 0.0f, false, false, false, false}),
+    [](const ::testing::TestParamInfo<FillCase>& p) { return std::string(p.param.name); });
+
+// The Playground gameplay scene, once it is part of the game: the player stands at the centre of the view
+// and the HUD shows text.
+TEST_F(SceneDrawing, PlaygroundShowsThePlayerAndTheHud) {
+    content::RegisterScenes();
+    if (!engine::SceneManager::IsRegistered("Playground")) GTEST_SKIP() << "the Playground scene is not registered yet";
+    RUZO_NEED_RENDERER();
+    engine::SceneManager::LoadScene("Playground");
+    world.StepSeconds(1.0);
+    renderer->RenderFrame();
+    const PngImage shot = renderer->Capture();
+    EXPECT_GT(DistinctColors(shot), 40) << "the picture is (nearly) blank";
+
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    std::vector<Color> bodyColors;
+    for (auto* r : player->GetComponentsInChildren<engine::MeshRenderer>()) {
+        bodyColors.push_back(r->sharedMaterial() ? r->sharedMaterial()->color() : Color::white());
+    }
+    ASSERT_FALSE(bodyColors.empty());
+    // A pixel near the centre has the hue of one of the body's colours (lighting scales all channels alike).
+    auto hueMatch = [&](const PngImage::Pixel& p) {
+        for (const Color& c : bodyColors) {
+            const float sum = c.r + c.g + c.b;
+            const float psum = static_cast<float>(p.r + p.g + p.b);
+            if (sum < 0.05f || psum < 30.0f) continue;
+            const float dr = c.r / sum - p.r / psum;
+            const float dg = c.g / sum - p.g / psum;
+            if (dr * dr + dg * dg < 0.004f) return true;
+        }
+        return false;
+    };
+    int found = 0;
+    for (int y = kHeight * 3 / 10; y < kHeight * 7 / 10; ++y)
+        for (int x = kWidth * 2 / 5; x < kWidth * 3 / 5; ++x) found += hueMatch(shot.At(x, y)) ? 1 : 0;
+    EXPECT_GT(found, 30) << "the player's body colour is not near the centre";
+
+    // Some HUD text is drawn: the rectangle of a non-empty label holds more than one colour.
+    bool sawText = false;
+    for (engine::Text* text : engine::FindObjectsOfType<engine::Text>()) {
+        if (text->text.empty() || text->canvas() == nullptr ||
+            text->canvas()->rootCanvas()->renderMode != engine::RenderMode::ScreenSpaceOverlay)
+            continue;
+        const auto corners = text->rectTransform()->GetWorldCorners();
+        std::set<int> colors;
+        for (int y = static_cast<int>(kHeight - corners[1].y); y < static_cast<int>(kHeight - corners[0].y); ++y)
+            for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x) {
+                const PngImage::Pixel p = shot.At(x, y);
+                colors.insert(p.r << 16 | p.g << 8 | p.b);
+            }
+        if (colors.size() > 3) sawText = true;
+    }
+    EXPECT_TRUE(sawText) << "no HUD text was drawn";
+}
+
+}  // namespace
+}  // namespace ruzo::test
