@@ -86,6 +86,8 @@ void HeroController::Awake() {
     InitPlayer();
     mouseAction = engine::InputAction("PlayerFire", engine::InputActionType::Button, "<Mouse>/leftButton");
     mouseAction.Enable();
+    // Raised by the swing animations at the moment the bat connects.
+    RegisterMessage("DamageByBaseBall", std::function<void()>([this] { DamageByBaseBall(); }));
 }
 
 void HeroController::InitPlayer() {

@@ -1,0 +1,251 @@
+#include "gameplay/player/PlayerAutopilot.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/ScriptedInputDevice.h"
+#include "engine/log/Debug.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/JsonUtility.h"
+#include "gameplay/player/GameManager.h"
+#include "gameplay/player/HeroController.h"
+#include "gameplay/player/ThirdPersonController.h"
+
+namespace MetroSandbox {
+
+using nlohmann::json;
+
+namespace {
+
+// Reads an optional finite number; false (with `why`) when present and not one.
+bool Number(const json& step, const char* key, float& out, std::string& why) {
+    auto it = step.find(key);
+    if (it == step.end()) return true;
+    if (!it->is_number() || !std::isfinite(it->get<double>())) {
+        why = fmt::format("\"{}\" must be a number", key);
+        return false;
+    }
+    out = static_cast<float>(it->get<double>());
+    return true;
+}
+
+std::string Describe(const PlayerAutopilot::Step& s) {
+    switch (s.kind) {
+        case PlayerAutopilot::StepKind::Wait: return fmt::format("wait {}s", s.seconds);
+        case PlayerAutopilot::StepKind::WalkTo:
+            return fmt::format("{} to ({}, {})", s.sprint ? "sprint" : "walk", s.x, s.z);
+        case PlayerAutopilot::StepKind::Tap: return fmt::format("tap {}", engine::KeyCodeName(s.key));
+        case PlayerAutopilot::StepKind::Hold: return fmt::format("hold {} {}s", engine::KeyCodeName(s.key), s.seconds);
+    }
+    return "?";
+}
+
+}  // namespace
+
+PlayerAutopilot::PlayerAutopilot() = default;
+PlayerAutopilot::~PlayerAutopilot() = default;
+
+bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
+    auto fail = [&](std::string message) {
+        message = "autoplay script: " + message;
+        engine::Debug::LogError(message);
+        if (error) *error = message;
+        return false;
+    };
+    json document;
+    std::string parseError;
+    if (!engine::JsonUtility::Parse(text, document, &parseError, "autoplay script")) return fail(parseError);
+    if (!document.is_object()) return fail("the top level must be an object");
+    auto stepsIt = document.find("steps");
+    if (stepsIt == document.end() || !stepsIt->is_array()) return fail("\"steps\" must be a list");
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < stepsIt->size(); ++i) {
+        const json& entry = (*stepsIt)[i];
+        const std::string where = fmt::format("step {}", i + 1);
+        if (!entry.is_object()) return fail(where + " is not an object");
+        auto doIt = entry.find("do");
+        if (doIt == entry.end() || !doIt->is_string()) return fail(where + " has no \"do\"");
+        const std::string kind = doIt->get<std::string>();
+        Step step;
+        std::string why;
+        if (kind == "wait") step.kind = StepKind::Wait;
+        else if (kind == "walkTo") step.kind = StepKind::WalkTo;
+        else if (kind == "tap") step.kind = StepKind::Tap;
+        else if (kind == "hold") step.kind = StepKind::Hold;
+        else return fail(fmt::format("{}: unknown action \"{}\"", where, kind));
+        if (!Number(entry, "seconds", step.seconds, why) || !Number(entry, "x", step.x, why) ||
+            !Number(entry, "z", step.z, why) || !Number(entry, "within", step.within, why) ||
+            !Number(entry, "timeout", step.timeout, why))
+            return fail(where + ": " + why);
+        if (step.seconds < 0.0f || step.within <= 0.0f || step.timeout <= 0.0f)
+            return fail(where + ": times and distances must be positive");
+        if (auto it = entry.find("sprint"); it != entry.end()) {
+            if (!it->is_boolean()) return fail(where + ": \"sprint\" must be true or false");
+            step.sprint = it->get<bool>();
+        }
+        if (step.kind == StepKind::Tap || step.kind == StepKind::Hold) {
+            auto keyIt = entry.find("key");
+            if (keyIt == entry.end() || !keyIt->is_string()) return fail(where + " needs a \"key\"");
+            auto key = engine::ParseKeyCode(keyIt->get<std::string>());
+            if (!key || *key == engine::KeyCode::None)
+                return fail(fmt::format("{}: unknown key \"{}\"", where, keyIt->get<std::string>()));
+            step.key = *key;
+        }
+        if (step.kind == StepKind::WalkTo && (entry.find("x") == entry.end() || entry.find("z") == entry.end()))
+            return fail(where + ": walkTo needs \"x\" and \"z\"");
+        steps.push_back(step);
+    }
+    if (auto nameIt = document.find("name"); nameIt != document.end() && nameIt->is_string())
+        name_ = nameIt->get<std::string>();
+    steps_ = std::move(steps);
+    timeline_.clear();
+    current_ = 0;
+    started_ = false;
+    stepRunning_ = false;
+    return true;
+}
+
+bool PlayerAutopilot::LoadScriptFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const std::string message = "autoplay script: cannot read " + path;
+        engine::Debug::LogError(message);
+        if (error) *error = message;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadScript(text.str(), error);
+}
+
+PlayerAutopilot* PlayerAutopilot::Spawn(const std::string& path, std::string* error) {
+    engine::GameObject* object = engine::GameObject::Create("PlayerAutopilot");
+    if (!object) {
+        if (error) *error = "autoplay script: no running engine";
+        return nullptr;
+    }
+    engine::Object::DontDestroyOnLoad(object);
+    auto* pilot = object->AddComponent<PlayerAutopilot>();
+    if (!pilot || !pilot->LoadScriptFile(path, error)) {
+        engine::Object::Destroy(object);
+        return nullptr;
+    }
+    return pilot;
+}
+
+void PlayerAutopilot::Awake() { device_ = std::make_unique<engine::ScriptedInputDevice>(); }
+
+void PlayerAutopilot::OnDestroy() {
+    if (device_) device_->ReleaseEverything();
+    device_.reset();
+}
+
+int PlayerAutopilot::Frames(float seconds) const {
+    const float frame = engine::Time::unscaledDeltaTime > 0.0f ? engine::Time::unscaledDeltaTime : 1.0f / 60.0f;
+    return std::max(1, static_cast<int>(std::lround(seconds / frame)));
+}
+
+void PlayerAutopilot::BeginStep() {
+    const Step& step = steps_[current_];
+    stepRunning_ = true;
+    stepStart_ = engine::Time::time;
+    timeline_.push_back({Describe(step), stepStart_ - startTime_, 0.0, ""});
+    switch (step.kind) {
+        case StepKind::Tap: device_->Tap(step.key); break;
+        case StepKind::Hold: device_->Hold(step.key, Frames(step.seconds)); break;
+        case StepKind::WalkTo:
+            if (step.sprint && GameManager::Instance) device_->Press(GameManager::Instance->Keycode_Sprint);
+            break;
+        case StepKind::Wait: break;
+    }
+}
+
+void PlayerAutopilot::EndStep(const char* outcome) {
+    const Step& step = steps_[current_];
+    if (step.kind == StepKind::WalkTo) {
+        device_->SetLeftStick(engine::Vector2::zero());
+        if (step.sprint && GameManager::Instance) device_->Release(GameManager::Instance->Keycode_Sprint);
+    }
+    Record& record = timeline_.back();
+    record.endedAt = engine::Time::time - startTime_;
+    record.outcome = outcome;
+    if (std::string_view(outcome) != "done")
+        engine::Debug::LogWarning(fmt::format("autoplay: step {} ({}) ended by {}", current_ + 1, record.what, outcome));
+    stepRunning_ = false;
+    ++current_;
+}
+
+void PlayerAutopilot::Update() {
+    if (!device_) return;
+    HeroController* hero = HeroController::instance.get();
+    if (!started_) {
+        if (!hero || !hero->gameObject().activeInHierarchy()) return;
+        started_ = true;
+        startTime_ = engine::Time::time;
+        engine::Debug::Log(fmt::format("autoplay: script \"{}\" starts ({} steps)", name_, steps_.size()));
+    }
+    while (current_ < steps_.size()) {
+        if (!stepRunning_) BeginStep();
+        const Step& step = steps_[current_];
+        const double elapsed = engine::Time::time - stepStart_;
+        bool done = false;
+        switch (step.kind) {
+            case StepKind::Tap: done = true; break;
+            case StepKind::Wait:
+            case StepKind::Hold: done = elapsed >= step.seconds; break;
+            case StepKind::WalkTo: {
+                if (elapsed >= step.timeout) {
+                    EndStep("timeout");
+                    continue;
+                }
+                if (!hero) break;
+                const engine::Vector3 p = hero->transform().position();
+                const float dx = step.x - p.x, dz = step.z - p.z;
+                if (std::sqrt(dx * dx + dz * dz) <= step.within) {
+                    done = true;
+                    break;
+                }
+                float yaw = 0.0f;
+                if (hero->thirdPersonController && hero->thirdPersonController->mainCamera)
+                    yaw = hero->thirdPersonController->mainCamera->transform().eulerAngles().y;
+                else if (engine::Camera* camera = engine::Camera::main())
+                    yaw = camera->transform().eulerAngles().y;
+                const float angle = std::atan2(dx, dz) - yaw * engine::Mathf::Deg2Rad;
+                device_->SetLeftStick({std::sin(angle), std::cos(angle)});
+                break;
+            }
+        }
+        if (!done) break;
+        EndStep("done");
+        if (current_ >= steps_.size())
+            engine::Debug::Log(fmt::format("autoplay: script \"{}\" finished", name_));
+    }
+}
+
+nlohmann::ordered_json PlayerAutopilot::ToJson() const {
+    nlohmann::ordered_json out;
+    out["script"] = name_;
+    out["steps"] = steps_.size();
+    out["stepsDone"] = current_;
+    out["finished"] = finished();
+    nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
+    for (const Record& r : timeline_) {
+        nlohmann::ordered_json entry;
+        entry["step"] = r.what;
+        entry["startedAt"] = std::round(r.startedAt * 1000.0) / 1000.0;
+        entry["endedAt"] = std::round(r.endedAt * 1000.0) / 1000.0;
+        entry["outcome"] = r.outcome.empty() ? "running" : r.outcome;
+        timeline.push_back(std::move(entry));
+    }
+    out["timeline"] = std::move(timeline);
+    return out;
+}
+
+}  // namespace MetroSandbox

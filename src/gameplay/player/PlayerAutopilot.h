@@ -1,0 +1,91 @@
+#pragma once
+// PlayerAutopilot: plays a scripted player for headless runs (`ruzo autoplay`) and demonstrations. It reads an
+// autoplay script and drives a ScriptedInputDevice frame by frame, so the game sees ordinary keyboard, mouse
+// and stick input. The script starts once a live player (HeroController::instance) exists, and its steps run
+// one after another:
+//
+//   {"name": "playground-tour", "steps": [
+//     {"do": "wait", "seconds": 1.0},                          game seconds
+//     {"do": "walkTo", "x": 0, "z": 8, "within": 0.5, "timeout": 10, "sprint": false},
+//     {"do": "tap", "key": "Space"},                           one frame; key codes by name ("E", "Mouse0")
+//     {"do": "hold", "key": "Mouse0", "seconds": 0.2}]}
+//
+// walkTo steers with the gamepad's left stick towards the point (x, z) on the ground, relative to the main
+// camera's yaw, and ends within `within` metres or after `timeout` seconds (logged); with "sprint" it holds
+// the sprint key meanwhile. Every step's start and end time and outcome go into the timeline that the end
+// report shows. A bad script is refused with a clear error (LoadScript returns false) and nothing is played.
+// The autopilot's object survives scene loads. Main thread only.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/input/KeyCode.h"
+
+namespace engine {
+class ScriptedInputDevice;
+}
+
+namespace MetroSandbox {
+
+class PlayerAutopilot : public engine::Component {
+public:
+    enum class StepKind { Wait, WalkTo, Tap, Hold };
+    struct Step {
+        StepKind kind = StepKind::Wait;
+        float seconds = 0.0f;  // wait, hold
+        float x = 0.0f, z = 0.0f, within = 0.5f, timeout = 10.0f;  // walkTo
+        bool sprint = false;
+        engine::KeyCode key = engine::KeyCode::None;  // tap, hold
+    };
+    struct Record {
+        std::string what;
+        double startedAt = 0.0;  // game seconds since the script started
+        double endedAt = 0.0;
+        std::string outcome;  // "done", "timeout"
+    };
+
+    PlayerAutopilot();
+    ~PlayerAutopilot() override;
+
+    // Parses a script; false with `error` (naming the step) for malformed text or a bad step.
+    bool LoadScript(std::string_view text, std::string* error = nullptr);
+    bool LoadScriptFile(const std::string& path, std::string* error = nullptr);
+
+    // A new autopilot on an object that survives scene loads, playing the script file at `path`; nullptr
+    // (with `error`) when the script cannot be read. Needs a running engine with an input system.
+    static PlayerAutopilot* Spawn(const std::string& path, std::string* error = nullptr);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    const std::string& scriptName() const { return name_; }
+    std::size_t stepCount() const { return steps_.size(); }
+    std::size_t stepsDone() const { return current_; }
+    bool started() const { return started_; }
+    bool finished() const { return started_ && current_ >= steps_.size(); }
+    const std::vector<Record>& timeline() const { return timeline_; }
+    nlohmann::ordered_json ToJson() const;
+
+private:
+    void BeginStep();
+    void EndStep(const char* outcome);
+    int Frames(float seconds) const;
+
+    std::unique_ptr<engine::ScriptedInputDevice> device_;
+    std::string name_ = "autoplay";
+    std::vector<Step> steps_;
+    std::vector<Record> timeline_;
+    std::size_t current_ = 0;
+    bool started_ = false;
+    bool stepRunning_ = false;
+    double startTime_ = 0.0;
+    double stepStart_ = 0.0;
+};
+
+}  // namespace MetroSandbox
