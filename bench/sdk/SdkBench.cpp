@@ -36,7 +36,6 @@
 #include "platform/Scenario.h"
 #include "platform/ServiceSettings.h"
 #include "platform/SimulatedPlatform.h"
-#include "sdk/ads/OpenAdsManager.h"
 #include "sdk/analytics/FirebaseManager.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/PlaceholderReader.h"
@@ -157,8 +156,7 @@ double StartupCpuSeconds(const platform::Scenario& scenario, const platform::Ser
         for (int frame = 0; frame < 2000 && !handedOver; ++frame) {
             sim.Pump();
             engine.RunFrame();
-            OpenAdsManager* openAds = OpenAdsManager::Instance();
-            handedOver = openAds != nullptr && openAds->StartOpenAdLogic;
+            handedOver = !FirebaseManager::Instance().canCallStartUpScene;
         }
         SdkServices::Clear();
     }
