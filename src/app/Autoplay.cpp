@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/AutoplayReport.h"
-#include "app/DemoScenes.h"
+#include "app/GameSession.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -18,9 +18,26 @@
 
 namespace app {
 
+namespace {
+int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession& session, engine::RealClock& wall);
+}  // namespace
+
 int RunAutoplay(const AppOptions& options, const RuntimePaths& paths) {
-    (void)paths;
     engine::RealClock wall;  // only to report how long the run took in real seconds
+    GameSession session;
+    std::string error;
+    if (!session.Load(paths, error)) {
+        std::cerr << "ruzo autoplay: " << error << "\n";
+        return 2;
+    }
+    const int status = RunFrames(options, paths, session, wall);
+    session.Stop();
+    return status;
+}
+
+namespace {
+
+int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession& session, engine::RealClock& wall) {
     const double frameSeconds = 1.0 / options.frameRate;
     engine::Engine engine(std::make_unique<engine::VirtualClock>(frameSeconds));
     engine::Application::targetFrameRate = -1;
@@ -33,8 +50,7 @@ int RunAutoplay(const AppOptions& options, const RuntimePaths& paths) {
             if (!options.untilScene.empty() && scene.name == options.untilScene) reachedScene = true;
         });
 
-    RegisterDemoScenes();
-    engine::SceneManager::LoadScene(0);
+    session.Start(engine, options, paths, GameSession::Mode{true, false});
 
 #ifdef RUZO_HAVE_DESKTOP
     // --screenshots: pictures of the run drawn off-screen (desktop front end).
@@ -88,5 +104,7 @@ int RunAutoplay(const AppOptions& options, const RuntimePaths& paths) {
     }
     return 0;
 }
+
+}  // namespace
 
 }  // namespace app

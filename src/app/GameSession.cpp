@@ -1,0 +1,97 @@
+#include "app/GameSession.h"
+
+#include "content/RegisterScenes.h"
+#include "content/SimulatedServices.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Debug.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "platform/ScenarioLoader.h"
+#include "platform/ServiceSystem.h"
+#include "platform/SimulatedPlatform.h"
+#include "sdk/core/SdkServices.h"
+
+namespace app {
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession() { Stop(); }
+
+bool GameSession::Load(const RuntimePaths& paths, std::string& error) {
+    if (!platform::LoadScenario(paths.scenarioFile.string(), scenario_, error)) {
+        error = "scenario " + paths.scenarioFile.string() + ": " + error;
+        return false;
+    }
+    const auto settingsFile = paths.assetsDir / "settings" / "sdk.json";
+    if (!platform::LoadServiceSettings(settingsFile.string(), settings_, error)) {
+        error = "settings " + settingsFile.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+void GameSession::Start(engine::Engine& engine, const AppOptions& options, const RuntimePaths& paths, Mode mode) {
+    engine_ = &engine;
+
+    // The scenario's preferences stand for what an earlier session left behind.
+    for (const auto& pref : scenario_.prefs) {
+        switch (pref.type) {
+            case platform::Scenario::Pref::Type::Int: engine::PlayerPrefs::SetInt(pref.key, pref.intValue); break;
+            case platform::Scenario::Pref::Type::Float:
+                engine::PlayerPrefs::SetFloat(pref.key, pref.floatValue);
+                break;
+            case platform::Scenario::Pref::Type::String:
+                engine::PlayerPrefs::SetString(pref.key, pref.stringValue);
+                break;
+        }
+    }
+    if (!scenario_.prefs.empty()) engine::PlayerPrefs::Save();
+
+    platform::SimulatedPlatform::Options simOptions;
+    simOptions.awaitWorker = mode.awaitWorker;
+    simOptions.frontEndDrawsAds = mode.frontEndDrawsAds;
+    sim_ = std::make_unique<platform::SimulatedPlatform>(scenario_, settings_,
+                                                          platform::ServiceSystem::EngineClock(), simOptions);
+    std::string error;
+    if (!sim_->OpenServiceLog(paths.serviceLogFile.string(), error))
+        engine::Debug::LogError("ruzo: service log " + paths.serviceLogFile.string() + ": " + error);
+
+    content::SimulatedServices::Install(*sim_, &settings_);
+    system_ = std::make_unique<platform::ServiceSystem>(*sim_);
+    engine.AddSystem(system_.get());
+    system_->Start();
+
+    content::RegisterScenes();
+
+    if (!options.scene.empty() && !engine::SceneManager::IsRegistered(options.scene)) {
+        engine::Debug::LogError("ruzo: there is no scene named '" + options.scene + "'; starting normally");
+    } else if (!options.scene.empty() && options.skipSdk) {
+        engine::SceneManager::LoadScene(options.scene);
+        return;
+    } else if (!options.scene.empty()) {
+        const std::string target = options.scene;
+        sceneListener_ = engine::SceneManager::AddSceneLoadedListener(
+            [this, target](engine::Scene& scene, engine::LoadSceneMode) {
+                if (scene.name != "MainMenu" || sceneListener_ < 0) return;
+                engine::SceneManager::RemoveSceneLoadedListener(sceneListener_);
+                sceneListener_ = -1;
+                engine::SceneManager::LoadScene(target);
+            });
+    }
+    engine::SceneManager::LoadScene("Splash");
+}
+
+void GameSession::Stop() {
+    if (sceneListener_ >= 0) {
+        engine::SceneManager::RemoveSceneLoadedListener(sceneListener_);
+        sceneListener_ = -1;
+    }
+    if (system_ && engine_ && engine::Engine::Current() == engine_) engine_->RemoveSystem(system_.get());
+    if (sim_) SdkServices::Clear();
+    system_.reset();
+    sim_.reset();
+    engine_ = nullptr;
+}
+
+}  // namespace app
