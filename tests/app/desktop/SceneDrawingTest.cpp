@@ -14,7 +14,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveObject.h"
 #include "engine/ui/Canvas.h"
@@ -146,6 +150,91 @@ TEST_F(SceneDrawing, ViewportRectAndDepthOrderCameras) {
     world.Step();
     renderer->RenderFrame();
     EXPECT_GT(renderer->Capture().At(3 * kWidth / 4, kHeight / 2).r, 200);
+}
+
+TEST_F(SceneDrawing, LinesParticlesAndPhysicsOutlinesAreDrawn) {
+    RUZO_NEED_RENDERER();
+    engine::Camera* camera = MakeCamera({0, 0, -10}, {0, 0, 0});
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    // A red line across the upper part of the view.
+    auto* line = GameObject::Create("Line")->AddComponent<engine::LineRenderer>();
+    line->SetPositions({{-3, 2, 0}, {3, 2, 0}});
+    line->startWidth = line->endWidth = 0.4f;
+    line->startColor = line->endColor = Color::red();
+    // Green particles below the centre, standing still.
+    GameObject* fx = GameObject::Create("Sparks");
+    fx->transform().SetPosition({0, -2, 0});
+    auto* particles = fx->AddComponent<engine::ParticleSystem>();
+    particles->main.startSpeed = 0.0f;
+    particles->main.startSize = 0.5f;
+    particles->main.startColor = Color::green();
+    particles->main.playOnAwake = false;
+    particles->shape.enabled = false;
+    particles->Emit(5);
+    // A box collider at the left: its outline shows only with the physics overlay.
+    GameObject* box = GameObject::Create("Crate");
+    box->transform().SetPosition({-3, -1, 0});
+    box->AddComponent<engine::BoxCollider>();
+    world.Step();
+
+    renderer->RenderFrame();
+    const desktop::SceneRenderer::Stats plain = renderer->frame().scene().stats();
+    EXPECT_EQ(plain.lineRenderers, 1);
+    EXPECT_EQ(plain.particles, 5);
+    EXPECT_EQ(plain.debugLines, 0);
+    const PngImage shot = renderer->Capture();
+    const engine::Vector3 linePoint = camera->WorldToScreenPoint({0, 2, 0});
+    const PngImage::Pixel onLine = shot.At(static_cast<int>(linePoint.x), kHeight - 1 - static_cast<int>(linePoint.y));
+    EXPECT_GT(onLine.r, 200);
+    EXPECT_LT(onLine.g, 60);
+    const engine::Vector3 fxPoint = camera->WorldToScreenPoint({0, -2, 0});
+    EXPECT_GT(shot.At(static_cast<int>(fxPoint.x), kHeight - 1 - static_cast<int>(fxPoint.y)).g, 200);
+
+    renderer->frame().scene().showPhysicsDebug = true;
+    renderer->RenderFrame();
+    EXPECT_GE(renderer->frame().scene().stats().debugLines, 12) << "a box outline has twelve edges";
+    // The outline passes through the box's corner.
+    const engine::Vector3 corner = camera->WorldToScreenPoint({-3.5f, -0.5f, -0.5f});
+    const PngImage outlined = renderer->Capture();
+    int lit = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const PngImage::Pixel p = outlined.At(static_cast<int>(corner.x) + dx, kHeight - 1 - static_cast<int>(corner.y) + dy);
+            lit += (p.r + p.g + p.b > 90) ? 1 : 0;
+        }
+    EXPECT_GT(lit, 0);
+}
+
+TEST_F(SceneDrawing, AnOpenDropdownListPicksTheClickedOption) {
+    RUZO_NEED_RENDERER();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* go = GameObject::Create("Quality");
+    go->transform().SetParent(&canvas->transform(), false);
+    go->AddComponent<engine::Image>();
+    auto* dropdown = go->AddComponent<engine::Dropdown>();
+    dropdown->AddOptions(std::vector<std::string>{"Low", "Medium", "High"});
+    auto* rt = go->GetComponent<engine::RectTransform>();
+    rt->SetSizeDelta({160, 30});  // centred: x 240..400, y 165..195 from the top
+    int chosen = -1;
+    dropdown->onValueChanged.AddListener([&](int v) { chosen = v; });
+    world.Step();
+    dropdown->Show();
+    renderer->RenderFrame();
+    desktop::UiRenderer& uiLayer = renderer->frame().ui();
+    ASSERT_TRUE(uiLayer.hasOpenList());
+    // Rows of the list's height below it: the third option is 2.5 rows down.
+    EXPECT_TRUE(uiLayer.HandleClick(320, 195 + 30 * 2 + 15));
+    EXPECT_EQ(chosen, 2);
+    EXPECT_FALSE(dropdown->IsExpanded());
+
+    // A click elsewhere closes an open list without choosing.
+    dropdown->Show();
+    renderer->RenderFrame();
+    EXPECT_TRUE(uiLayer.HandleClick(20, 20));
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->value(), 2);
 }
 
 struct FillCase {
