@@ -147,6 +147,8 @@ void OpenAdsManager::Update() {
             if (CR_WaitForSDKsWhenNoOpenAds.running()) StopCoroutine(CR_WaitForSDKsWhenNoOpenAds);
             if (CR_DelayedLoadMenu.running()) StopCoroutine(CR_DelayedLoadMenu);
             if (sdk != nullptr) sdk->setMainmenuScene(menuCallingPlace);
+            // Every start-up reports its time once, also one that ended on a failure or offline.
+            LogSdkStartTimeOnce();
             if (LaunchAdDue()) loadIntersAndRVs("shouldSetMainMenu");
         }
     }
