@@ -99,7 +99,9 @@ public:
             if (records[i].message.find(text) != std::string::npos) return static_cast<long>(i);
         return -1;
     }
-    bool HandedOver() const { return openAds->StartOpenAdLogic; }
+    // The one-time hand-over to the ad start-up has happened (the app-open manager consumes its request flag
+    // on its next frame, so the SDK's side of the hand-over is what is read).
+    bool HandedOver() { return !manager().canCallStartUpScene && Count("CanCallStartupScene from") == 1; }
 
     FakeFirebase firebase;
     ruzo::test::TestWorld world;

@@ -143,12 +143,12 @@ TEST(FirebaseStartupTest, AFailingOrMissingGameHookDoesNotStopTheStartUp) {
 TEST(FirebaseStartupTest, AStartAfterTheNoInternetDialogRestartsTheAdNetworks) {
     {
         AnalyticsWorld w;
-        w.InitAndSettle(/*wasInternetOff=*/true);
+        w.manager().InitializeFirebase(/*WasInternetOff=*/true);
         EXPECT_TRUE(w.openAds->InitSDKManually);
     }
     AnalyticsWorld failed;
     failed.firebase.fetchOutcome = FirebaseTaskOutcome::Failed;
-    failed.InitAndSettle(true);
+    failed.manager().InitializeFirebase(true);
     EXPECT_FALSE(failed.openAds->InitSDKManually);
 }
 
