@@ -9,6 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "performance/FPSDisplay.h"
+#include "performance/QualityAdjuster.h"
 #include "sdk/ads/AdmobBanners.h"
 #include "sdk/ads/AdmobRVInter.h"
 #include "sdk/ads/InterestitialsManager.h"
@@ -95,6 +97,11 @@ void SplashScene::Build(engine::Scene& scene) {
     Persistent(scene, "AdmobBanners")->AddComponent<AdmobBanners>();
     Persistent(scene, "MaxBanners")->AddComponent<MaxBanners>();
     Persistent(scene, "GooglePlayReviewManager")->AddComponent<GooglePlayReviewManager>();
+
+    // Device performance: the adaptive quality controller (remote configuration switches it on) and the
+    // FPS read-out (F12 shows or hides it).
+    Persistent(scene, "QualityAdjuster")->AddComponent<QualityAdjuster>();
+    Persistent(scene, "FPSDisplay")->AddComponent<FPSDisplay>();
 }
 
 }  // namespace content
