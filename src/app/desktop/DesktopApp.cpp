@@ -154,7 +154,13 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
             if (resizing) return;
             resizing = true;
             window.SetFullscreen(full);
-            if (!full) window.SetSize(w, h);
+            // Sizes are drawing-surface pixels; the window counts in its own units (they differ on high-density
+            // displays). The size the window already has is no change (it is what the window reported).
+            int dw = 0, dh = 0, ww = 0, wh = 0;
+            window.DrawableSize(dw, dh);
+            window.WindowSize(ww, wh);
+            if (!full && (dw != w || dh != h) && dw > 0 && dh > 0)
+                window.SetSize(w * ww / dw, h * wh / dh);
             resizing = false;
         });
 
