@@ -1,6 +1,7 @@
 #include "app/desktop/HeadlessDisplay.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,8 @@ bool HeadlessDisplay::Start(std::string& error) {
             return false;
         }
         if (child == 0) {
+            // The server goes with this process, even when it dies without cleaning up.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             // Quiet child: the server's own chatter would clutter test and autoplay output.
             if (FILE* devnull = std::fopen("/dev/null", "w")) {
                 ::dup2(fileno(devnull), STDOUT_FILENO);
