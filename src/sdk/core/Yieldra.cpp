@@ -950,13 +950,17 @@ void Yieldra::logEventWithIntValueParameter(const std::string& eventName, const 
 }
 
 void Yieldra::logLevelProgression(int levelStatus, int levelType, int levelNumber, int levelFailReason) {
-    (void)levelStatus, (void)levelType, (void)levelFailReason;
-    FirebaseManager::Instance().currentLevelNumber = levelNumber;
+    FirebaseManager::Instance().logLevelProgression(static_cast<LevelStatus>(levelStatus),
+                                                    static_cast<LevelType>(levelType), levelNumber,
+                                                    static_cast<LevelFailReason>(levelFailReason));
 }
 
 void Yieldra::logPowerUpUsage(int powerUpNameStandardized, const std::string& powerUpNameAsPerGame) {
-    (void)powerUpNameStandardized, (void)powerUpNameAsPerGame;
+    FirebaseManager::Instance().logPowerUpUsage(static_cast<PowerUpNames>(powerUpNameStandardized),
+                                                powerUpNameAsPerGame);
 }
+
+void Yieldra::LogGameStartTimeOfTheDay() { FirebaseManager::Instance().LogGameStartTimeOfTheDay(); }
 
 void Yieldra::LogException(const std::string& exception, const std::string& message) {
     if (!message.empty()) logWarning("FirebaseManager", "Exception Helper Message: " + message);

@@ -226,6 +226,7 @@ public:
                                        int parameterValue);
     void logLevelProgression(int levelStatus, int levelType, int levelNumber, int levelFailReason);
     void logPowerUpUsage(int powerUpNameStandardized, const std::string& powerUpNameAsPerGame);
+    void LogGameStartTimeOfTheDay();
     void LogException(const std::string& exception, const std::string& message);
     long long getRemoteLong(const std::string& key, long long defaultValue);
     bool getRemoteValuebool(const std::string& key, bool defaultValue);

@@ -195,6 +195,17 @@ TEST_F(EventsTest, PowerUpUsageCarriesTheCurrentLevel) {
     EXPECT_EQ(w.Count("PowerUp Used::: PowerUp3 ::: Roar LevelNo: 4, LevelType: Puzzle"), 1u);
 }
 
+TEST_F(EventsTest, TheFacadeForwardsProgressionAndPowerUpsByNumber) {
+    w.sdk->logLevelProgression(2, 1, 5, 0);
+    w.sdk->logPowerUpUsage(9, "Shield");
+    ASSERT_EQ(w.firebase.events.size(), 2u);
+    EXPECT_EQ(w.firebase.events[0].name, "LevelComplete");
+    EXPECT_EQ(w.firebase.events[1].name, "PowerUpUsed");
+    EXPECT_EQ(byteBrew.calls,
+              (std::vector<std::string>{"logLevelProgression:LevelComplete:Boss:5:NotApplicable",
+                                        "logPowerUpUsage:PowerUp10:Shield"}));
+}
+
 // ---------------------------------------------------------------- time of day
 
 TEST(TimeOfDayTest, EveryHourFallsInItsThreeHourSlot) {
