@@ -14,6 +14,7 @@
 #include "engine/log/Debug.h"
 #ifdef RUZO_HAVE_DESKTOP
 #include "app/desktop/ScreenshotRecorder.h"
+#include "platform/SimulatedPlatform.h"
 #endif
 
 namespace app {
@@ -62,6 +63,8 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
             engine::SceneManager::RemoveSceneLoadedListener(listener);
             return 1;
         }
+        if (platform::SimulatedPlatform* sim = session.platform())
+            shots.ShowAdsOf(&sim->presenter(), [sim] { return sim->runtime().Now(); });
     }
 #endif
 

@@ -15,8 +15,7 @@
 #include "app/desktop/FrameRenderer.h"
 #include "app/desktop/PngImage.h"
 #include "app/desktop/SdlInput.h"
-#include "content/RegisterScenes.h"
-#include "content/SimulatedServices.h"
+#include "app/GameSession.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -28,11 +27,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UISystem.h"
-#include "platform/ScenarioLoader.h"
-#include "platform/ServiceSettings.h"
 #include "platform/SimulatedPlatform.h"
 #include "sdk/core/Placeholders.h"
-#include "sdk/core/SdkServices.h"
 #include "sdk/core/Yieldra.h"
 
 namespace desktop {
@@ -93,18 +89,12 @@ std::vector<BannerOnScreen> SdkBanners() {
 }  // namespace
 
 int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
-    // The outside world first: a bad scenario is reported before any window opens.
-    platform::Scenario scenario;
+    // The outside world first: a bad scenario or settings file is reported before any window opens.
+    app::GameSession session;
     std::string error;
-    if (!platform::LoadScenario(paths.scenarioFile.string(), scenario, error)) {
-        std::cerr << "ruzo play: scenario " << paths.scenarioFile << ": " << error << "\n";
-        return 1;
-    }
-    platform::ServiceSettings settings;
-    const fs::path settingsFile = paths.assetsDir / "settings" / "sdk.json";
-    if (!platform::LoadServiceSettings(settingsFile.string(), settings, error)) {
-        std::cerr << "ruzo play: settings " << settingsFile << ": " << error << "\n";
-        return 1;
+    if (!session.Load(paths, error)) {
+        std::cerr << "ruzo play: " << error << "\n";
+        return 2;
     }
 
     DesktopWindow window;
@@ -117,33 +107,35 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
         return 3;
     }
 
-    engine::Engine engine(std::make_unique<engine::RealClock>());
-    engine::InputSystem input;
-    engine::UISystem ui;
-    int width = 0;
-    int height = 0;
-    window.DrawableSize(width, height);
-    engine::Screen::SetResolution(width, height, options.fullscreen);
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
-        engine::Screen::SetDisplayResolution({mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : 60});
-
-    FrameRenderer frame;
-    if (!frame.Init(error)) {
-        std::cerr << "ruzo play: " << error << "\n";
-        return 3;
-    }
-    AudioOutput audio;
-    audio.Open(engine);
-
     int status = 0;
     {
-        platform::SimulatedPlatform sim(scenario, settings, [] { return engine::Time::Realtime(); },
-                                        platform::SimulatedPlatform::Options{false, true});
-        if (!sim.OpenServiceLog(paths.serviceLogFile.string(), error))
-            engine::Debug::LogWarning("ruzo play: service log not written: " + error);
+        engine::Engine engine(std::make_unique<engine::RealClock>());
+        engine::InputSystem input;
+        engine::UISystem ui;
+        int width = 0;
+        int height = 0;
+        window.DrawableSize(width, height);
+        engine::Screen::SetResolution(width, height, options.fullscreen);
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
+            engine::Screen::SetDisplayResolution({mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : 60});
 
-        AdOverlay ads(&sim.presenter(), [] { return engine::Time::Realtime(); });
+        FrameRenderer frame;
+        if (!frame.Init(error)) {
+            std::cerr << "ruzo play: " << error << "\n";
+            return 3;
+        }
+        AudioOutput audio;
+        audio.Open(engine);
+
+        const int loadedToken = engine::SceneManager::AddSceneLoadedListener(
+            [](engine::Scene& scene, engine::LoadSceneMode) { engine::Debug::Log("ruzo play: scene " + scene.name); });
+        session.Start(engine, options, paths, app::GameSession::Mode{false, true});
+        platform::SimulatedPlatform* sim = session.platform();
+
+        // Full-screen ads come from the simulations' presenter (none with --skip-sdk).
+        AdOverlay ads(sim != nullptr ? &sim->presenter() : nullptr,
+                      [sim] { return sim != nullptr ? sim->runtime().Now() : engine::Time::Realtime(); });
         ads.placementLabel = PlacementOf;
         ads.banners = SdkBanners;
         frame.SetAdOverlay(&ads);
@@ -159,8 +151,7 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
             int dw = 0, dh = 0, ww = 0, wh = 0;
             window.DrawableSize(dw, dh);
             window.WindowSize(ww, wh);
-            if (!full && (dw != w || dh != h) && dw > 0 && dh > 0)
-                window.SetSize(w * ww / dw, h * wh / dh);
+            if (!full && (dw != w || dh != h) && dw > 0 && dh > 0) window.SetSize(w * ww / dw, h * wh / dh);
             resizing = false;
         });
 
@@ -186,64 +177,39 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
             }
         };
 
-        // --scene: once the start-up reaches the main menu, go on to that scene (at once with --skip-sdk).
-        bool jumped = options.scene.empty();
-        const int loadedToken = engine::SceneManager::AddSceneLoadedListener([&](engine::Scene& scene, engine::LoadSceneMode) {
-            engine::Debug::Log("ruzo play: scene " + scene.name);
-            if (!jumped && scene.name == "MainMenu") {
-                jumped = true;
-                engine::SceneManager::LoadScene(options.scene);
-            }
-        });
-
-        content::RegisterScenes();
-        if (!options.scene.empty() && !engine::SceneManager::IsRegistered(options.scene)) {
-            std::cerr << "ruzo play: no scene named '" << options.scene << "'\n";
-            status = 1;
-        } else {
-            if (options.skipSdk) {
-                jumped = true;
-                engine::SceneManager::LoadScene(options.scene);
-            } else {
-                content::SimulatedServices::Install(sim, &settings);
-                sim.Start(content::SimulatedServices::EngineHooks());
-                engine::SceneManager::LoadScene(0);
-            }
-
-            int shotNumber = 0;
-            while (true) {
-                sdlInput.PumpEvents();
-                if (!options.skipSdk) sim.Pump();
-                if (!engine.RunFrame()) break;
-                window.SetVSync(engine::QualitySettings::vSyncCount() > 0 ? 1 : 0);
-                window.DrawableSize(width, height);
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                frame.Draw(width, height, engine::Time::unscaledDeltaTime);
-                if (screenshotWanted) {
-                    screenshotWanted = false;
-                    const fs::path dir = paths.dataDir / "screenshots";
-                    std::error_code ec;
-                    fs::create_directories(dir, ec);
-                    char name[48];
-                    std::snprintf(name, sizeof(name), "ruzo-%ld-%d.png", engine::Time::frameCount, ++shotNumber);
-                    glReadBuffer(GL_BACK);
-                    std::string shotError;
-                    const std::string path = (dir / name).string();
-                    if (PngImage::FromFramebuffer(width, height).Save(path, shotError)) {
-                        engine::Debug::Log("ruzo play: screenshot " + path);
-                    } else {
-                        engine::Debug::LogError("ruzo play: screenshot not saved: " + shotError);
-                    }
+        int shotNumber = 0;
+        while (true) {
+            sdlInput.PumpEvents();
+            if (!engine.RunFrame()) break;
+            window.SetVSync(engine::QualitySettings::vSyncCount() > 0 ? 1 : 0);
+            window.DrawableSize(width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            frame.Draw(width, height, engine::Time::unscaledDeltaTime);
+            if (screenshotWanted) {
+                screenshotWanted = false;
+                const fs::path dir = paths.dataDir / "screenshots";
+                std::error_code ec;
+                fs::create_directories(dir, ec);
+                char name[48];
+                std::snprintf(name, sizeof(name), "ruzo-%ld-%d.png", engine::Time::frameCount, ++shotNumber);
+                glReadBuffer(GL_BACK);
+                std::string shotError;
+                const std::string path = (dir / name).string();
+                if (PngImage::FromFramebuffer(width, height).Save(path, shotError)) {
+                    engine::Debug::Log("ruzo play: screenshot " + path);
+                } else {
+                    engine::Debug::LogError("ruzo play: screenshot not saved: " + shotError);
                 }
-                window.Swap();
             }
+            window.Swap();
         }
-        engine::SceneManager::RemoveSceneLoadedListener(loadedToken);
         engine::Screen::RemoveResolutionListener(resolutionToken);
+        engine::SceneManager::RemoveSceneLoadedListener(loadedToken);
         frame.SetAdOverlay(nullptr);
-        SdkServices::Clear();
+        audio.Close();
     }
-    audio.Close();
+    // The engine is gone (its objects were torn down while the services still answered).
+    session.Stop();
     return status;
 }
 

@@ -13,8 +13,9 @@
 
 namespace desktop {
 
-// Runs until quit. Returns the exit status: 0 after a normal quit, 1 when the scenario or settings are bad,
+// Runs until quit. Returns the exit status: 0 after a normal quit, 2 when the scenario or settings are bad,
 // 3 when no window can be opened (no display: `make run` then runs autoplay instead).
+// Built into the `ruzo` executable (it runs the executable's GameSession), not into the front end's library.
 int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths);
 
 }  // namespace desktop

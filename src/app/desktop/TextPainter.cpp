@@ -109,7 +109,10 @@ TextPainter::End TextPainter::Draw(ImDrawList* list, const TextBox& box, std::st
         } else {
             while (p < nl) {
                 const char* cut = font->CalcWordWrapPositionA(size / font->FontSize, p, nl, boxWidth);
-                if (cut <= p) cut = p + 1;  // a word wider than the box still advances
+                // A single word wider than the box stays whole and overflows it.
+                if (cut < nl && *cut != ' ' && cut > p && cut[-1] != ' ' && std::find(p, cut, ' ') == cut)
+                    cut = std::find(cut, nl, ' ');
+                if (cut <= p) cut = std::find(p, nl, ' ') == nl ? nl : std::find(p, nl, ' ');
                 // Never split inside a UTF-8 character.
                 while (cut < nl && (static_cast<unsigned char>(*cut) & 0xC0) == 0x80) ++cut;
                 const char* stop = cut;
