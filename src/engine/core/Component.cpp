@@ -1,27 +1,56 @@
 #include "engine/core/Component.h"
 
+#include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
 namespace {
 
-Routine InvokeRoutine(std::function<void()> fn, float delay, float rate, bool repeat, std::string owner) {
-    co_await WaitForSeconds(delay);
-    for (;;) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Debug::LogError("Exception in an invoked function of '" + owner + "': " + e.what());
-        } catch (...) {
-            Debug::LogError("Exception in an invoked function of '" + owner + "'");
+// Calls per frame at most when an invoke repeats faster than the frame rate (or time jumps): beyond that the
+// schedule skips ahead, keeping its phase.
+constexpr int kMaxInvokeCallsPerFrame = 256;
+
+void CallInvoked(const std::function<void()>& fn, const std::string& owner) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Debug::LogError("Exception in an invoked function of '" + owner + "': " + e.what());
+    } catch (...) {
+        Debug::LogError("Exception in an invoked function of '" + owner + "'");
+    }
+}
+
+// Calls fn at scaled times first, first + rate, first + 2 rate, ... (fixed due times, so repeats do not drift
+// with the frame rate); each call comes in the first routine phase at or after its due time, and never in the
+// frame the invoke was set.
+Routine InvokeRoutine(std::function<void()> fn, double first, double rate, bool repeat, std::string owner) {
+    co_await detail::WaitForScaledTime{first};
+    int calls = 1;  // calls in this frame, the next one included
+    for (std::uint64_t k = 1;; ++k) {
+        CallInvoked(fn, owner);
+        if (!repeat) co_return;
+        double due = first + static_cast<double>(k) * rate;
+        if (due <= Time::time) {
+            // Behind by a whole period (a rate shorter than the frame): catch up in this frame, within a
+            // bound.
+            if (co_await detail::StopRequested{}) co_return;  // CancelInvoke or switched off inside fn
+            if (calls < kMaxInvokeCallsPerFrame) {
+                ++calls;
+                continue;
+            }
+            k = static_cast<std::uint64_t>(std::floor((Time::time - first) / rate)) + 1;
+            due = first + static_cast<double>(k) * rate;
         }
-        if (!repeat || rate <= 0.0f) co_return;
-        co_await WaitForSeconds(rate);
+        co_await detail::WaitForScaledTime{due};
+        calls = 1;
     }
 }
 
@@ -75,6 +104,8 @@ Coroutine Component::StartCoroutine(Routine routine) {
                           "' is inactive or destroyed; the routine is not started");
         return {};
     }
+    // The first run is a callback like any other: DestroyImmediate from inside it is deferred.
+    Engine::DispatchGuard guard(*e);
     return e->routines().Start(this, std::move(routine), false);
 }
 
@@ -102,7 +133,8 @@ void Component::InvokeRepeating(std::function<void()> fn, float delay, float rat
                           "' is inactive or destroyed; nothing is scheduled");
         return;
     }
-    e->routines().Start(this, InvokeRoutine(std::move(fn), delay, rate, rate > 0.0f, gameObject_->name),
+    const double first = Time::time + (delay > 0.0f ? delay : 0.0f);
+    e->routines().Start(this, InvokeRoutine(std::move(fn), first, rate, rate > 0.0f, gameObject_->name),
                         true);
 }
 

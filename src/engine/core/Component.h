@@ -120,7 +120,10 @@ public:
     void StopAllCoroutines();
     // Calls fn after `delay` scaled seconds (at the earliest on the next frame).
     void Invoke(std::function<void()> fn, float delay);
-    // Calls fn after `delay` scaled seconds, then every `rate` seconds (a rate <= 0 calls it once).
+    // Calls fn after `delay` scaled seconds, then every `rate` seconds (a rate <= 0 calls it once). The calls
+    // are due at fixed times, start + delay + k * rate, so they keep their rate whatever the frame rate; each
+    // comes in the first routine phase at or after its due time, several in one frame when the rate is
+    // shorter than the frame (at most 256; beyond that the missed calls are skipped).
     void InvokeRepeating(std::function<void()> fn, float delay, float rate);
     void CancelInvoke();
     bool IsInvoking() const;

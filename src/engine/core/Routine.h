@@ -8,6 +8,25 @@
 //   }
 //   Coroutine handle = StartCoroutine(OpenSlowly(2.0f));
 //
+// The rule for co_await expressions (a GCC 12 code-generation fault, not a scheduler limit): inside one,
+// never build a temporary by aggregate initialisation whose members have destructors. That is
+//   - a lambda capturing by value anything with a destructor: std::shared_ptr, std::string, std::function,
+//     Ref<T>, containers ([request], [name], [self = Ref(this)], [=] using such a variable);
+//   - a braced temporary of a struct with such members: co_await Fade(FadeSettings{name, 1.0f}).
+// GCC 12 destroys the members of such a temporary twice at the end of the co_await expression, whether the
+// routine resumes normally or is stopped while it waits: a shared_ptr is released twice (use after free), a
+// string freed twice. Temporaries built by a constructor, named variables and trivially destructible captures
+// are not affected. So:
+//   co_await WaitUntil([this] { return ready; });             // fine: captures this
+//   co_await WaitUntil([&request] { return request->Poll(); });  // fine: a reference to the local
+//   auto answered = [request] { return request->Poll(); };    // fine: named first,
+//   co_await WaitUntil(answered);                             //   then passed as an lvalue
+//   co_await WaitUntil([request] { ... });                    // refused at compile time (see WaitUntil)
+//   FadeSettings settings{name, 1.0f};                        // fine: named first
+//   co_await Fade(settings);
+// WaitUntil and WaitWhile refuse an rvalue callable with a destructor at compile time; arguments of a nested
+// routine cannot be checked, so that case rests on this rule. Locals of any type across waits are safe.
+//
 // A routine is started on a component (Component::StartCoroutine), which owns it, and runs synchronously up
 // to its first wait. It is resumed by the frame loop only when its wait is over:
 //   NextFrame            the next frame's routine phase (after Update);
@@ -19,12 +38,17 @@
 //   there.
 // A routine ends when it returns, when it is stopped (StopCoroutine, StopAllCoroutines), or when its owner's
 // object is switched off or destroyed; its coroutine frame is destroyed then, so captured Refs and locals are
-// released. Stopping a routine from inside itself takes effect at its next wait. An exception escaping a
-// routine is logged and ends it. Main-thread only.
+// released. A frame is never destroyed while it runs (or while its wait predicate runs): stopping a routine
+// from inside itself, from its predicate, or destroying its owner from inside it takes effect when it next
+// suspends (DestroyImmediate from inside a routine is deferred to the end of the frame, as in any callback).
+// Awaiting a Routine that has already finished does not wait. An exception escaping a routine is logged and
+// ends it. Main-thread only.
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -66,7 +90,7 @@ public:
 
     // Awaiting a routine from another routine runs it now on the same owner and resumes the awaiting one
     // when it finishes.
-    bool await_ready() const noexcept { return !handle_; }
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
@@ -126,9 +150,39 @@ struct WaitForEndOfFrame {
     void await_resume() const noexcept {}
 };
 
-// Resumes once pred() returns true. A predicate that throws is logged and ends the routine.
+namespace detail {
+template <class T>
+inline constexpr bool kIsStdFunction = false;
+template <class R, class... A>
+inline constexpr bool kIsStdFunction<std::function<R(A...)>> = true;
+
+// Whether a callable passed as F&& to WaitUntil/WaitWhile is safe under the rule at the top of this file: a
+// named object (lvalue), a callable with nothing to destroy, or a std::function (built by a constructor).
+template <class F>
+inline constexpr bool kSafeWaitCallable =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
+    kIsStdFunction<std::remove_cvref_t<F>>;
+
+template <class F>
+std::function<bool()> WaitCallable(F&& f) {
+    static_assert(std::is_invocable_r_v<bool, F&>,
+                  "a wait predicate is called with no arguments and gives bool");
+    static_assert(
+        kSafeWaitCallable<F>,
+        "this lambda captures by value something with a destructor (shared_ptr, string, Ref...): GCC 12 "
+        "destroys such captures twice inside a co_await expression. Capture this, a reference or a "
+        "raw pointer, or name the lambda first and pass it: auto ready = [...] {...}; "
+        "co_await WaitUntil(ready); (see the top of Routine.h)");
+    return std::function<bool()>(std::forward<F>(f));
+}
+}  // namespace detail
+
+// Resumes once pred() returns true. A predicate that throws is logged and ends the routine. The predicate is
+// moved to the scheduler when the routine suspends and destroyed once the routine has moved on.
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, WaitUntil>) explicit WaitUntil(F&& p)
+        : pred(detail::WaitCallable(std::forward<F>(p))) {}
     std::function<bool()> pred;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
@@ -137,7 +191,9 @@ struct WaitUntil {
 
 // Resumes once pred() returns false.
 struct WaitWhile {
-    explicit WaitWhile(std::function<bool()> p) : pred(std::move(p)) {}
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, WaitWhile>) explicit WaitWhile(F&& p)
+        : pred(detail::WaitCallable(std::forward<F>(p))) {}
     std::function<bool()> pred;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);

@@ -85,7 +85,10 @@ void RoutineScheduler::Stop(const Coroutine& c, const Component* owner) {
     if (!IsRunning(c)) return;
     if (owner && cold_[c.slot_].owner != owner) return;
     if (hot_[c.slot_].resuming) {
-        hot_[c.slot_].done = true;  // freed when its resume returns
+        // Its frame (or predicate) is on the stack: freed when that returns. The owner lets go now, so it may
+        // be freed meanwhile.
+        hot_[c.slot_].done = true;
+        DetachOwner(c.slot_);
         return;
     }
     Free(c.slot_);
@@ -115,19 +118,25 @@ void RoutineScheduler::Resume(std::uint32_t slot) {
     if (t.done) Free(slot);
 }
 
+void RoutineScheduler::DetachOwner(std::uint32_t slot) {
+    Cold& c = cold_[slot];
+    Component* owner = c.owner;
+    if (!owner) return;
+    auto& v = owner->routines_;
+    const std::uint32_t index = c.ownerIndex;
+    if (index < v.size() && v[index] == slot) {
+        const std::uint32_t moved = v.back();
+        v[index] = moved;
+        cold_[moved].ownerIndex = index;
+        v.pop_back();
+    }
+    c.owner = nullptr;
+}
+
 void RoutineScheduler::Free(std::uint32_t slot) {
     Cold& c = cold_[slot];
     if (c.id == 0) return;
-    if (Component* owner = c.owner) {
-        auto& v = owner->routines_;
-        const std::uint32_t index = c.ownerIndex;
-        if (index < v.size() && v[index] == slot) {
-            const std::uint32_t moved = v.back();
-            v[index] = moved;
-            cold_[moved].ownerIndex = index;
-            v.pop_back();
-        }
-    }
+    DetachOwner(slot);
     Routine root = std::move(c.root);
     auto pred = std::move(c.pred);
     c = Cold{};
@@ -194,6 +203,7 @@ void RoutineScheduler::RunDue(double time, double realtime) {
             bool value = false;
             bool threw = false;
             std::string what;
+            hot_[e.slot].resuming = true;  // a stop from inside the predicate waits until it returns
             try {
                 value = (*pred)();
             } catch (const std::exception& ex) {
@@ -202,7 +212,11 @@ void RoutineScheduler::RunDue(double time, double realtime) {
             } catch (...) {
                 threw = true;
             }
-            if (!Valid(e)) continue;  // the predicate stopped its own routine
+            hot_[e.slot].resuming = false;
+            if (hot_[e.slot].done) {  // the predicate stopped its own routine
+                Free(e.slot);
+                continue;
+            }
             if (threw) {
                 Debug::LogError("Routine of " + OwnerName(cold_[e.slot].owner) +
                                 ": wait predicate threw, routine ended" + (what.empty() ? "" : ": " + what));

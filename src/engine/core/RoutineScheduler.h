@@ -47,10 +47,12 @@ public:
         if (!Stopping(h.promise())) nextFrame_.push_back(Register(h));
     }
     void WaitScaled(Routine::Handle h, double seconds) {
-        WaitTimer(h, scaled_, Time::time, frameTime_, seconds);
+        WaitTimer(h, scaled_, Time::time + (seconds > 0.0 ? seconds : 0.0), frameTime_);
     }
+    // Until scaled time `due` (absolute), never earlier than the next frame.
+    void WaitScaledUntil(Routine::Handle h, double due) { WaitTimer(h, scaled_, due, frameTime_); }
     void WaitRealtime(Routine::Handle h, double seconds) {
-        WaitTimer(h, realtime_, Time::realtimeSinceStartup, frameRealtime_, seconds);
+        WaitTimer(h, realtime_, Time::realtimeSinceStartup + (seconds > 0.0 ? seconds : 0.0), frameRealtime_);
     }
     void WaitFixed(Routine::Handle h) {
         if (!Stopping(h.promise())) fixed_.push_back(Register(h));
@@ -80,8 +82,8 @@ private:
     struct Hot {
         std::coroutine_handle<> current;
         std::uint32_t waitSeq = 0;  // number of the current wait (unique across routines; 0: none)
-        bool done = false;          // finished, faulted or stop requested while resuming
-        bool resuming = false;
+        bool done = false;          // finished, faulted or stop requested while busy
+        bool resuming = false;      // busy: its frame or its wait predicate is running; never freed then
         bool used = false;
     };
     struct Cold {
@@ -124,8 +126,11 @@ private:
     private:
         static std::uint64_t BucketOf(double due) {
             // Through a signed conversion: one instruction, where an unsigned one is a branchy sequence.
-            return due > 0.0 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(due * kBucketsPerSecond))
-                             : 0;
+            // Waits beyond ~2e12 s (or infinite) saturate: they stay in the heap and never come up.
+            constexpr double kLast = 1.0e15;
+            if (!(due > 0.0)) return 0;
+            return static_cast<std::uint64_t>(
+                static_cast<std::int64_t>((due < kLast ? due : kLast) * kBucketsPerSecond));
         }
         void InsertFar(const Timer& timer) { overflow_.push(timer); }
         std::vector<Timer> buckets_[kBuckets];
@@ -142,9 +147,8 @@ private:
         t.waitSeq = nextSeq_;
         return Entry{h.promise().slot, t.waitSeq};
     }
-    void WaitTimer(Routine::Handle h, TimerQueue& queue, double now, double frameNow, double seconds) {
+    void WaitTimer(Routine::Handle h, TimerQueue& queue, double due, double frameNow) {
         if (Stopping(h.promise())) return;
-        const double due = now + (seconds > 0.0 ? seconds : 0.0);
         if (due <= frameNow)
             nextFrame_.push_back(Register(h));  // already due: the next frame is the earliest
         else
@@ -153,6 +157,7 @@ private:
     bool Valid(const Entry& e) const { return hot_[e.slot].waitSeq == e.seq && !hot_[e.slot].done; }
     void Resume(std::uint32_t slot);
     void Free(std::uint32_t slot);
+    void DetachOwner(std::uint32_t slot);
     void RunTimers(TimerQueue& queue, double now);
 
     std::vector<Hot> hot_;
@@ -177,7 +182,7 @@ private:
 
 namespace detail {
 void StrayWait();  // logs a wait reached outside a started routine
-}
+}  // namespace detail
 
 inline void NextFrame::await_suspend(Routine::Handle h) const {
     if (auto* s = h.promise().scheduler)
@@ -209,5 +214,34 @@ inline void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
     else
         detail::StrayWait();
 }
+
+namespace detail {
+
+// Engine-internal waits (the invokes): until an absolute scaled time, and "was this routine stopped?" (never
+// suspends).
+struct WaitForScaledTime {
+    double due;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const {
+        if (auto* s = h.promise().scheduler)
+            s->WaitScaledUntil(h, due);
+        else
+            StrayWait();
+    }
+    void await_resume() const noexcept {}
+};
+struct StopRequested {
+    const Routine::promise_type* promise = nullptr;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle h) noexcept {
+        promise = &h.promise();
+        return false;
+    }
+    bool await_resume() const noexcept {
+        return !promise->scheduler || promise->scheduler->Stopping(*promise);
+    }
+};
+
+}  // namespace detail
 
 }  // namespace engine

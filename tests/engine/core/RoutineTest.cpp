@@ -294,7 +294,7 @@ TEST(Routine, InvokeAndInvokeRepeating) {
     int once = 0;
     int repeated = 0;
     host->Invoke([&] { ++once; }, 0.0625f);                    // frame 4
-    host->InvokeRepeating([&] { ++repeated; }, 0.0f, 0.125f);  // frames 1, 9, 17, ...
+    host->InvokeRepeating([&] { ++repeated; }, 0.0f, 0.125f);  // frames 1, 8, 16, ...
     EXPECT_TRUE(host->IsInvoking());
     world.Step(3);
     EXPECT_EQ(once, 0);
@@ -307,6 +307,87 @@ TEST(Routine, InvokeAndInvokeRepeating) {
     EXPECT_FALSE(host->IsInvoking());
     world.Step(20);
     EXPECT_EQ(repeated, 3);
+}
+
+// Repeating invokes are due at start + delay + k * rate: each call comes in the first frame at or after its
+// due time (the first never in the frame it was set), none is missed, and the rate does not drift with the
+// frame rate.
+struct RepeatCase {
+    const char* name;
+    double frame;
+    float delay;
+    float rate;
+    int frames;
+};
+class RepeatingInvoke : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatingInvoke, KeepsItsDueTimes) {
+    const RepeatCase& c = GetParam();
+    TestWorld world(c.frame);
+    auto* host = world.Create("host")->AddComponent<Host>();
+    world.Step();
+    const double start = Time::time;
+    std::vector<double> calls;
+    host->InvokeRepeating([&] { calls.push_back(Time::time); }, c.delay, c.rate);
+    world.Step(c.frames);
+    const double end = Time::time;
+    const double first = start + c.delay;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_GT(calls[0], start);
+    for (std::size_t k = 0; k < calls.size(); ++k) {
+        const double due = first + static_cast<double>(k) * c.rate;
+        ASSERT_GE(calls[k], due - 1e-9) << "call " << k;
+        ASSERT_LE(calls[k], due + c.frame + 1e-9) << "call " << k;
+    }
+    EXPECT_GT(first + static_cast<double>(calls.size()) * c.rate, end - 1e-9) << "a due call is missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RepeatingInvoke,
+                         ::testing::Values(RepeatCase{"HalfSecondAt60", 1.0 / 60, 0.0f, 0.5f, 600},
+                                           RepeatCase{"DelayedOddRate", 1.0 / 60, 0.25f, 0.3f, 900},
+                                           RepeatCase{"FasterThanTheFrames", 1.0 / 30, 0.1f, 0.01f, 90},
+                                           RepeatCase{"ExactFrames", kFrame, 0.0f, 0.125f, 200}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Routine, InvokeRepeatingFiresTwiceASecondAtHalfASecond) {
+    TestWorld world(1.0 / 60);
+    auto* host = world.Create("host")->AddComponent<Host>();
+    int calls = 0;
+    host->InvokeRepeating([&] { ++calls; }, 0.5f, 0.5f);
+    world.Step(60 * 60 + 10);  // 60 s and a bit: due at 0.5, 1.0, ..., 60.0
+    EXPECT_EQ(calls, 120);
+}
+
+TEST(Routine, RepeatingInvokeCatchUpStopsWhenCancelledAndIsBounded) {
+    TestWorld world(1.0 / 30);
+    auto* host = world.Create("host")->AddComponent<Host>();
+    int calls = 0;
+    host->InvokeRepeating(
+        [&] {
+            if (++calls == 5) host->CancelInvoke();
+        },
+        0.0f, 0.001f);  // about 33 due per frame
+    world.Step(3);
+    EXPECT_EQ(calls, 5);
+    EXPECT_FALSE(host->IsInvoking());
+
+    int tiny = 0;
+    long frame = 0;
+    int perFrame = 0;
+    int most = 0;
+    host->InvokeRepeating(
+        [&] {
+            if (Time::frameCount != frame) {
+                frame = Time::frameCount;
+                perFrame = 0;
+            }
+            most = std::max(most, ++perFrame);
+            ++tiny;
+        },
+        0.0f, 1e-7f);
+    world.Step(3);
+    EXPECT_EQ(most, 256);
+    EXPECT_EQ(tiny, 3 * 256);
 }
 
 TEST(Routine, ManyTimersEachResumeInTheirOwnFrame) {
