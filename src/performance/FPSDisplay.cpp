@@ -72,7 +72,14 @@ void FPSDisplay::UpdateRectPositions() {
 void FPSDisplay::Update() {
     if (engine::Input::GetKeyDown(toggleKey)) showFPS = !showFPS;
 
-    deltaTime += (engine::Time::unscaledDeltaTime - deltaTime) * 0.1f;
+    // The first frame time seeds the smoothing: smoothing up from zero would read ten times the real rate on
+    // the first frame and leave that as the maximum for good.
+    const float frameTime = engine::Time::unscaledDeltaTime;
+    if (deltaTime > 0.0f) {
+        deltaTime += (frameTime - deltaTime) * 0.1f;
+    } else {
+        deltaTime = frameTime;
+    }
     if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime)) return;  // no time has passed: no reading
     fps = 1.0f / deltaTime;
     maxFps = std::max(maxFps, fps);

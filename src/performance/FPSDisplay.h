@@ -4,7 +4,8 @@
 // and a one-word rating, each coloured green, yellow or red by thresholds. It survives scene loads, the
 // toggle key shows or hides it, and it writes its statistics to the engine log when destroyed.
 //
-// Frame times are unscaled (real) seconds, smoothed; a frame in which no time passed gives no reading.
+// Frame times are unscaled (real) seconds, smoothed from the first one; a frame in which no time passed gives
+// no reading.
 // Rectangles are GUI pixels (origin top-left, y down). Main thread only.
 
 #include <deque>

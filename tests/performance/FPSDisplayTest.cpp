@@ -49,15 +49,17 @@ TEST_F(FPSDisplayTest, MinimumIsInfiniteUntilTheFirstFrameThenFollowsTheReadings
     EXPECT_TRUE(std::isinf(display->minFps));
     EXPECT_EQ(display->GetAverageFPS(), 0.0f);
     world.Step();
+    EXPECT_NEAR(display->fps, 60.0f, 0.01f) << "the first frame time seeds the smoothing";
     EXPECT_EQ(display->minFps, display->fps);
     EXPECT_EQ(display->maxFps, display->fps);
     ASSERT_EQ(display->fpsSamples.size(), 1u);
 
+    world.SetFrameTime(0.05);
     world.Step(300);
-    EXPECT_NEAR(display->fps, 60.0f, 0.1f);
-    EXPECT_NEAR(display->minFps, 60.0f, 0.1f);
-    EXPECT_GT(display->maxFps, 60.0f) << "the smoothing starts from zero frame time";
-    EXPECT_NEAR(display->deltaTime, 1.0f / 60.0f, 1e-5f);
+    EXPECT_NEAR(display->fps, 20.0f, 0.01f);
+    EXPECT_NEAR(display->minFps, 20.0f, 0.01f);
+    EXPECT_NEAR(display->maxFps, 60.0f, 0.01f);
+    EXPECT_NEAR(display->deltaTime, 0.05f, 1e-5f);
 }
 
 TEST_F(FPSDisplayTest, TheAverageCoversOnlyTheLastSixtyFrames) {
@@ -93,7 +95,7 @@ TEST_F(FPSDisplayTest, DrawsTheFiveLinesColouredAndRestoresTheDrawingColour) {
     world.Step(300);
     const auto labels = Labels();
     ASSERT_EQ(labels.size(), 5u);
-    const char* const texts[] = {"FPS: 50", "Min: 50  Max: ", "Avg: 50", "MS: 20.0 ms", "Status: Good"};
+    const char* const texts[] = {"FPS: 50", "Min: 50  Max: 50", "Avg: 50", "MS: 20.0 ms", "Status: Good"};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(labels[i].text.rfind(texts[i], 0), 0u) << labels[i].text;
         EXPECT_EQ(labels[i].style.resolvedFontSize(), 24);
@@ -178,10 +180,9 @@ TEST_F(FPSDisplayTest, OnAMobilePlatformTheOffsetAndFontAreLarger) {
 TEST_F(FPSDisplayTest, WritesItsStatisticsWhenDestroyed) {
     world.SetFrameTime(0.02);
     world.Step(300);
-    const std::string max = FPSDisplay::FormatNumber(display->maxFps, 0);
     engine::Object::Destroy(&display->gameObject());
     world.Step();
-    EXPECT_EQ(world.log().Count("FPS Statistics - Min: 50, Max: " + max + ", Avg: 50"), 1u);
+    EXPECT_EQ(world.log().Count("FPS Statistics - Min: 50, Max: 50, Avg: 50"), 1u);
 }
 
 TEST(FPSDisplayFormatTest, RoundsHalvesAwayFromZero) {
