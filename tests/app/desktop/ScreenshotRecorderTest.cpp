@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -59,6 +60,27 @@ TEST_F(Screenshots, AFolderThatCannotBeMadeIsAClearError) {
     EXPECT_FALSE(shots.Start((file / "sub").string(), 1.0, 320, 180, error));
     EXPECT_NE(error.find("screenshot folder"), std::string::npos) << error;
     EXPECT_FALSE(shots.started());
+}
+
+// `ruzo autoplay --screenshots` on a machine without a display: the executable finds its own way to draw.
+TEST_F(Screenshots, AutoplayWritesPicturesWithoutADisplay) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(RUZO_EXE) + " --data-dir " +
+                            (dir / "data").string() + " --log-level warning autoplay --seconds 2 --screenshots " +
+                            (dir / "shots").string() + " --screenshot-every 1 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof(buf), pipe)) > 0) output.append(buf, n);
+    const int status = ::pclose(pipe);
+    if (output.find("screenshots: ") == std::string::npos && output.find("cannot") != std::string::npos)
+        GTEST_SKIP() << "no way to draw on this machine: " << output;
+    ASSERT_EQ(status, 0) << output;
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "shots")) pictures += entry.path().extension() == ".png";
+    EXPECT_EQ(pictures, 3) << output;  // at the first frame, after 1 s, and the last frame at 2 s
+    EXPECT_NE(output.find("screenshots: 3"), std::string::npos) << output;
 }
 
 }  // namespace
