@@ -154,7 +154,10 @@ void ThirdPersonController::Move() {
         }
         return;
     }
-    const bool standingStill = speed_ == 0.0f && verticalVelocity_ < 0.0f && Grounded;
+    // Standing still skips the move, but only once the capsule itself rests on the ground: the ground sphere
+    // reaches below the feet, and stopping on its word would leave the player hovering after a fall, with the
+    // landing never reported.
+    const bool standingStill = speed_ == 0.0f && verticalVelocity_ < 0.0f && Grounded && capsule->isGrounded();
     HeroController* hero = HeroController::instance.get();
     if (standingStill || (hero && hero->isHitting)) return;
     capsule->Move(step);
