@@ -31,10 +31,12 @@ public:
 
     // A new active root object in this scene (see GameObject::Create).
     GameObject* CreateGameObject(std::string objectName);
-    // The live objects without a parent, in creation order.
+    // The live objects without a parent, in sibling order: creation order (an object unparented comes last)
+    // unless changed with Transform::SetSiblingIndex.
     std::vector<GameObject*> GetRootGameObjects() const;
     int rootCount() const { return static_cast<int>(GetRootGameObjects().size()); }
-    // Every live object of the scene (roots and children), in creation order.
+    // Every live object of the scene (roots and children), in creation order but for roots moved by sibling
+    // changes.
     std::vector<GameObject*> GetAllGameObjects() const;
 
     // The scene's service of type T, created on first use (T(Scene&) when it has that constructor, else

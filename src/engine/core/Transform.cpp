@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -281,10 +283,71 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+std::vector<std::size_t> Transform::SceneRootSlots() const {
+    std::vector<std::size_t> slots;
+    const Scene* scene = gameObject().scene();
+    if (!scene) return slots;
+    const auto& objects = scene->objects_;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (!objects[i]->isDestroyed() && !objects[i]->transform().parent_) slots.push_back(i);
+    return slots;
+}
+
 int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    return static_cast<int>(it - parent_->children_.begin());
+    if (parent_) {
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return static_cast<int>(it - parent_->children_.begin());
+    }
+    const Scene* scene = gameObject().scene();
+    if (!scene) return 0;
+    const std::vector<std::size_t> slots = SceneRootSlots();
+    for (std::size_t k = 0; k < slots.size(); ++k)
+        if (&scene->objects_[slots[k]]->transform() == this) return static_cast<int>(k);
+    return 0;  // a destroyed root
+}
+
+namespace {
+
+// Moves the element at `from` to `to` in v, keeping the order of the others (no reallocation).
+template <class V>
+void MoveWithin(V& v, std::size_t from, std::size_t to) {
+    if (from < to)
+        std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
+    else if (to < from)
+        std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
+}
+
+}  // namespace
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        const auto it = std::find(siblings.begin(), siblings.end(), this);
+        if (it == siblings.end()) return;
+        const std::size_t to =
+            static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings.size()) - 1));
+        MoveWithin(siblings, static_cast<std::size_t>(it - siblings.begin()), to);
+        return;
+    }
+    Scene* scene = gameObject().scene();
+    if (!scene || gameObject().isDestroyed()) return;
+    // Roots: permute the live roots among their own places in the scene's list; other objects stay put.
+    const std::vector<std::size_t> slots = SceneRootSlots();
+    std::vector<std::unique_ptr<GameObject>> roots;
+    roots.reserve(slots.size());
+    std::size_t from = slots.size();
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        if (&scene->objects_[slots[k]]->transform() == this) from = k;
+        roots.push_back(std::move(scene->objects_[slots[k]]));
+    }
+    if (from < slots.size())
+        MoveWithin(roots, from,
+                   static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(slots.size()) - 1)));
+    for (std::size_t k = 0; k < slots.size(); ++k) scene->objects_[slots[k]] = std::move(roots[k]);
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
 }
 
 void Transform::DetachFromParent() {
@@ -326,6 +389,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Engine* e = Engine::Current();
     if (e && newParent && newParent->gameObject().scene() != gameObject().scene())
         e->MoveToScene(&gameObject(), newParent->gameObject().scene());
+    if (!newParent) SetAsLastSibling();  // a new root comes after the scene's other roots
     Changed();
     if (e)
         e->RefreshActivation(&gameObject());

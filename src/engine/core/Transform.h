@@ -71,7 +71,14 @@ public:
     Transform* Find(std::string_view nameOrPath) const;
     Transform& root();
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+    // Sibling order: the order of the parent's children (GetChild), or for a root the order of its scene's
+    // roots (Scene::GetRootGameObjects). The UI draws and hit-tests children in this order, later ones on
+    // top. A transform parented (or unparented) joins its new siblings last. SetSiblingIndex clamps the index
+    // to [0, siblings - 1] and keeps the order of the others.
     int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
     void DetachChildren();
 
     // Space conversions. Points take position, rotation and scale; directions only rotation; vectors
@@ -132,6 +139,8 @@ private:
     void Refresh() const;
     void DetachFromParent();
     void Notify();
+    // Positions in the scene's object list of its live roots, in order.
+    std::vector<std::size_t> SceneRootSlots() const;
 
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();

@@ -169,3 +169,61 @@ TEST(Transform, MovementHelpers) {
     c.SetLocalScale(Vector3(1, 3, 1));
     ExpectNear(c.lossyScale(), Vector3(2, 6, 2));
 }
+
+namespace {
+std::string Names(const std::vector<GameObject*>& objects) {
+    std::string out;
+    for (const GameObject* go : objects) out += go->name;
+    return out;
+}
+std::string ChildNames(const Transform& t) {
+    std::vector<GameObject*> children;
+    for (std::size_t i = 0; i < t.childCount(); ++i) children.push_back(&t.GetChild(i)->gameObject());
+    return Names(children);
+}
+}  // namespace
+
+TEST(Transform, SiblingOrderOfChildrenAndRoots) {
+    TestWorld world;
+    Transform& parent = world.Create("P")->transform();
+    Transform* kids[4];
+    for (int i = 0; i < 4; ++i) {
+        kids[i] = &world.Create(std::string(1, static_cast<char>('a' + i)))->transform();
+        kids[i]->SetParent(&parent);
+    }
+    // {who, index, order after}: a move keeps the others in order; out-of-range indices clamp.
+    const struct {
+        int who;
+        int index;
+        const char* order;
+    } moves[] = {{0, 2, "bcad"}, {3, 0, "dbca"}, {1, 99, "dcab"}, {0, -5, "adcb"}, {2, 2, "adcb"}};
+    for (const auto& m : moves) {
+        kids[m.who]->SetSiblingIndex(m.index);
+        EXPECT_EQ(ChildNames(parent), m.order) << "move " << m.who << " to " << m.index;
+        for (std::size_t i = 0; i < parent.childCount(); ++i)
+            EXPECT_EQ(parent.GetChild(i)->GetSiblingIndex(), static_cast<int>(i));
+    }
+    kids[3]->SetAsFirstSibling();
+    kids[0]->SetAsLastSibling();
+    EXPECT_EQ(ChildNames(parent), "dcba");
+
+    // Roots: the scene's root order, other objects untouched; an unparented object comes last.
+    Transform& q = world.Create("Q")->transform();
+    Transform& r = world.Create("R")->transform();
+    EXPECT_EQ(Names(world.scene().GetRootGameObjects()), "PQR");
+    EXPECT_EQ(r.GetSiblingIndex(), 2);
+    r.SetAsFirstSibling();
+    EXPECT_EQ(Names(world.scene().GetRootGameObjects()), "RPQ");
+    EXPECT_EQ(q.GetSiblingIndex(), 2);
+    kids[2]->SetParent(nullptr);
+    EXPECT_EQ(Names(world.scene().GetRootGameObjects()), "RPQc");
+    EXPECT_EQ(kids[2]->GetSiblingIndex(), 3);
+    kids[2]->SetParent(&r);
+    EXPECT_EQ(ChildNames(parent), "dba");
+    EXPECT_EQ(Names(world.scene().GetRootGameObjects()), "RPQ");
+    Object::Destroy(&parent.gameObject());
+    world.Step();
+    q.SetAsFirstSibling();
+    EXPECT_EQ(Names(world.scene().GetRootGameObjects()), "QR");
+    EXPECT_EQ(Names(world.scene().GetAllGameObjects()), "QRc");
+}
