@@ -17,6 +17,7 @@
 #include "sdk/ads/MaxBanners.h"
 #include "sdk/ads/OpenAdsManager.h"
 #include "sdk/ads/RVManager.h"
+#include "sdk/analytics/RemoteValues.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/NoInternetDialog.h"
 #include "sdk/core/Yieldra.h"
@@ -102,6 +103,8 @@ void SplashScene::Build(engine::Scene& scene) {
     // FPS read-out (F12 shows or hides it).
     Persistent(scene, "QualityAdjuster")->AddComponent<QualityAdjuster>();
     Persistent(scene, "FPSDisplay")->AddComponent<FPSDisplay>();
+    // The game's remote value ("DirectGameplay"): its hooks are in place before the first Firebase start.
+    Persistent(scene, "RemoteValues")->AddComponent<RemoteValues>();
 }
 
 }  // namespace content
