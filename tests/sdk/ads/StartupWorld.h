@@ -4,12 +4,14 @@
 // captured, the SDK's statics reset on both ends. Frames are 1/64 s so that virtual times stay exact.
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -72,9 +74,10 @@ public:
         int previousSessions = 0;          // "SDKsessionNumber" before the launch
         bool poorDevice = false;           // the quality controller rates the device Poor
         bool awaitWorker = true;           // false: worker answers land while the frame runs
+        int realMicrosPerFrame = 0;        // real time given to the worker each frame (with awaitWorker off)
     };
 
-    explicit StartupWorld(const Options& options) : world_(kFrame) {
+    explicit StartupWorld(const Options& options) : world_(kFrame), realMicrosPerFrame_(options.realMicrosPerFrame) {
         ResetSdkStatics();
         nlohmann::json scenario = nlohmann::json::parse(ReadFile(std::string(RUZO_SOURCE_DIR) +
                                                                  "/assets/scenarios/default.json"));
@@ -107,6 +110,7 @@ public:
     void Step() {
         sim_->Pump();
         world_.Step();
+        if (realMicrosPerFrame_ > 0) std::this_thread::sleep_for(std::chrono::microseconds(realMicrosPerFrame_));
     }
     void RunFor(double seconds) {
         const double end = Now() + seconds;
@@ -175,6 +179,7 @@ public:
 
 private:
     ruzo::test::TestWorld world_;
+    int realMicrosPerFrame_ = 0;
     platform::Scenario scenario_;
     platform::ServiceSettings settings_;
     std::unique_ptr<platform::SimulatedPlatform> sim_;
