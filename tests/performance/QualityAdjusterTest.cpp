@@ -109,7 +109,7 @@ TEST_F(QualityTest, LevelsSetTheEngineQualityValues) {
     using engine::ShadowResolution;
     const struct {
         Level level;
-        void (QualityAdjuster::*apply)();
+        void (*apply)(QualityAdjuster&);
         ShadowQuality shadows;
         ShadowResolution resolution;  // checked after Medium, which sets one
         float distance;
@@ -121,21 +121,21 @@ TEST_F(QualityTest, LevelsSetTheEngineQualityValues) {
         int frameRate;
     } rows[] = {
         // Applied in this order, so "unchanged" values carry over from the row before.
-        {Level::UltraHigh, &QualityAdjuster::SetUltraQuality, ShadowQuality::All, ShadowResolution::VeryHigh,
-         30, 0.1f, 4, 0, AnisotropicFiltering::ForceEnable, 2, 60},
-        {Level::High, &QualityAdjuster::SetHighQuality, ShadowQuality::All, ShadowResolution::High, 20, 0.5f,
-         2, 1, AnisotropicFiltering::ForceEnable, 2, 60},
-        {Level::Medium, &QualityAdjuster::SetMediumQuality, ShadowQuality::All, ShadowResolution::Medium, 10,
-         1.0f, 2, 1, AnisotropicFiltering::ForceEnable, 0, 45},
-        {Level::Low, &QualityAdjuster::SetLowQuality, ShadowQuality::Disable, ShadowResolution::Medium, 0,
-         0.0f, 0, 1, AnisotropicFiltering::Disable, 0, 30},
-        {Level::Poor, &QualityAdjuster::SetPoorQuality, ShadowQuality::Disable, ShadowResolution::Medium, 0,
-         0.0f, 0, 3, AnisotropicFiltering::Disable, 0, 30},
+        {Level::UltraHigh, [](QualityAdjuster& q) { q.SetUltraQuality(); }, ShadowQuality::All,
+         ShadowResolution::VeryHigh, 30, 0.1f, 4, 0, AnisotropicFiltering::ForceEnable, 2, 60},
+        {Level::High, [](QualityAdjuster& q) { q.SetHighQuality(); }, ShadowQuality::All,
+         ShadowResolution::High, 20, 0.5f, 2, 1, AnisotropicFiltering::ForceEnable, 2, 60},
+        {Level::Medium, [](QualityAdjuster& q) { q.SetMediumQuality(); }, ShadowQuality::All,
+         ShadowResolution::Medium, 10, 1.0f, 2, 1, AnisotropicFiltering::ForceEnable, 0, 45},
+        {Level::Low, [](QualityAdjuster& q) { q.SetLowQuality(); }, ShadowQuality::Disable,
+         ShadowResolution::Medium, 0, 0.0f, 0, 1, AnisotropicFiltering::Disable, 0, 30},
+        {Level::Poor, [](QualityAdjuster& q) { q.SetPoorQuality(); }, ShadowQuality::Disable,
+         ShadowResolution::Medium, 0, 0.0f, 0, 3, AnisotropicFiltering::Disable, 0, 30},
     };
     std::vector<Level> notified;
     adjuster->QualityChaged = [&notified](Level level) { notified.push_back(level); };
     for (const auto& r : rows) {
-        (adjuster->*r.apply)();
+        r.apply(*adjuster);
         const std::string name(QualityAdjuster::LevelName(r.level));
         EXPECT_EQ(adjuster->getDeviceQuality(), r.level);
         EXPECT_EQ(QualitySettings::shadows(), r.shadows) << name;
