@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/PrefabRegistry.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
@@ -29,6 +30,7 @@ void TestWorld::ResetStatics() {
     engine::PrefabRegistry::Clear();
     engine::WallClock::Reset();
     engine::Random::Reset();
+    engine::ResetHooks::RunAll();  // the other engine libraries linked into the test
 }
 
 engine::Scene& TestWorld::scene() {

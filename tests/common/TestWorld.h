@@ -3,7 +3,9 @@
 // scene, a captured log and a fixed wall-clock date (2024-01-15T10:00:00Z, a Monday, UTC offset 0).
 //
 // Creating one resets the engine's statics (Time, Application, scene registrations and listeners, prefabs,
-// wall clock, the random source); destroying it drops the Engine (every object gets OnDisable/OnDestroy) and
+// wall clock, the random source, and through engine::ResetHooks the settings of every other engine library
+// linked in: Screen, quality, render settings, audio listener, physics settings and layer names, input
+// devices and cursor, GUI state); destroying it drops the Engine (every object gets OnDisable/OnDestroy) and
 // resets them again, so tests do not leak into each other. One TestWorld at a time.
 
 #include <cstdint>
