@@ -128,7 +128,7 @@ TEST_P(Damage, DamageStunsBrieflyOrKills) {
 INSTANTIATE_TEST_SUITE_P(Cases, Damage,
                          ::testing::Values(DamageCase{"hurt", 30, 70, false}, DamageCase{"lastPoint", 99, 1, false},
                                            DamageCase{"exact", 100, 0, true}, DamageCase{"overkill", 250, 0, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& tp) { return std::string(tp.param.what); });
 
 TEST_F(Combat, DamageDuringASwingDoesNotStun) {
     hero().CheckWeaponHitInputs();
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WeaponType::Pistol4},
         WeaponKeyCase{"key3None", {WeaponType::BaseballBat, WeaponType::Pistol1}, WeaponType::BaseballBat, Key::Digit3,
                       WeaponType::BaseballBat}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& tp) { return std::string(tp.param.what); });
 
 TEST_F(PlayerTest, DrawPicksTheFirstOwnedWeaponAndHolsterHidesIt) {
     ASSERT_TRUE(hero().WeaponsonHands) << "every scene starts with the bat drawn";

@@ -54,7 +54,9 @@ TEST_P(TriggerTable, EnteringSetsTheItemAndPromptAndLeavingClearsThem) {
     Leave(volume);
     EXPECT_EQ(hero().InteractedItem.get(), nullptr);
     EXPECT_EQ(hero().InteractedItemType, ItemType::None);
-    if (std::string(c.tag) != "Enemy") EXPECT_EQ(Prompt(), "");  // leaving an enemy keeps the prompt as it was
+    if (std::string(c.tag) != "Enemy") {
+        EXPECT_EQ(Prompt(), "");  // leaving an enemy keeps the prompt as it was
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{"Car", ItemType::Car, "PRESS E TO GET ON", false},
                       TagCase{"Bike", ItemType::Bike, "PRESS E TO GET ON", false},
                       TagCase{"Item", ItemType::Key, "PRESS E TO INTERACT", true}),
-    [](const auto& info) { return std::string(info.param.tag); });
+    [](const auto& tp) { return std::string(tp.param.tag); });
 
 TEST_F(Interaction, AnItemWithoutAKeyKeepsTheTypeAndOtherTagsAreIgnored) {
     hero().InteractedItemType = ItemType::Bike;
@@ -136,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, Pickups,
                          ::testing::Values(PickupCase{"Medkit", "MedkitAmount", 1},
                                            PickupCase{"Ammo", "Pistol3AmmoAmount", 20},
                                            PickupCase{"Cash", "GameCash", 100}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         [](const auto& tp) { return std::string(tp.param.tag); });
 
 TEST_F(Interaction, CashThatCostsAVideoStaysWithoutTheSdk) {
     engine::GameObject* cash = VolumeHere("Cash");

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"stickSideways08", ControllerType::Mobile, 0.8f, 0, false, false, 5.335f, 0.1f},
                       MoveCase{"stickSideways075", ControllerType::Mobile, 0.75f, 0, false, false, 2.0f, 0.1f},
                       MoveCase{"stickForwardFull", ControllerType::Mobile, 0, 1, false, false, 5.335f, 0.1f}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& tp) { return std::string(tp.param.what); });
 
 struct JumpCase {
     float height;
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GroundCase{"step25cm", 0.25f, 0, 5.0f, true}, GroundCase{"step45cm", 0.45f, 0, 5.0f, false},
                       GroundCase{"slope20", 0, 20.0f, 6.0f, true}, GroundCase{"slope35", 0, 35.0f, 5.0f, true},
                       GroundCase{"slope60", 0, 60.0f, 5.0f, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& tp) { return std::string(tp.param.what); });
 
 // A water volume whose surface is 3 m above the ground, and the player dropped into it from 5 m.
 class Swimming : public PlayerTest {

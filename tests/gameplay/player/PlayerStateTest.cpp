@@ -281,7 +281,7 @@ TEST_P(CutShort, RoutinesCutShortNeverLeaveThePlayerFrozen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, CutShort, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "swing" : "hitStun"; });
+                         [](const auto& tp) { return tp.param ? "swing" : "hitStun"; });
 
 }  // namespace
 }  // namespace ruzo::test
