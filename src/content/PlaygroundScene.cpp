@@ -68,7 +68,8 @@ GameObject* Object(engine::Scene& scene, GameObject* parent, std::string name, c
 
 // A solid box drawn at its own size: the collider takes the size, a child mesh the scale.
 GameObject* SolidBox(engine::Scene& scene, GameObject* parent, std::string name, const Vector3& centre,
-                     const Vector3& size, const Color& color, const Quaternion& rotation = Quaternion::identity()) {
+                     const Vector3& size, const Color& color,
+                     const Quaternion& rotation = Quaternion::identity()) {
     GameObject* box = Object(scene, parent, std::move(name), centre, rotation);
     box->AddComponent<engine::BoxCollider>()->SetSize(size);
     GameObject* mesh = Object(scene, box, "Mesh", centre, rotation);
@@ -95,14 +96,15 @@ void Marker(engine::Scene& scene, GameObject& volume, const Vector3& size, engin
     GameObject* pad = Object(scene, &volume, "Pad", volume.transform().position() + Vector3(0, 0.01f, 0));
     pad->transform().SetLocalScale({size.x, 0.02f, size.z});
     Draw(*pad, engine::PrimitiveType::Cube, kMarker);
-    GameObject* shape = Object(scene, &volume, "Body", volume.transform().position() + Vector3(0, bodySize.y * 0.5f, 0));
+    GameObject* shape =
+        Object(scene, &volume, "Body", volume.transform().position() + Vector3(0, bodySize.y * 0.5f, 0));
     shape->transform().SetLocalScale(bodySize);
     Draw(*shape, body, color);
 }
 
 // A ramp: a slab whose top surface runs from `from` up to `to` (both on its centre line), `width` wide.
-GameObject* Ramp(engine::Scene& scene, GameObject* parent, std::string name, const Vector3& from, const Vector3& to,
-                 float width, bool alongX) {
+GameObject* Ramp(engine::Scene& scene, GameObject* parent, std::string name, const Vector3& from,
+                 const Vector3& to, float width, bool alongX) {
     const Vector3 along = to - from;
     const float length = along.magnitude();
     const Vector3 axis = alongX ? Vector3::right() : Vector3::forward();
@@ -186,8 +188,10 @@ void BuildLevel(engine::Scene& scene, GameObject* env) {
 
     // Ledges: 7 m (a landing from it kills) and 5 m (survived), reached by a ramp.
     Ramp(scene, env, "LedgeRamp", {-22.0f, 0.0f, -14.0f}, {-22.0f, P::kHighLedge, 2.0f}, 4.0f, false);
-    SolidBox(scene, env, "HighLedge", {-22.0f, P::kHighLedge * 0.5f, 5.0f}, {6.0f, P::kHighLedge, 6.0f}, kWall);
-    SolidBox(scene, env, "LowLedge", {-17.0f, P::kLowLedge * 0.5f, 5.0f}, {4.0f, P::kLowLedge, 6.0f}, kConcrete);
+    SolidBox(scene, env, "HighLedge", {-22.0f, P::kHighLedge * 0.5f, 5.0f}, {6.0f, P::kHighLedge, 6.0f},
+             kWall);
+    SolidBox(scene, env, "LowLedge", {-17.0f, P::kLowLedge * 0.5f, 5.0f}, {4.0f, P::kLowLedge, 6.0f},
+             kConcrete);
 }
 
 void BuildInteractions(engine::Scene& scene, GameObject* env) {
@@ -211,7 +215,8 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
     GameObject* bed = Volume(scene, env, "Bed", "Bed", {x, 0.0f, -6.0f}, pad);
     Marker(scene, *bed, pad, engine::PrimitiveType::Cube, {1.0f, 0.4f, 2.0f}, Color(0.8f, 0.8f, 0.9f));
 
-    GameObject* helicopter = Volume(scene, env, "Helicopter", "Helicopter", {x - 1.0f, 0.0f, -2.0f}, {3.0f, 3.0f, 3.0f});
+    GameObject* helicopter =
+        Volume(scene, env, "Helicopter", "Helicopter", {x - 1.0f, 0.0f, -2.0f}, {3.0f, 3.0f, 3.0f});
     auto* heli = helicopter->AddComponent<MetroSandbox::HelicopterController>();
     auto* heliGun = helicopter->AddComponent<MetroSandbox::HelicopterGunController>();
     heliGun->SetEnabled(false);
@@ -220,7 +225,8 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
     Marker(scene, *helicopter, {3.0f, 3.0f, 3.0f}, engine::PrimitiveType::Sphere, {2.0f, 1.6f, 3.0f},
            Color(0.2f, 0.3f, 0.2f));
 
-    GameObject* airplane = Volume(scene, env, "Airplane", "Airplane", {x - 1.0f, 0.0f, 3.0f}, {3.0f, 3.0f, 3.0f});
+    GameObject* airplane =
+        Volume(scene, env, "Airplane", "Airplane", {x - 1.0f, 0.0f, 3.0f}, {3.0f, 3.0f, 3.0f});
     auto* plane = airplane->AddComponent<MetroSandbox::AirplaneController>();
     auto* planeGun = airplane->AddComponent<MetroSandbox::AirplaneGunController>();
     planeGun->SetEnabled(false);
@@ -231,7 +237,8 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
 
     GameObject* car = Volume(scene, env, "ParkedCar", "Car", {x - 1.0f, 0.0f, 8.0f}, {3.0f, 2.0f, 5.0f});
     car->AddComponent<MetroSandbox::CarInteraction>()->Car = DrivableCarPrefab();
-    Marker(scene, *car, {3.0f, 2.0f, 5.0f}, engine::PrimitiveType::Cube, {1.9f, 1.3f, 4.2f}, Color(0.8f, 0.1f, 0.1f));
+    Marker(scene, *car, {3.0f, 2.0f, 5.0f}, engine::PrimitiveType::Cube, {1.9f, 1.3f, 4.2f},
+           Color(0.8f, 0.1f, 0.1f));
 
     // A parked bike with no bike of its own yet: the bike physics brings the ridden bike.
     GameObject* bike = Volume(scene, env, "ParkedBike", "Bike", {x, 0.0f, 12.0f}, pad);
@@ -241,7 +248,8 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
     GameObject* boat = Volume(scene, env, "Boat", "Boat", {12.0f, 0.0f, 5.2f}, {3.0f, 2.0f, 1.6f});
     auto* boatScript = boat->AddComponent<MetroSandbox::BoatController>();
     boatScript->playerGetOutPoint = &Object(scene, boat, "GetOutPoint", {12.0f, 0.0f, 6.5f})->transform();
-    Marker(scene, *boat, {3.0f, 2.0f, 1.6f}, engine::PrimitiveType::Cube, {1.6f, 0.6f, 3.5f}, Color(0.9f, 0.9f, 0.95f));
+    Marker(scene, *boat, {3.0f, 2.0f, 1.6f}, engine::PrimitiveType::Cube, {1.6f, 0.6f, 3.5f},
+           Color(0.9f, 0.9f, 0.95f));
 
     const Vector3 small(0.8f, 1.0f, 0.8f);
     GameObject* medkit = Volume(scene, env, "Medkit", "Medkit", {x, 0.0f, 15.0f}, small);
@@ -252,7 +260,8 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
     Marker(scene, *ammo, small, engine::PrimitiveType::Cube, {0.3f, 0.2f, 0.5f}, Color(0.4f, 0.4f, 0.1f));
     GameObject* cash = Volume(scene, env, "Cash", "Cash", {x, 0.0f, 19.0f}, small);
     cash->AddComponent<MetroSandbox::CashScript>()->isGainable = true;
-    Marker(scene, *cash, small, engine::PrimitiveType::Cylinder, {0.5f, 0.05f, 0.5f}, Color(0.2f, 0.8f, 0.2f));
+    Marker(scene, *cash, small, engine::PrimitiveType::Cylinder, {0.5f, 0.05f, 0.5f},
+           Color(0.2f, 0.8f, 0.2f));
     GameObject* meat = Volume(scene, env, "Meat", "Meat", {x, 0.0f, 21.0f}, small);
     meat->AddComponent<MetroSandbox::MeatScript>()->isGainable = true;
     Marker(scene, *meat, small, engine::PrimitiveType::Sphere, {0.4f, 0.3f, 0.5f}, Color(0.7f, 0.2f, 0.2f));

@@ -7,7 +7,9 @@
 
 namespace MetroSandbox {
 
-void AmmoScript::Update() { transform().Rotate(0.0f, 75.0f * engine::Time::deltaTime, 0.0f, engine::Space::World); }
+void AmmoScript::Update() {
+    transform().Rotate(0.0f, 75.0f * engine::Time::deltaTime, 0.0f, engine::Space::World);
+}
 
 void AmmoScript::Get() {
     if (InventoryManager* inventory = InventoryManager::Instance.get())

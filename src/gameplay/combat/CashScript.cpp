@@ -8,7 +8,9 @@
 
 namespace MetroSandbox {
 
-void CashScript::Update() { transform().Rotate(0.0f, rotationSpeed * engine::Time::deltaTime, 0.0f, engine::Space::World); }
+void CashScript::Update() {
+    transform().Rotate(0.0f, rotationSpeed * engine::Time::deltaTime, 0.0f, engine::Space::World);
+}
 
 void CashScript::Get() {
     if (isGainable) {

@@ -9,7 +9,9 @@
 
 namespace MetroSandbox {
 
-void FireScript::OnEnable() { Reloading = false; }
+void FireScript::OnEnable() {
+    Reloading = false;
+}
 
 void FireScript::Fire() {
     const float now = static_cast<float>(engine::Time::time);

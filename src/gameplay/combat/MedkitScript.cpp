@@ -7,7 +7,9 @@
 
 namespace MetroSandbox {
 
-void MedkitScript::Update() { transform().Rotate(0.0f, 75.0f * engine::Time::deltaTime, 0.0f, engine::Space::World); }
+void MedkitScript::Update() {
+    transform().Rotate(0.0f, 75.0f * engine::Time::deltaTime, 0.0f, engine::Space::World);
+}
 
 void MedkitScript::Get() {
     if (InventoryManager* inventory = InventoryManager::Instance.get()) inventory->GetMedkit();

@@ -10,7 +10,8 @@ namespace MetroSandbox {
 void RequestRewardedVideo(const std::string& subPlacement, std::function<void()> completed) {
     Yieldra* sdk = Yieldra::Instance();
     if (!sdk) {
-        engine::Debug::LogWarning("Gameplay: no SDK object; rewarded video \"" + subPlacement + "\" not shown");
+        engine::Debug::LogWarning("Gameplay: no SDK object; rewarded video \"" + subPlacement +
+                                  "\" not shown");
         return;
     }
     sdk->showRewardedVideoAds(Placeholders::GamePlay, subPlacement, std::move(completed), nullptr);

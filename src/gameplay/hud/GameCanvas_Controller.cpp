@@ -25,7 +25,8 @@ engine::Ref<GameCanvas_Controller> GameCanvas_Controller::instance;
 namespace {
 
 constexpr float kWarningSeconds = 1.5f;
-// Analytics values of the level-failed progression event: status LevelFailed, type Classic, reason OutOfHealth.
+// Analytics values of the level-failed progression event: status LevelFailed, type Classic, reason
+// OutOfHealth.
 constexpr int kLevelFailed = 1;
 constexpr int kLevelTypeClassic = 0;
 constexpr int kFailOutOfHealth = 4;
@@ -34,11 +35,15 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-bool Mobile() { return !GameManager::UsesKeyboardMouse(); }
+bool Mobile() {
+    return !GameManager::UsesKeyboardMouse();
+}
 
 }  // namespace
 
-void GameCanvas_Controller::Awake() { instance = this; }
+void GameCanvas_Controller::Awake() {
+    instance = this;
+}
 
 void GameCanvas_Controller::ShowInteractionText(const std::string& text) {
     if (Mobile()) {
@@ -65,7 +70,8 @@ void GameCanvas_Controller::HideInteractionText(bool forRiding) {
 void GameCanvas_Controller::Update_Health_Bar() {
     HeroController* hero = HeroController::instance.get();
     if (!hero || !Image_Health) return;
-    Image_Health->SetFillAmount(hero->TotalHealth > 0.0f ? static_cast<float>(hero->Health) / hero->TotalHealth : 0.0f);
+    Image_Health->SetFillAmount(
+        hero->TotalHealth > 0.0f ? static_cast<float>(hero->Health) / hero->TotalHealth : 0.0f);
 }
 
 void GameCanvas_Controller::Update_Text_Coin() {
@@ -88,7 +94,9 @@ void GameCanvas_Controller::Show_Button_Hit() {
     if (Mobile()) SetShown(Button_Hit, true);
 }
 
-void GameCanvas_Controller::Hide_Button_Hit() { SetShown(Button_Hit, false); }
+void GameCanvas_Controller::Hide_Button_Hit() {
+    SetShown(Button_Hit, false);
+}
 
 void GameCanvas_Controller::Show_GameOver() {
     if (gameObject().activeInHierarchy()) StartCoroutine(ShowGameOverPanel());
@@ -126,14 +134,16 @@ void GameCanvas_Controller::Show_Warning(const std::string& text) {
                                        : nullptr)
         if (auto* label = first->gameObject().GetComponent<engine::Text>()) label->text = text;
     StopCoroutine(warningHide_);
-    if (gameObject().activeInHierarchy()) warningHide_ = StartCoroutine(HidePanelLater(Panel_Objective_Warning, kWarningSeconds));
+    if (gameObject().activeInHierarchy())
+        warningHide_ = StartCoroutine(HidePanelLater(Panel_Objective_Warning, kWarningSeconds));
 }
 
 void GameCanvas_Controller::Show_Locked_Warning() {
     if (!Panel_Warning) return;
     Panel_Warning->SetActive(true);
     StopCoroutine(lockedHide_);
-    if (gameObject().activeInHierarchy()) lockedHide_ = StartCoroutine(HidePanelLater(Panel_Warning, kWarningSeconds));
+    if (gameObject().activeInHierarchy())
+        lockedHide_ = StartCoroutine(HidePanelLater(Panel_Warning, kWarningSeconds));
 }
 
 void GameCanvas_Controller::Configure_For_Mobile() {
@@ -169,7 +179,8 @@ void GameCanvas_Controller::Click_Button_Jump() {
 }
 
 void GameCanvas_Controller::Click_GetWeapon(int i) {
-    if (HeroController* hero = HeroController::instance.get()) hero->HoldTheWeapon(static_cast<WeaponType>(i));
+    if (HeroController* hero = HeroController::instance.get())
+        hero->HoldTheWeapon(static_cast<WeaponType>(i));
 }
 
 }  // namespace MetroSandbox

@@ -6,7 +6,9 @@ namespace MetroSandbox {
 
 engine::Ref<ObjectiveManager> ObjectiveManager::instance;
 
-void ObjectiveManager::Awake() { instance = this; }
+void ObjectiveManager::Awake() {
+    instance = this;
+}
 
 bool ObjectiveManager::CheckObjectiveStatus(const std::string& objectName, ObjectiveType type) {
     reports_.push_back({objectName, type});

@@ -16,7 +16,8 @@ namespace {
 // A size that must be positive and finite; anything else becomes `fallback`.
 void MendPositive(float& value, float fallback, const std::string& who, const char* field) {
     if (std::isfinite(value) && value > 0.0f) return;
-    engine::Debug::LogWarning(fmt::format("Characters: {} has {} = {}; using {}", who, field, value, fallback));
+    engine::Debug::LogWarning(
+        fmt::format("Characters: {} has {} = {}; using {}", who, field, value, fallback));
     value = fallback;
 }
 
@@ -27,7 +28,8 @@ void Mend(CharacterProfile& c) {
     MendPositive(c.body.width, defaults.body.width, who, "body.width");
     MendPositive(c.body.length, defaults.body.length, who, "body.length");
     if (c.body.shape != "capsule" && c.body.shape != "box") {
-        engine::Debug::LogWarning(fmt::format("Characters: {} has body shape \"{}\"; using a capsule", who, c.body.shape));
+        engine::Debug::LogWarning(
+            fmt::format("Characters: {} has body shape \"{}\"; using a capsule", who, c.body.shape));
         c.body.shape = "capsule";
     }
     if (c.body.legs != 2 && c.body.legs != 4) {
@@ -44,13 +46,14 @@ void Mend(CharacterProfile& c) {
     if (!std::isfinite(c.minCameraHeight)) c.minCameraHeight = c.CameraHeight;
     if (!std::isfinite(c.maxCameraHeight)) c.maxCameraHeight = c.minCameraHeight;
     if (!std::isfinite(c.scaleIncreasePerMeat) || c.scaleIncreasePerMeat < 0.0f) {
-        engine::Debug::LogWarning(fmt::format("Characters: {} has a growth step of {}; using 0", who, c.scaleIncreasePerMeat));
+        engine::Debug::LogWarning(
+            fmt::format("Characters: {} has a growth step of {}; using 0", who, c.scaleIncreasePerMeat));
         c.scaleIncreasePerMeat = 0.0f;
     }
     if (!std::isfinite(c.maxScale) || c.maxScale < c.defaultscale) {
         engine::Debug::LogWarning(
-            fmt::format("Characters: {} has maxScale {} below its defaultscale {}; it does not grow", who, c.maxScale,
-                        c.defaultscale));
+            fmt::format("Characters: {} has maxScale {} below its defaultscale {}; it does not grow", who,
+                        c.maxScale, c.defaultscale));
         c.maxScale = c.defaultscale;
     }
 }
@@ -70,8 +73,8 @@ CharacterRoster CharacterRoster::FromJson(std::string_view text, std::string_vie
     CharacterRoster roster;
     std::string error;
     if (!engine::JsonUtility::FromJsonOverwrite(text, roster, &error, context) || roster.characters.empty()) {
-        engine::Debug::LogError(fmt::format("{}: no usable characters ({}); using the built-in roster", context,
-                                            error.empty() ? "the list is empty" : error));
+        engine::Debug::LogError(fmt::format("{}: no usable characters ({}); using the built-in roster",
+                                            context, error.empty() ? "the list is empty" : error));
         return BuiltIn();
     }
     for (CharacterProfile& c : roster.characters) Mend(c);
@@ -81,7 +84,8 @@ CharacterRoster CharacterRoster::FromJson(std::string_view text, std::string_vie
 CharacterRoster CharacterRoster::Load() {
     auto text = engine::Resources::LoadText(kResourceName);
     if (!text) {
-        engine::Debug::LogError("Characters: the resource \"characters/Characters\" is missing; using the built-in roster");
+        engine::Debug::LogError(
+            "Characters: the resource \"characters/Characters\" is missing; using the built-in roster");
         return BuiltIn();
     }
     return FromJson(*text);

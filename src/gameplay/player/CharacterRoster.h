@@ -11,10 +11,10 @@
 //                    "defaultscale": 0.8, "maxScale": 1.6, "minCameraDistance": 4, "maxCameraDistance": 7,
 //                    "minCameraHeight": 1.5, "maxCameraHeight": 2.8}]}
 //
-// Sizes in metres, body shape "capsule" or "box", legs 2 or 4 (four legs add the extra foot pair). Reading never
-// throws: malformed text, a missing resource or an empty list gives the built-in roster (one human) with a
-// logged error; values that make no sense (not positive, a maximum scale below the default, unknown shape or
-// leg count) are mended with a warning naming the character.
+// Sizes in metres, body shape "capsule" or "box", legs 2 or 4 (four legs add the extra foot pair). Reading
+// never throws: malformed text, a missing resource or an empty list gives the built-in roster (one human)
+// with a logged error; values that make no sense (not positive, a maximum scale below the default, unknown
+// shape or leg count) are mended with a warning naming the character.
 
 #include <string>
 #include <string_view>

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation/Avatar.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/Avatar.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -25,8 +25,8 @@ struct Characters {
     engine::Ref<engine::Transform> RightFootPoint;
     engine::Ref<engine::Transform> ExtraLeftFootPoint;   // four-legged characters only
     engine::Ref<engine::Transform> ExtraRightFootPoint;  // four-legged characters only
-    float CameraDistance = 4.0f;  // metres
-    float CameraHeight = 1.5f;    // metres
+    float CameraDistance = 4.0f;                         // metres
+    float CameraHeight = 1.5f;                           // metres
     float scaleIncreasePerMeat = 0.1f;
     float maxScale = 2.0f;
     float defaultscale = 1.0f;

@@ -5,8 +5,8 @@
 // creation it switches the city environment on and builds and enables every input action that the player,
 // the vehicles, the HUD and the speech bubbles read (InputActions below; they live as long as this object and
 // are never disabled). On its first frame it sets the time scale to 1 and applies the control scheme:
-// keyboard and mouse (touch controls hidden, pointer hidden and locked) or mobile (joystick, touchpad and jump
-// button shown, pointer visible and confined).
+// keyboard and mouse (touch controls hidden, pointer hidden and locked) or mobile (joystick, touchpad and
+// jump button shown, pointer visible and confined).
 //
 // Key codes are scene values. A key code's enumeration name serves as the last segment of its keyboard
 // binding ("<Keyboard>/" + name) and in the HUD prompt; a key code that is no keyboard control name (a mouse

@@ -66,13 +66,16 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-std::string CharKey(int index, const char* what) { return fmt::format("Char_{}_{}", index, what); }
+std::string CharKey(int index, const char* what) {
+    return fmt::format("Char_{}_{}", index, what);
+}
 
 // A stored float that must be finite and, for sizes, positive; anything else gives `fallback` with a warning.
 float StoredFloat(const std::string& key, float fallback, bool positive) {
     const float value = PlayerPrefs::GetFloat(key, fallback);
     if (std::isfinite(value) && (!positive || value > 0.0f)) return value;
-    engine::Debug::LogWarning(fmt::format("HeroController: stored \"{}\" is not a usable value; using {}", key, fallback));
+    engine::Debug::LogWarning(
+        fmt::format("HeroController: stored \"{}\" is not a usable value; using {}", key, fallback));
     return fallback;
 }
 
@@ -151,8 +154,10 @@ void HeroController::Update() {
     ThirdPersonController* motor = thirdPersonController.get();
     const bool swimming = motor && motor->isSwimming;
     if (audioSourceSwim) {
-        if (swimming && !audioSourceSwim->isPlaying()) audioSourceSwim->Play();
-        else if (!swimming && audioSourceSwim->isPlaying()) audioSourceSwim->Stop();
+        if (swimming && !audioSourceSwim->isPlaying())
+            audioSourceSwim->Play();
+        else if (!swimming && audioSourceSwim->isPlaying())
+            audioSourceSwim->Stop();
     }
 
     engine::CharacterController* capsule = characterController.get();
@@ -179,7 +184,8 @@ void HeroController::Update() {
 void HeroController::ShowPrompt(const char* suffix) {
     GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
     if (!hud) return;
-    const engine::KeyCode key = GameManager::Instance ? GameManager::Instance->Keycode_Interact : engine::KeyCode::E;
+    const engine::KeyCode key =
+        GameManager::Instance ? GameManager::Instance->Keycode_Interact : engine::KeyCode::E;
     hud->ShowInteractionText("PRESS " + std::string(engine::KeyCodeName(key)) + suffix);
 }
 
@@ -192,12 +198,9 @@ void HeroController::OnTriggerEnter(engine::Collider& other) {
         const char* suffix;
     };
     static constexpr Row kRows[] = {
-        {"Door", ItemType::Door, " TO OPEN"},
-        {"Bed", ItemType::Bed, " TO SLEEP"},
-        {"Boat", ItemType::Boat, " TO GET ON"},
-        {"Helicopter", ItemType::Helicopter, " TO GET ON"},
-        {"Airplane", ItemType::Airplane, " TO GET ON"},
-        {"Car", ItemType::Car, " TO GET ON"},
+        {"Door", ItemType::Door, " TO OPEN"},           {"Bed", ItemType::Bed, " TO SLEEP"},
+        {"Boat", ItemType::Boat, " TO GET ON"},         {"Helicopter", ItemType::Helicopter, " TO GET ON"},
+        {"Airplane", ItemType::Airplane, " TO GET ON"}, {"Car", ItemType::Car, " TO GET ON"},
         {"Bike", ItemType::Bike, " TO GET ON"},
     };
     if (object.CompareTag("Character") || object.CompareTag("Enemy")) {
@@ -247,9 +250,14 @@ void HeroController::OnTriggerExit(engine::Collider& other) {
         return;
     }
     static constexpr std::pair<const char*, ItemType> kRows[] = {
-        {"Item", ItemType::Key},          {"Door", ItemType::Door},   {"Bed", ItemType::Bed},
-        {"Airplane", ItemType::Airplane}, {"Helicopter", ItemType::Helicopter}, {"Boat", ItemType::Boat},
-        {"Car", ItemType::Car},           {"Bike", ItemType::Bike},
+        {"Item", ItemType::Key},
+        {"Door", ItemType::Door},
+        {"Bed", ItemType::Bed},
+        {"Airplane", ItemType::Airplane},
+        {"Helicopter", ItemType::Helicopter},
+        {"Boat", ItemType::Boat},
+        {"Car", ItemType::Car},
+        {"Bike", ItemType::Bike},
     };
     for (const auto& [tag, type] : kRows) {
         if (!object.CompareTag(tag)) continue;
@@ -393,8 +401,9 @@ void HeroController::GetOnVehicle(engine::Transform* vehicle, bool isMotor) {
     }
     if (!taken) {
         // Nothing took the player (no vehicle of that kind was made): stay on foot as before.
-        engine::Debug::LogWarning(fmt::format("HeroController: GetOnVehicle found no {} to take the player; staying on foot",
-                                              ItemTypeName(InteractedItemType)));
+        engine::Debug::LogWarning(
+            fmt::format("HeroController: GetOnVehicle found no {} to take the player; staying on foot",
+                        ItemTypeName(InteractedItemType)));
         return;
     }
     if (ThirdPersonController* motor = thirdPersonController.get()) {
@@ -462,27 +471,43 @@ void HeroController::Lock(bool decision) {
 
 bool* HeroController::WeaponOwned(WeaponType type) {
     switch (type) {
-        case WeaponType::BaseballBat: return &Weapon_BaseballBat_Grabbed;
-        case WeaponType::Pistol1: return &Weapon_Pistol1_Grabbed;
-        case WeaponType::Pistol2: return &Weapon_Pistol2_Grabbed;
-        case WeaponType::Pistol3: return &Weapon_Pistol3_Grabbed;
-        case WeaponType::Pistol4: return &Weapon_Pistol4_Grabbed;
-        case WeaponType::Pistol5: return &Weapon_Pistol5_Grabbed;
-        case WeaponType::Pistol6: return &Weapon_Pistol6_Grabbed;
-        default: return nullptr;
+        case WeaponType::BaseballBat:
+            return &Weapon_BaseballBat_Grabbed;
+        case WeaponType::Pistol1:
+            return &Weapon_Pistol1_Grabbed;
+        case WeaponType::Pistol2:
+            return &Weapon_Pistol2_Grabbed;
+        case WeaponType::Pistol3:
+            return &Weapon_Pistol3_Grabbed;
+        case WeaponType::Pistol4:
+            return &Weapon_Pistol4_Grabbed;
+        case WeaponType::Pistol5:
+            return &Weapon_Pistol5_Grabbed;
+        case WeaponType::Pistol6:
+            return &Weapon_Pistol6_Grabbed;
+        default:
+            return nullptr;
     }
 }
 
 Ref<GameObject>* HeroController::WeaponObject(WeaponType type) {
     switch (type) {
-        case WeaponType::BaseballBat: return &Weapon_BaseballBat;
-        case WeaponType::Pistol1: return &Weapon_Pistol1;
-        case WeaponType::Pistol2: return &Weapon_Pistol2;
-        case WeaponType::Pistol3: return &Weapon_Pistol3;
-        case WeaponType::Pistol4: return &Weapon_Pistol4;
-        case WeaponType::Pistol5: return &Weapon_Pistol5;
-        case WeaponType::Pistol6: return &Weapon_Pistol6;
-        default: return nullptr;
+        case WeaponType::BaseballBat:
+            return &Weapon_BaseballBat;
+        case WeaponType::Pistol1:
+            return &Weapon_Pistol1;
+        case WeaponType::Pistol2:
+            return &Weapon_Pistol2;
+        case WeaponType::Pistol3:
+            return &Weapon_Pistol3;
+        case WeaponType::Pistol4:
+            return &Weapon_Pistol4;
+        case WeaponType::Pistol5:
+            return &Weapon_Pistol5;
+        case WeaponType::Pistol6:
+            return &Weapon_Pistol6;
+        default:
+            return nullptr;
     }
 }
 
@@ -517,8 +542,10 @@ void HeroController::CheckWeaponHitInputs() {
     }
     ThirdPersonController* motor = thirdPersonController.get();
     if (!motor || motor->isSwimming || !motor->enabled() || !WeaponsonHands) return;
-    if (currentWeaponType == WeaponType::BaseballBat) HitwithBaseballBat();
-    else if (IsPistol(currentWeaponType)) Shoot();
+    if (currentWeaponType == WeaponType::BaseballBat)
+        HitwithBaseballBat();
+    else if (IsPistol(currentWeaponType))
+        Shoot();
 }
 
 void HeroController::HitwithBaseballBat() {
@@ -585,8 +612,8 @@ void HeroController::CheckWeaponSwitchInputs() {
     } else if (manager->weapon2Action.WasPressedThisFrame() && Weapon_Pistol1_Grabbed) {
         HoldTheWeapon(WeaponType::Pistol1);
     } else if (manager->weapon3Action.WasPressedThisFrame()) {
-        for (WeaponType type : {WeaponType::Pistol2, WeaponType::Pistol3, WeaponType::Pistol4, WeaponType::Pistol5,
-                                WeaponType::Pistol6}) {
+        for (WeaponType type : {WeaponType::Pistol2, WeaponType::Pistol3, WeaponType::Pistol4,
+                                WeaponType::Pistol5, WeaponType::Pistol6}) {
             if (*WeaponOwned(type)) {
                 HoldTheWeapon(type);
                 break;
@@ -684,7 +711,9 @@ void HeroController::SetWalkSpeeds(float walk, float sprint) {
     }
 }
 
-void HeroController::RestoreSpeeds() { SetWalkSpeeds(Speed, SprintSpeed); }
+void HeroController::RestoreSpeeds() {
+    SetWalkSpeeds(Speed, SprintSpeed);
+}
 
 void HeroController::GetDamagePlayer(int damage) {
     if (gettingHit || Health < 1) return;
@@ -762,8 +791,10 @@ std::vector<int> HeroController::ParseKeys(const std::string& text, int* skipped
         if (first != last) {
             int value = 0;
             auto [ptr, ec] = std::from_chars(first, last, value);
-            if (ec == std::errc() && ptr == last) keys.push_back(value);
-            else ++bad;
+            if (ec == std::errc() && ptr == last)
+                keys.push_back(value);
+            else
+                ++bad;
         }
         start = end + 1;
     }
@@ -809,7 +840,8 @@ void HeroController::LoadGrabbedKey() {
     int skipped = 0;
     for (int id : ParseKeys(PlayerPrefs::GetString("Keys", ""), &skipped)) Keys_Grabbed.push_back(id);
     if (skipped > 0)
-        engine::Debug::LogWarning(fmt::format("HeroController: {} unreadable piece(s) of the stored \"Keys\" skipped", skipped));
+        engine::Debug::LogWarning(
+            fmt::format("HeroController: {} unreadable piece(s) of the stored \"Keys\" skipped", skipped));
 }
 
 void HeroController::SaveTheLocation() {
@@ -821,7 +853,9 @@ void HeroController::LoadPlayerPosition() {
     if (!PlayerPrefs::HasKey("LastLocation")) return;
     Vector3 position;
     if (!ParseLocation(PlayerPrefs::GetString("LastLocation", ""), position)) {
-        engine::Debug::LogWarning("HeroController: the stored \"LastLocation\" is not three finite numbers; the player stays where it is");
+        engine::Debug::LogWarning(
+            "HeroController: the stored \"LastLocation\" is not three finite numbers; the player stays where "
+            "it is");
         return;
     }
     if (thirdPersonController) thirdPersonController->SetEnabled(false);
@@ -838,8 +872,8 @@ int HeroController::SelectedCharacterIndex() const {
     const int stored = PlayerPrefs::GetInt("SelectedCharacter", 0);
     if (stored >= 0 && stored < static_cast<int>(Characters.size())) return stored;
     engine::Debug::LogWarning(
-        fmt::format("HeroController: stored character {} is not among the {} characters; using the first", stored,
-                    Characters.size()));
+        fmt::format("HeroController: stored character {} is not among the {} characters; using the first",
+                    stored, Characters.size()));
     return 0;
 }
 
@@ -853,14 +887,19 @@ void HeroController::ApplyCharacter(int index, bool clearMissingExtraFeet) {
             animator->SetRuntimeAnimatorController(c.animcontroller);
         if (c.mask) animator->SetAvatar(c.mask);
     }
-    ThirdPersonController* motor = thirdPersonController ? thirdPersonController.get() : GetComponent<ThirdPersonController>();
+    ThirdPersonController* motor =
+        thirdPersonController ? thirdPersonController.get() : GetComponent<ThirdPersonController>();
     if (motor) {
         motor->leftFootpart = c.LeftFootPoint;
         motor->rightFootpart = c.RightFootPoint;
-        if (c.ExtraLeftFootPoint) motor->extraleftFootpart = c.ExtraLeftFootPoint;
-        else if (clearMissingExtraFeet) motor->extraleftFootpart.reset();
-        if (c.ExtraRightFootPoint) motor->extrarightFootpart = c.ExtraRightFootPoint;
-        else if (clearMissingExtraFeet) motor->extrarightFootpart.reset();
+        if (c.ExtraLeftFootPoint)
+            motor->extraleftFootpart = c.ExtraLeftFootPoint;
+        else if (clearMissingExtraFeet)
+            motor->extraleftFootpart.reset();
+        if (c.ExtraRightFootPoint)
+            motor->extrarightFootpart = c.ExtraRightFootPoint;
+        else if (clearMissingExtraFeet)
+            motor->extrarightFootpart.reset();
     }
     if (AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get()) {
         camera->distance = c.CameraDistance;
@@ -879,7 +918,8 @@ void HeroController::SelectCharacter() {
 
 void HeroController::SelectCharacterIndex(int Index) {
     if (Index < 0 || Index >= static_cast<int>(Characters.size())) {
-        engine::Debug::LogWarning(fmt::format("HeroController: there is no character {}; the selection is kept", Index));
+        engine::Debug::LogWarning(
+            fmt::format("HeroController: there is no character {}; the selection is kept", Index));
         return;
     }
     // Save the character being left under its own index, whatever the caller stored already.
@@ -916,7 +956,9 @@ void HeroController::LoadScaleAndCamera() {
     if (ScaleSlider) ScaleSlider->SetValueWithoutNotify(sliderValue);
 }
 
-void HeroController::SaveScaleAndCamera() { SaveScaleAndCameraFor(SelectedCharacterIndex()); }
+void HeroController::SaveScaleAndCamera() {
+    SaveScaleAndCameraFor(SelectedCharacterIndex());
+}
 
 void HeroController::SaveScaleAndCameraFor(int i) {
     if (i < 0 || !bodyVisual) return;
@@ -999,7 +1041,8 @@ engine::Routine HeroController::ScaleAndCameraLerp() {
             break;
         }
         const float dt = engine::Time::deltaTime;
-        t.SetLocalScale(Vector3::Lerp(t.localScale(), targetScale, engine::Mathf::Clamp01(dt * scaleLerpSpeed)));
+        t.SetLocalScale(
+            Vector3::Lerp(t.localScale(), targetScale, engine::Mathf::Clamp01(dt * scaleLerpSpeed)));
         if (camera) {
             const float k = engine::Mathf::Clamp01(dt * cameraLerpSpeed);
             camera->distance = engine::Mathf::Lerp(camera->distance, targetCameraDistance, k);

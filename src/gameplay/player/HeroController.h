@@ -20,8 +20,8 @@
 // Preferences: "GameCash" (int), "Keys" (ids joined by "_"), "LastLocation" ("x_y_z"), weapon ownership under
 // the WeaponType names, and the character selection and per-character scale and camera ("SelectedCharacter",
 // "FirstSession", "Char_<i>_Scale", "Char_<i>_SliderValue", "Char_<i>_CamDist", "Char_<i>_CamHeight"). Stored
-// text is parsed without throwing; a bad piece is skipped (keys) or the whole value ignored (location), with a
-// warning. A stored selection outside the roster falls back to the first character. Main thread only.
+// text is parsed without throwing; a bad piece is skipped (keys) or the whole value ignored (location), with
+// a warning. A stored selection outside the roster falls back to the first character. Main thread only.
 
 #include <string>
 #include <vector>
@@ -157,7 +157,8 @@ public:
     // The stored selection as an index into Characters: "SelectedCharacter", or 0 (with a warning) when it
     // is outside the roster; -1 when the roster is empty.
     int SelectedCharacterIndex() const;
-    // The owned flag and the hand-held object of a weapon; nullptr for None and values outside the enumeration.
+    // The owned flag and the hand-held object of a weapon; nullptr for None and values outside the
+    // enumeration.
     bool* WeaponOwned(WeaponType type);
     engine::Ref<engine::GameObject>* WeaponObject(WeaponType type);
     // Riding a boat, helicopter or airplane (parented to it).
@@ -166,9 +167,9 @@ public:
     int lastSwingDamage() const { return lastSwingDamage_; }
     int swingsLanded() const { return swingsLanded_; }
 
-    // Stored-text parsers used by LoadGrabbedKey and LoadPlayerPosition; they never throw. ParseKeys keeps the
-    // pieces that are whole decimal ints (`skipped` counts the others, empty pieces excepted); ParseLocation
-    // needs exactly three finite decimal floats.
+    // Stored-text parsers used by LoadGrabbedKey and LoadPlayerPosition; they never throw. ParseKeys keeps
+    // the pieces that are whole decimal ints (`skipped` counts the others, empty pieces excepted);
+    // ParseLocation needs exactly three finite decimal floats.
     static std::vector<int> ParseKeys(const std::string& text, int* skipped = nullptr);
     static bool ParseLocation(const std::string& text, engine::Vector3& out);
     static std::string FormatLocation(const engine::Vector3& position);

@@ -4,7 +4,9 @@
 
 namespace MetroSandbox {
 
-void Human::Start() { TotalHealth = Health; }
+void Human::Start() {
+    TotalHealth = Health;
+}
 
 void Human::GetDamage(int DamagePower, engine::Vector3 point) {
     (void)point;

@@ -38,11 +38,14 @@ bool Number(const json& step, const char* key, float& out, std::string& why) {
 
 std::string Describe(const PlayerAutopilot::Step& s) {
     switch (s.kind) {
-        case PlayerAutopilot::StepKind::Wait: return fmt::format("wait {}s", s.seconds);
+        case PlayerAutopilot::StepKind::Wait:
+            return fmt::format("wait {}s", s.seconds);
         case PlayerAutopilot::StepKind::WalkTo:
             return fmt::format("{} to ({}, {})", s.sprint ? "sprint" : "walk", s.x, s.z);
-        case PlayerAutopilot::StepKind::Tap: return fmt::format("tap {}", engine::KeyCodeName(s.key));
-        case PlayerAutopilot::StepKind::Hold: return fmt::format("hold {} {}s", engine::KeyCodeName(s.key), s.seconds);
+        case PlayerAutopilot::StepKind::Tap:
+            return fmt::format("tap {}", engine::KeyCodeName(s.key));
+        case PlayerAutopilot::StepKind::Hold:
+            return fmt::format("hold {} {}s", engine::KeyCodeName(s.key), s.seconds);
     }
     return "?";
 }
@@ -75,11 +78,16 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
         const std::string kind = doIt->get<std::string>();
         Step step;
         std::string why;
-        if (kind == "wait") step.kind = StepKind::Wait;
-        else if (kind == "walkTo") step.kind = StepKind::WalkTo;
-        else if (kind == "tap") step.kind = StepKind::Tap;
-        else if (kind == "hold") step.kind = StepKind::Hold;
-        else return fail(fmt::format("{}: unknown action \"{}\"", where, kind));
+        if (kind == "wait")
+            step.kind = StepKind::Wait;
+        else if (kind == "walkTo")
+            step.kind = StepKind::WalkTo;
+        else if (kind == "tap")
+            step.kind = StepKind::Tap;
+        else if (kind == "hold")
+            step.kind = StepKind::Hold;
+        else
+            return fail(fmt::format("{}: unknown action \"{}\"", where, kind));
         if (!Number(entry, "seconds", step.seconds, why) || !Number(entry, "x", step.x, why) ||
             !Number(entry, "z", step.z, why) || !Number(entry, "within", step.within, why) ||
             !Number(entry, "timeout", step.timeout, why))
@@ -98,7 +106,8 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
                 return fail(fmt::format("{}: unknown key \"{}\"", where, keyIt->get<std::string>()));
             step.key = *key;
         }
-        if (step.kind == StepKind::WalkTo && (entry.find("x") == entry.end() || entry.find("z") == entry.end()))
+        if (step.kind == StepKind::WalkTo &&
+            (entry.find("x") == entry.end() || entry.find("z") == entry.end()))
             return fail(where + ": walkTo needs \"x\" and \"z\"");
         steps.push_back(step);
     }
@@ -140,7 +149,9 @@ PlayerAutopilot* PlayerAutopilot::Spawn(const std::string& path, std::string* er
     return pilot;
 }
 
-void PlayerAutopilot::Awake() { device_ = std::make_unique<engine::ScriptedInputDevice>(); }
+void PlayerAutopilot::Awake() {
+    device_ = std::make_unique<engine::ScriptedInputDevice>();
+}
 
 void PlayerAutopilot::OnDestroy() {
     if (device_) device_->ReleaseEverything();
@@ -148,7 +159,8 @@ void PlayerAutopilot::OnDestroy() {
 }
 
 int PlayerAutopilot::Frames(float seconds) const {
-    const float frame = engine::Time::unscaledDeltaTime > 0.0f ? engine::Time::unscaledDeltaTime : 1.0f / 60.0f;
+    const float frame =
+        engine::Time::unscaledDeltaTime > 0.0f ? engine::Time::unscaledDeltaTime : 1.0f / 60.0f;
     return std::max(1, static_cast<int>(std::lround(seconds / frame)));
 }
 
@@ -158,12 +170,17 @@ void PlayerAutopilot::BeginStep() {
     stepStart_ = engine::Time::time;
     timeline_.push_back({Describe(step), stepStart_ - startTime_, 0.0, ""});
     switch (step.kind) {
-        case StepKind::Tap: device_->Tap(step.key); break;
-        case StepKind::Hold: device_->Hold(step.key, Frames(step.seconds)); break;
+        case StepKind::Tap:
+            device_->Tap(step.key);
+            break;
+        case StepKind::Hold:
+            device_->Hold(step.key, Frames(step.seconds));
+            break;
         case StepKind::WalkTo:
             if (step.sprint && GameManager::Instance) device_->Press(GameManager::Instance->Keycode_Sprint);
             break;
-        case StepKind::Wait: break;
+        case StepKind::Wait:
+            break;
     }
 }
 
@@ -177,7 +194,8 @@ void PlayerAutopilot::EndStep(const char* outcome) {
     record.endedAt = engine::Time::time - startTime_;
     record.outcome = outcome;
     if (std::string_view(outcome) != "done")
-        engine::Debug::LogWarning(fmt::format("autoplay: step {} ({}) ended by {}", current_ + 1, record.what, outcome));
+        engine::Debug::LogWarning(
+            fmt::format("autoplay: step {} ({}) ended by {}", current_ + 1, record.what, outcome));
     stepRunning_ = false;
     ++current_;
 }
@@ -197,9 +215,13 @@ void PlayerAutopilot::Update() {
         const double elapsed = engine::Time::time - stepStart_;
         bool done = false;
         switch (step.kind) {
-            case StepKind::Tap: done = true; break;
+            case StepKind::Tap:
+                done = true;
+                break;
             case StepKind::Wait:
-            case StepKind::Hold: done = elapsed >= step.seconds; break;
+            case StepKind::Hold:
+                done = elapsed >= step.seconds;
+                break;
             case StepKind::WalkTo: {
                 if (elapsed >= step.timeout) {
                     EndStep("timeout");

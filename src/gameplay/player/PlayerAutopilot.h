@@ -1,8 +1,8 @@
 #pragma once
-// PlayerAutopilot: plays a scripted player for headless runs (`ruzo autoplay`) and demonstrations. It reads an
-// autoplay script and drives a ScriptedInputDevice frame by frame, so the game sees ordinary keyboard, mouse
-// and stick input. The script starts once a live player (HeroController::instance) exists, and its steps run
-// one after another:
+// PlayerAutopilot: plays a scripted player for headless runs (`ruzo autoplay`) and demonstrations. It reads
+// an autoplay script and drives a ScriptedInputDevice frame by frame, so the game sees ordinary keyboard,
+// mouse and stick input. The script starts once a live player (HeroController::instance) exists, and its
+// steps run one after another:
 //
 //   {"name": "playground-tour", "steps": [
 //     {"do": "wait", "seconds": 1.0},                          game seconds
@@ -37,7 +37,7 @@ public:
     enum class StepKind { Wait, WalkTo, Tap, Hold };
     struct Step {
         StepKind kind = StepKind::Wait;
-        float seconds = 0.0f;  // wait, hold
+        float seconds = 0.0f;                                      // wait, hold
         float x = 0.0f, z = 0.0f, within = 0.5f, timeout = 10.0f;  // walkTo
         bool sprint = false;
         engine::KeyCode key = engine::KeyCode::None;  // tap, hold

@@ -16,7 +16,9 @@ namespace MetroSandbox {
 
 namespace {
 
-double Rounded(float value) { return std::round(static_cast<double>(value) * 1000.0) / 1000.0; }
+double Rounded(float value) {
+    return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
+}
 
 const char* StateOf(const HeroController& hero) {
     if (hero.Health <= 0) return "dead";
@@ -65,7 +67,8 @@ nlohmann::ordered_json PlayerReport::EndState() {
         characters.push_back(std::move(entry));
     }
     out["characters"] = std::move(characters);
-    if (PlayerAutopilot* pilot = engine::FindObjectOfType<PlayerAutopilot>(true)) out["autopilot"] = pilot->ToJson();
+    if (PlayerAutopilot* pilot = engine::FindObjectOfType<PlayerAutopilot>(true))
+        out["autopilot"] = pilot->ToJson();
     return out;
 }
 

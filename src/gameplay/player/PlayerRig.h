@@ -7,10 +7,11 @@
 //   "GameCanvas"   GameCanvas_Controller with the prompt, health bar, cash, damage flash, warnings, game-over
 //                  panel, the mobile controls (SimpleJoystick among them) and the inventory icons
 //   "Main Camera"  Camera (tag "MainCamera"), AdvancedTPSCamera, AudioListener
-//   "Player"       tag "Player", layer kPlayerLayer: CharacterController (its only collider, so it is also the
-//                  interaction collider), Animator, ThirdPersonController, HeroController, the swimming sound;
-//                  children: the camera root, one body per roster character (its feet and weapon models, a
-//                  CharacterWeaponSelector) and the swimming effect.
+//   "Player"       tag "Player", layer kPlayerLayer: CharacterController (its only collider, so it is also
+//   the
+//                  interaction collider), Animator, ThirdPersonController, HeroController, the swimming
+//                  sound; children: the camera root, one body per roster character (its feet and weapon
+//                  models, a CharacterWeaponSelector) and the swimming effect.
 //
 // The player's transform is at its feet. Everything is built inside one construction batch, so the fields set
 // here are in place when the components awake. The rig names layer kPlayerLayer "Player". Main thread only.

@@ -30,8 +30,12 @@ constexpr float kFootstepMinSpeed = 0.2f;
 constexpr float kDecalLift = 0.01f;
 }  // namespace
 
-engine::Animator* ThirdPersonController::animator() const { return animator_.get(); }
-engine::CharacterController* ThirdPersonController::controller() const { return controller_.get(); }
+engine::Animator* ThirdPersonController::animator() const {
+    return animator_.get();
+}
+engine::CharacterController* ThirdPersonController::controller() const {
+    return controller_.get();
+}
 
 void ThirdPersonController::Awake() {
     if (!mainCamera) mainCamera = engine::GameObject::FindWithTag("MainCamera");
@@ -81,11 +85,14 @@ void ThirdPersonController::JumpAndGravity() {
         if (verticalVelocity_ < 0.0f) verticalVelocity_ = -2.0f;
         GameManager* manager = GameManager::Instance.get();
         const float now = static_cast<float>(engine::Time::time);
-        if (manager && manager->jumpAction.WasReleasedThisFrame() && now - LastJumpTime > JumpTimeout && Grounded)
+        if (manager && manager->jumpAction.WasReleasedThisFrame() && now - LastJumpTime > JumpTimeout &&
+            Grounded)
             StartJump();
     } else {
-        if (fallTimeoutDelta_ >= 0.0f) fallTimeoutDelta_ -= dt;
-        else if (animator_) animator_->SetBool(animIDFreeFall_, true);
+        if (fallTimeoutDelta_ >= 0.0f)
+            fallTimeoutDelta_ -= dt;
+        else if (animator_)
+            animator_->SetBool(animIDFreeFall_, true);
     }
     // Gravity accelerates up to the terminal speed, falling included.
     if (verticalVelocity_ > -kTerminalVelocity)
@@ -103,7 +110,8 @@ void ThirdPersonController::GroundedCheck() {
     if (isSwimming) return;
     const Vector3 p = transform().position();
     const Vector3 centre(p.x, p.y - GroundedOffset, p.z);
-    Grounded = engine::Physics::CheckSphere(centre, GroundedRadius, GroundLayers, engine::QueryTriggerInteraction::Ignore);
+    Grounded = engine::Physics::CheckSphere(centre, GroundedRadius, GroundLayers,
+                                            engine::QueryTriggerInteraction::Ignore);
     if (animator_) animator_->SetBool(animIDGrounded_, Grounded);
 }
 
@@ -119,21 +127,24 @@ void ThirdPersonController::Move() {
         targetSpeed += ((sprint ? SprintSpeed : MoveSpeed) - targetSpeed) * 0.2f;
     } else {
         SimpleJoystick* stick = SimpleJoystick::Instance.get();
-        vectorMove = stick ? engine::Vector2(stick->HorizontalValue, stick->VerticalValue) : engine::Vector2::zero();
+        vectorMove =
+            stick ? engine::Vector2(stick->HorizontalValue, stick->VerticalValue) : engine::Vector2::zero();
         const bool sprint = (std::fabs(vectorMove.x) > 0.75f || std::fabs(vectorMove.y) > 0.75f) && !aiming;
         targetSpeed += ((sprint ? SprintSpeed : MoveSpeed) - targetSpeed) * 0.1f;
     }
     if (vectorMove.sqrMagnitude() < 1e-10f) targetSpeed = 0.0f;
 
     speed_ = targetSpeed;
-    animationBlend_ = engine::Mathf::Lerp(animationBlend_, targetSpeed, engine::Mathf::Clamp01(dt * SpeedChangeRate));
+    animationBlend_ =
+        engine::Mathf::Lerp(animationBlend_, targetSpeed, engine::Mathf::Clamp01(dt * SpeedChangeRate));
 
     inputDirection = Vector3(vectorMove.x, 0.0f, vectorMove.y).normalized();
     if (vectorMove != engine::Vector2::zero()) {
         const float cameraYaw = mainCamera ? mainCamera->transform().eulerAngles().y : 0.0f;
         targetRotation_ = std::atan2(inputDirection.x, inputDirection.z) * engine::Mathf::Rad2Deg + cameraYaw;
-        const float yaw = engine::Mathf::SmoothDampAngle(transform().eulerAngles().y, targetRotation_, rotationVelocity_,
-                                                         RotationSmoothTime, engine::Mathf::Infinity, dt);
+        const float yaw =
+            engine::Mathf::SmoothDampAngle(transform().eulerAngles().y, targetRotation_, rotationVelocity_,
+                                           RotationSmoothTime, engine::Mathf::Infinity, dt);
         transform().SetRotation(engine::Quaternion::Euler(0.0f, yaw, 0.0f));
     }
     const Vector3 direction = engine::Quaternion::Euler(0.0f, targetRotation_, 0.0f) * Vector3::forward();
@@ -157,7 +168,8 @@ void ThirdPersonController::Move() {
     // Standing still skips the move, but only once the capsule itself rests on the ground: the ground sphere
     // reaches below the feet, and stopping on its word would leave the player hovering after a fall, with the
     // landing never reported.
-    const bool standingStill = speed_ == 0.0f && verticalVelocity_ < 0.0f && Grounded && capsule->isGrounded();
+    const bool standingStill =
+        speed_ == 0.0f && verticalVelocity_ < 0.0f && Grounded && capsule->isGrounded();
     HeroController* hero = HeroController::instance.get();
     if (standingStill || (hero && hero->isHitting)) return;
     capsule->Move(step);
@@ -170,14 +182,16 @@ void ThirdPersonController::Landing() {
         if (engine::Physics::Raycast(origin, Vector3::down(), hit, kLandRayLength, FootstepGroundLayers,
                                      engine::QueryTriggerInteraction::Ignore)) {
             SpawnDecal(LandPrefab, hit.point, hit.normal);
-            if (AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get()) camera->fCamShakeImpulse = 0.25f;
+            if (AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get())
+                camera->fCamShakeImpulse = 0.25f;
         }
         PlayLandSound();
     }
     groundedLastFrame_ = Grounded;
 }
 
-void ThirdPersonController::SpawnDecal(const engine::Prefab& prefab, const Vector3& point, const Vector3& normal) {
+void ThirdPersonController::SpawnDecal(const engine::Prefab& prefab, const Vector3& point,
+                                       const Vector3& normal) {
     if (!prefab.valid()) return;
     engine::Instantiate(prefab, point + normal * kDecalLift, engine::Quaternion::LookRotation(-normal));
 }
@@ -191,8 +205,10 @@ void ThirdPersonController::Footstep(engine::Transform* foot, bool left, bool sh
         return;
     SpawnDecal(FootprintPrefab, hit.point, hit.normal);
     if (AudioManager* audio = AudioManager::instance.get()) {
-        if (left) audio->PlayFootstepLeft();
-        else audio->PlayFootstepRight();
+        if (left)
+            audio->PlayFootstepLeft();
+        else
+            audio->PlayFootstepRight();
     }
     if (shake)
         if (AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get()) camera->fCamShakeImpulse = 0.15f;

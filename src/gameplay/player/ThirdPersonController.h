@@ -1,6 +1,6 @@
 #pragma once
-// ThirdPersonController: the player's locomotion. It sits on the player object beside HeroController and moves
-// the object's CharacterController.
+// ThirdPersonController: the player's locomotion. It sits on the player object beside HeroController and
+// moves the object's CharacterController.
 //
 // Every frame while the player lives (Health >= 1), in this order: jump and gravity, the ground check, the
 // move, the landing. Walking and sprinting follow the move input relative to the main camera's yaw; the body
@@ -99,7 +99,8 @@ private:
     void Move();
     void Landing();
     void Footstep(engine::Transform* foot, bool left, bool shake);
-    void SpawnDecal(const engine::Prefab& prefab, const engine::Vector3& point, const engine::Vector3& normal);
+    void SpawnDecal(const engine::Prefab& prefab, const engine::Vector3& point,
+                    const engine::Vector3& normal);
     void StartJump();
     void SetBool(const char* parameter, bool value);
 

@@ -3,8 +3,8 @@
 namespace MetroSandbox {
 
 std::string_view WeaponTypeName(WeaponType type) {
-    static constexpr std::array<std::string_view, 8> kNames = {"None",    "BaseballBat", "Pistol1", "Pistol2",
-                                                               "Pistol3", "Pistol4",     "Pistol5", "Pistol6"};
+    static constexpr std::array<std::string_view, 8> kNames = {
+        "None", "BaseballBat", "Pistol1", "Pistol2", "Pistol3", "Pistol4", "Pistol5", "Pistol6"};
     const int v = static_cast<int>(type);
     return v >= 0 && v < static_cast<int>(kNames.size()) ? kNames[static_cast<std::size_t>(v)] : "";
 }

@@ -20,10 +20,9 @@ enum class WeaponType {
 };
 
 // Every real weapon, in draw order: the bat, then the pistols.
-inline constexpr std::array<WeaponType, 7> kAllWeapons = {WeaponType::BaseballBat, WeaponType::Pistol1,
-                                                          WeaponType::Pistol2,     WeaponType::Pistol3,
-                                                          WeaponType::Pistol4,     WeaponType::Pistol5,
-                                                          WeaponType::Pistol6};
+inline constexpr std::array<WeaponType, 7> kAllWeapons = {
+    WeaponType::BaseballBat, WeaponType::Pistol1, WeaponType::Pistol2, WeaponType::Pistol3,
+    WeaponType::Pistol4,     WeaponType::Pistol5, WeaponType::Pistol6};
 
 // The member name ("None", "BaseballBat", "Pistol1"...); "" for a value outside the enumeration.
 std::string_view WeaponTypeName(WeaponType type);

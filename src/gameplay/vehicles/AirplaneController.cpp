@@ -46,7 +46,8 @@ void AirplaneController::Board() {
 
 void AirplaneController::Leave() {
     if (!isInUse) return;
-    if (HeroController* hero = HeroController::instance.get()) hero->GetOutVehicle(playerGetOutPoint.get(), false);
+    if (HeroController* hero = HeroController::instance.get())
+        hero->GetOutVehicle(playerGetOutPoint.get(), false);
     if (airplaneGunController) airplaneGunController->SetEnabled(false);
     GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
     if (hud) {

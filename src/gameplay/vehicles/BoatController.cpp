@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "gameplay/player/HeroController.h"
 #include "gameplay/hud/AdRequests.h"
+#include "gameplay/player/HeroController.h"
 
 namespace MetroSandbox {
 
@@ -33,7 +33,8 @@ void BoatController::Board() {
 
 void BoatController::Leave() {
     if (!isInUse) return;
-    if (HeroController* hero = HeroController::instance.get()) hero->GetOutVehicle(playerGetOutPoint.get(), false);
+    if (HeroController* hero = HeroController::instance.get())
+        hero->GetOutVehicle(playerGetOutPoint.get(), false);
     if (engineSound) {
         engineSound->SetPitch(0.0f);
         engineSound->Stop();

@@ -34,7 +34,8 @@ void CarInteraction::Enter(bool afterVideo) {
     if (ObjectiveManager::instance)
         if (ObjectiveChecker* checker = GetComponent<ObjectiveChecker>()) checker->Collected();
     if (InstCar) InstCar->SetActive(true);
-    if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) hud->InteractedVehicle = &gameObject();
+    if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get())
+        hud->InteractedVehicle = &gameObject();
     if (afterVideo) {
         if (AdIcon) AdIcon->SetActive(false);
         isAd = false;

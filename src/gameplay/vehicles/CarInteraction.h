@@ -19,7 +19,7 @@ class CarInteraction : public engine::Component {
 public:
     bool isAd = false;
     engine::Ref<engine::GameObject> AdIcon;
-    engine::Prefab Car;                     // template of the drivable car (carries a DrivableCar)
+    engine::Prefab Car;                       // template of the drivable car (carries a DrivableCar)
     engine::Ref<engine::GameObject> InstCar;  // the spawned drivable car
 
     void GetOn();

@@ -28,11 +28,12 @@ void DoorScript::TryToOpen() {
     AudioManager* audio = AudioManager::instance.get();
     if (isLocked) {
         HeroController* hero = HeroController::instance.get();
-        const bool hasKey = hero && std::find(hero->Keys_Grabbed.begin(), hero->Keys_Grabbed.end(), KeyID_ToOpen) !=
-                                        hero->Keys_Grabbed.end();
+        const bool hasKey = hero && std::find(hero->Keys_Grabbed.begin(), hero->Keys_Grabbed.end(),
+                                              KeyID_ToOpen) != hero->Keys_Grabbed.end();
         if (!hasKey) {
             if (audio) audio->Play_Door_TryOpen();
-            if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) hud->Show_Warning("LOCKED!");
+            if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get())
+                hud->Show_Warning("LOCKED!");
             PlayClip("TryToOpen_" + doorType);
             return;
         }

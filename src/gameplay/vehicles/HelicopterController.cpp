@@ -19,7 +19,9 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 }
 }  // namespace
 
-void HelicopterController::Awake() { Instance = this; }
+void HelicopterController::Awake() {
+    Instance = this;
+}
 
 void HelicopterController::GetOn() {
     if (isInUse) {
@@ -56,7 +58,8 @@ void HelicopterController::Board() {
 void HelicopterController::Leave() {
     if (!isInUse) return;
     SetShown(Particle, true);
-    if (HeroController* hero = HeroController::instance.get()) hero->GetOutVehicle(playerGetOutPoint.get(), false);
+    if (HeroController* hero = HeroController::instance.get())
+        hero->GetOutVehicle(playerGetOutPoint.get(), false);
     GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
     if (hud) {
         SetShown(hud->HeliControls, false);

@@ -6,7 +6,8 @@
 namespace MetroSandbox {
 
 void HelicopterGunController::Awake() {
-    mouseAction = engine::InputAction("HelicopterFire", engine::InputActionType::Button, "<Mouse>/leftButton");
+    mouseAction =
+        engine::InputAction("HelicopterFire", engine::InputActionType::Button, "<Mouse>/leftButton");
     mouseAction.Enable();
 }
 

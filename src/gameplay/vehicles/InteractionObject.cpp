@@ -37,7 +37,8 @@ void InteractionObject::Enter(bool afterVideo) {
     if (HeroController* hero = HeroController::instance.get()) hero->GetOnVehicle(&transform(), true);
     if (ObjectiveManager::instance)
         if (ObjectiveChecker* checker = GetComponent<ObjectiveChecker>()) checker->Collected();
-    if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) hud->InteractedVehicle = &gameObject();
+    if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get())
+        hud->InteractedVehicle = &gameObject();
     if (afterVideo) {
         if (AdIcon) AdIcon->SetActive(false);
         isAd = false;

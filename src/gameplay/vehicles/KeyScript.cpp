@@ -17,8 +17,10 @@ void KeyScript::GrabIt() {
         hero->InteractedItem.reset();
         hero->InteractedItemType = ItemType::None;
     }
-    if (isLevelitem) gameObject().SetActive(false);
-    else engine::Object::Destroy(&gameObject(), 1.0f);
+    if (isLevelitem)
+        gameObject().SetActive(false);
+    else
+        engine::Object::Destroy(&gameObject(), 1.0f);
 }
 
 }  // namespace MetroSandbox

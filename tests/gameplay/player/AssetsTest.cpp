@@ -17,8 +17,8 @@
 namespace ruzo::test {
 namespace {
 
-using MetroSandbox::CharacterRoster;
 using engine::LogLevel;
+using MetroSandbox::CharacterRoster;
 
 TEST(Assets, TheRosterHasAHumanAndTwoDinosaursOfDifferentSizes) {
     GameplayWorld gw;
@@ -61,15 +61,16 @@ TEST_P(BadRoster, ABadRosterIsMendedOrReplacedAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRoster,
-    ::testing::Values(RosterCase{"malformed", "{\"characters\": [", 1, "using the built-in roster"},
-                      RosterCase{"empty", "{\"characters\": []}", 1, "using the built-in roster"},
-                      RosterCase{"notAList", "{\"characters\": 3}", 1, "using the built-in roster"},
-                      RosterCase{"shrinking", "{\"characters\": [{\"name\": \"A\", \"defaultscale\": 2, \"maxScale\": 1}]}",
-                                 1, "it does not grow"},
-                      RosterCase{"threeLegs", "{\"characters\": [{\"name\": \"A\", \"body\": {\"legs\": 3}}]}", 1,
-                                 "has 3 legs"},
-                      RosterCase{"negativeHeight", "{\"characters\": [{\"name\": \"A\", \"body\": {\"height\": -1}}]}", 1,
-                                 "body.height"}),
+    ::testing::Values(
+        RosterCase{"malformed", "{\"characters\": [", 1, "using the built-in roster"},
+        RosterCase{"empty", "{\"characters\": []}", 1, "using the built-in roster"},
+        RosterCase{"notAList", "{\"characters\": 3}", 1, "using the built-in roster"},
+        RosterCase{"shrinking", "{\"characters\": [{\"name\": \"A\", \"defaultscale\": 2, \"maxScale\": 1}]}",
+                   1, "it does not grow"},
+        RosterCase{"threeLegs", "{\"characters\": [{\"name\": \"A\", \"body\": {\"legs\": 3}}]}", 1,
+                   "has 3 legs"},
+        RosterCase{"negativeHeight", "{\"characters\": [{\"name\": \"A\", \"body\": {\"height\": -1}}]}", 1,
+                   "body.height"}),
     [](const auto& tp) { return std::string(tp.param.what); });
 
 TEST(Assets, ThePlayerAnimationControllerAnswersEveryParameterAndEvent) {
@@ -83,13 +84,24 @@ TEST(Assets, ThePlayerAnimationControllerAnswersEveryParameterAndEvent) {
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 
     using Type = engine::AnimatorControllerParameterType;
-    const std::pair<const char*, Type> parameters[] = {
-        {"Speed", Type::Float},           {"MotionSpeed", Type::Float},     {"Grounded", Type::Bool},
-        {"FreeFall", Type::Bool},         {"Swim", Type::Bool},             {"Jump", Type::Trigger},
-        {"GetHit", Type::Trigger},        {"Die", Type::Trigger},           {"DrawIn", Type::Trigger},
-        {"DrawOut", Type::Trigger},       {"ShootingModeOn", Type::Trigger}, {"ShootingModeOff", Type::Trigger},
-        {"Ride", Type::Trigger},          {"GoOut", Type::Trigger},         {"Hit1", Type::Trigger},
-        {"Hit2", Type::Trigger},          {"Hit3", Type::Trigger},          {"Reload", Type::Trigger}};
+    const std::pair<const char*, Type> parameters[] = {{"Speed", Type::Float},
+                                                       {"MotionSpeed", Type::Float},
+                                                       {"Grounded", Type::Bool},
+                                                       {"FreeFall", Type::Bool},
+                                                       {"Swim", Type::Bool},
+                                                       {"Jump", Type::Trigger},
+                                                       {"GetHit", Type::Trigger},
+                                                       {"Die", Type::Trigger},
+                                                       {"DrawIn", Type::Trigger},
+                                                       {"DrawOut", Type::Trigger},
+                                                       {"ShootingModeOn", Type::Trigger},
+                                                       {"ShootingModeOff", Type::Trigger},
+                                                       {"Ride", Type::Trigger},
+                                                       {"GoOut", Type::Trigger},
+                                                       {"Hit1", Type::Trigger},
+                                                       {"Hit2", Type::Trigger},
+                                                       {"Hit3", Type::Trigger},
+                                                       {"Reload", Type::Trigger}};
     for (const auto& [name, type] : parameters) {
         const int i = controller->FindParameter(name);
         ASSERT_GE(i, 0) << name;
@@ -104,9 +116,9 @@ TEST(Assets, ThePlayerAnimationControllerAnswersEveryParameterAndEvent) {
         for (const auto& m : state.motions)
             for (const auto& e : m.events) events.insert(m.name + ":" + e.functionName);
     }
-    for (const char* e : {"Hit1:DamageByBaseBall", "Hit2:DamageByBaseBall", "Hit3:DamageByBaseBall",
-                          "Walk:FootstepLeft", "Walk:FootstepRight", "Run:FootstepLeft", "Run:FootstepRight",
-                          "JumpStart:JumpSound"})
+    for (const char* e :
+         {"Hit1:DamageByBaseBall", "Hit2:DamageByBaseBall", "Hit3:DamageByBaseBall", "Walk:FootstepLeft",
+          "Walk:FootstepRight", "Run:FootstepLeft", "Run:FootstepRight", "JumpStart:JumpSound"})
         EXPECT_EQ(events.count(e), 1u) << e;
     // A swing's damage must land before the swing's standstill ends (0.5 s after the first two swings).
     const auto& base = controller->layers()[0];
@@ -123,7 +135,8 @@ TEST(Assets, TheGameplaySoundTableSynthesisesEveryClip) {
     engine::AudioClipLibrary library;
     EXPECT_GE(library.Load(*text, "GameplaySounds"), 30);
     EXPECT_EQ(gw.world.log().CountLevel(LogLevel::Error), 0u);
-    for (const char* name : {"footstep_left_1", "audioClips_Whoosh_1", "jump", "Land", "swimming", "FailedSFX"})
+    for (const char* name :
+         {"footstep_left_1", "audioClips_Whoosh_1", "jump", "Land", "swimming", "FailedSFX"})
         EXPECT_NE(library.Find(name), nullptr) << name;
 }
 
@@ -149,28 +162,31 @@ TEST_P(AutoplayScripts, ABadScriptIsRefusedWithAClearError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutoplayScripts,
-    ::testing::Values(
-        ScriptCase{"valid", R"({"steps": [{"do": "wait", "seconds": 1}, {"do": "tap", "key": "Space"},
+    ::testing::Values(ScriptCase{"valid",
+                                 R"({"steps": [{"do": "wait", "seconds": 1}, {"do": "tap", "key": "Space"},
                                          {"do": "walkTo", "x": 1, "z": 2}, {"do": "hold", "key": "mouse0"}]})",
-                   true},
-        ScriptCase{"malformed", R"({"steps": [)", false}, ScriptCase{"topLevelList", "[]", false},
-        ScriptCase{"noSteps", R"({"name": "x"})", false},
-        ScriptCase{"unknownAction", R"({"steps": [{"do": "fly"}]})", false},
-        ScriptCase{"tapWithoutKey", R"({"steps": [{"do": "tap"}]})", false},
-        ScriptCase{"unknownKey", R"({"steps": [{"do": "tap", "key": "Banana"}]})", false},
-        ScriptCase{"walkWithoutZ", R"({"steps": [{"do": "walkTo", "x": 1}]})", false},
-        ScriptCase{"negativeWait", R"({"steps": [{"do": "wait", "seconds": -1}]})", false},
-        ScriptCase{"textNumber", R"({"steps": [{"do": "wait", "seconds": "1"}]})", false}),
+                                 true},
+                      ScriptCase{"malformed", R"({"steps": [)", false},
+                      ScriptCase{"topLevelList", "[]", false},
+                      ScriptCase{"noSteps", R"({"name": "x"})", false},
+                      ScriptCase{"unknownAction", R"({"steps": [{"do": "fly"}]})", false},
+                      ScriptCase{"tapWithoutKey", R"({"steps": [{"do": "tap"}]})", false},
+                      ScriptCase{"unknownKey", R"({"steps": [{"do": "tap", "key": "Banana"}]})", false},
+                      ScriptCase{"walkWithoutZ", R"({"steps": [{"do": "walkTo", "x": 1}]})", false},
+                      ScriptCase{"negativeWait", R"({"steps": [{"do": "wait", "seconds": -1}]})", false},
+                      ScriptCase{"textNumber", R"({"steps": [{"do": "wait", "seconds": "1"}]})", false}),
     [](const auto& tp) { return std::string(tp.param.what); });
 
 TEST(Assets, TheShippedAutoplayScriptLoads) {
     GameplayWorld gw;
     auto* pilot = gw.world.Create("Pilot")->AddComponent<MetroSandbox::PlayerAutopilot>();
     std::string error;
-    EXPECT_TRUE(pilot->LoadScriptFile(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/playground.json", &error))
+    EXPECT_TRUE(
+        pilot->LoadScriptFile(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/playground.json", &error))
         << error;
     EXPECT_GT(pilot->stepCount(), 10u);
-    EXPECT_FALSE(pilot->LoadScriptFile(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/missing.json", &error));
+    EXPECT_FALSE(
+        pilot->LoadScriptFile(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/missing.json", &error));
 }
 
 }  // namespace

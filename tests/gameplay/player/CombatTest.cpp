@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "PlayerFixture.h"
 #include "engine/core/Time.h"
@@ -126,8 +126,10 @@ TEST_P(Damage, DamageStunsBrieflyOrKills) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Damage,
-                         ::testing::Values(DamageCase{"hurt", 30, 70, false}, DamageCase{"lastPoint", 99, 1, false},
-                                           DamageCase{"exact", 100, 0, true}, DamageCase{"overkill", 250, 0, true}),
+                         ::testing::Values(DamageCase{"hurt", 30, 70, false},
+                                           DamageCase{"lastPoint", 99, 1, false},
+                                           DamageCase{"exact", 100, 0, true},
+                                           DamageCase{"overkill", 250, 0, true}),
                          [](const auto& tp) { return std::string(tp.param.what); });
 
 TEST_F(Combat, DamageDuringASwingDoesNotStun) {
@@ -225,26 +227,47 @@ TEST_P(WeaponKeys, NumberKeysHoldTheFirstOwnedWeaponOfTheirGroup) {
     gw.world.Step(3);
     EXPECT_EQ(hero().currentWeaponType, c.expected);
     for (WeaponType t : MetroSandbox::kAllWeapons)
-        EXPECT_EQ((*hero().WeaponObject(t))->activeSelf(), t == c.expected) << MetroSandbox::WeaponTypeName(t);
+        EXPECT_EQ((*hero().WeaponObject(t))->activeSelf(), t == c.expected)
+            << MetroSandbox::WeaponTypeName(t);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WeaponKeys,
-    ::testing::Values(
-        WeaponKeyCase{"key1Bat", {WeaponType::BaseballBat, WeaponType::Pistol1}, WeaponType::Pistol1, Key::Digit1,
-                      WeaponType::BaseballBat},
-        WeaponKeyCase{"key1NoBat", {WeaponType::Pistol1}, WeaponType::Pistol1, Key::Digit1, WeaponType::Pistol1},
-        WeaponKeyCase{"key2Pistol1", {WeaponType::BaseballBat, WeaponType::Pistol1}, WeaponType::BaseballBat,
-                      Key::Digit2, WeaponType::Pistol1},
-        WeaponKeyCase{"key2NoPistol1", {WeaponType::BaseballBat, WeaponType::Pistol2}, WeaponType::BaseballBat,
-                      Key::Digit2, WeaponType::BaseballBat},
-        WeaponKeyCase{"key3FirstOfTheRest", {WeaponType::Pistol2, WeaponType::Pistol5}, WeaponType::Pistol5,
-                      Key::Digit3, WeaponType::Pistol2},
-        WeaponKeyCase{"key3Later", {WeaponType::Pistol4, WeaponType::Pistol6}, WeaponType::Pistol6, Key::Digit3,
-                      WeaponType::Pistol4},
-        WeaponKeyCase{"key3None", {WeaponType::BaseballBat, WeaponType::Pistol1}, WeaponType::BaseballBat, Key::Digit3,
-                      WeaponType::BaseballBat}),
-    [](const auto& tp) { return std::string(tp.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, WeaponKeys,
+                         ::testing::Values(WeaponKeyCase{"key1Bat",
+                                                         {WeaponType::BaseballBat, WeaponType::Pistol1},
+                                                         WeaponType::Pistol1,
+                                                         Key::Digit1,
+                                                         WeaponType::BaseballBat},
+                                           WeaponKeyCase{"key1NoBat",
+                                                         {WeaponType::Pistol1},
+                                                         WeaponType::Pistol1,
+                                                         Key::Digit1,
+                                                         WeaponType::Pistol1},
+                                           WeaponKeyCase{"key2Pistol1",
+                                                         {WeaponType::BaseballBat, WeaponType::Pistol1},
+                                                         WeaponType::BaseballBat,
+                                                         Key::Digit2,
+                                                         WeaponType::Pistol1},
+                                           WeaponKeyCase{"key2NoPistol1",
+                                                         {WeaponType::BaseballBat, WeaponType::Pistol2},
+                                                         WeaponType::BaseballBat,
+                                                         Key::Digit2,
+                                                         WeaponType::BaseballBat},
+                                           WeaponKeyCase{"key3FirstOfTheRest",
+                                                         {WeaponType::Pistol2, WeaponType::Pistol5},
+                                                         WeaponType::Pistol5,
+                                                         Key::Digit3,
+                                                         WeaponType::Pistol2},
+                                           WeaponKeyCase{"key3Later",
+                                                         {WeaponType::Pistol4, WeaponType::Pistol6},
+                                                         WeaponType::Pistol6,
+                                                         Key::Digit3,
+                                                         WeaponType::Pistol4},
+                                           WeaponKeyCase{"key3None",
+                                                         {WeaponType::BaseballBat, WeaponType::Pistol1},
+                                                         WeaponType::BaseballBat,
+                                                         Key::Digit3,
+                                                         WeaponType::BaseballBat}),
+                         [](const auto& tp) { return std::string(tp.param.what); });
 
 TEST_F(PlayerTest, DrawPicksTheFirstOwnedWeaponAndHolsterHidesIt) {
     ASSERT_TRUE(hero().WeaponsonHands) << "every scene starts with the bat drawn";

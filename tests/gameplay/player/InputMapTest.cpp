@@ -34,12 +34,18 @@ TEST(InputMap, EveryActionHasItsBindingAndIsEnabled) {
         std::vector<std::string> paths;
     };
     const Row rows[] = {
-        {gm->interactAction, {"<Keyboard>/E"}},    {gm->weapondrawAction, {"<Keyboard>/Q"}},
-        {gm->sprintAction, {"<Keyboard>/LeftShift"}}, {gm->jumpAction, {"<Keyboard>/Space"}},
-        {gm->inventoryAction, {"<Keyboard>/I"}},   {gm->hornAction, {"<Keyboard>/H"}},
-        {gm->mapAction, {"<Keyboard>/M"}},         {gm->escapeAction, {"<Keyboard>/escape"}},
-        {gm->weapon1Action, {"<Keyboard>/1"}},     {gm->weapon2Action, {"<Keyboard>/2"}},
-        {gm->weapon3Action, {"<Keyboard>/3"}},     {gm->moveAction, {"<Gamepad>/leftStick", "2DVector"}},
+        {gm->interactAction, {"<Keyboard>/E"}},
+        {gm->weapondrawAction, {"<Keyboard>/Q"}},
+        {gm->sprintAction, {"<Keyboard>/LeftShift"}},
+        {gm->jumpAction, {"<Keyboard>/Space"}},
+        {gm->inventoryAction, {"<Keyboard>/I"}},
+        {gm->hornAction, {"<Keyboard>/H"}},
+        {gm->mapAction, {"<Keyboard>/M"}},
+        {gm->escapeAction, {"<Keyboard>/escape"}},
+        {gm->weapon1Action, {"<Keyboard>/1"}},
+        {gm->weapon2Action, {"<Keyboard>/2"}},
+        {gm->weapon3Action, {"<Keyboard>/3"}},
+        {gm->moveAction, {"<Gamepad>/leftStick", "2DVector"}},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(Paths(row.action), row.paths) << row.action.name();
@@ -109,11 +115,10 @@ TEST_P(ControlScheme, TheFirstFrameAppliesTheSchemeAndResumesTime) {
     EXPECT_TRUE(rig.manager->jumpAction.enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, ControlScheme,
-                         ::testing::Values(SchemeCase{ControllerType::KeyboardMouse, false, false,
-                                                      engine::CursorLockMode::Locked},
-                                           SchemeCase{ControllerType::Mobile, true, true,
-                                                      engine::CursorLockMode::Confined}));
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, ControlScheme,
+    ::testing::Values(SchemeCase{ControllerType::KeyboardMouse, false, false, engine::CursorLockMode::Locked},
+                      SchemeCase{ControllerType::Mobile, true, true, engine::CursorLockMode::Confined}));
 
 }  // namespace
 }  // namespace ruzo::test

@@ -124,7 +124,8 @@ TEST_P(Pickups, TouchingAPickupCollectsItAtOnce) {
     engine::GameObject* pickup = VolumeHere(c.tag);
     const std::string tag = c.tag;
     if (tag == "Medkit") pickup->AddComponent<MetroSandbox::MedkitScript>();
-    if (tag == "Ammo") pickup->AddComponent<MetroSandbox::AmmoScript>()->AmmoWeaponType = MetroSandbox::WeaponType::Pistol3;
+    if (tag == "Ammo")
+        pickup->AddComponent<MetroSandbox::AmmoScript>()->AmmoWeaponType = MetroSandbox::WeaponType::Pistol3;
     if (tag == "Cash") pickup->AddComponent<MetroSandbox::CashScript>()->isGainable = true;
     engine::Ref<engine::GameObject> ref(pickup);
     gw.world.Step(2);
@@ -150,7 +151,8 @@ TEST_F(Interaction, CashThatCostsAVideoStaysWithoutTheSdk) {
 }
 
 TEST_F(Interaction, InteractPicksUpAKeyAndALockedDoorOpensWithIt) {
-    engine::GameObject* door = gw.Box("Door", player().position() + engine::Vector3(0, 1, 3), {2, 3, 2}, "Door", true);
+    engine::GameObject* door =
+        gw.Box("Door", player().position() + engine::Vector3(0, 1, 3), {2, 3, 2}, "Door", true);
     auto* script = door->AddComponent<MetroSandbox::DoorScript>();
     script->isLocked = true;
     script->KeyID_ToOpen = 7;

@@ -62,7 +62,8 @@ TEST_P(Movement, SpeedRampsUpByAFixedFractionAndStopsAtOnce) {
     EXPECT_GT(first, 0.0f);
     gw.world.Step();
     // Each frame closes the same fraction of the remaining gap.
-    EXPECT_NEAR(c.expectedSpeed - motor().speed(), (c.expectedSpeed - first) * (1.0f - c.fractionPerFrame), 1e-4f);
+    EXPECT_NEAR(c.expectedSpeed - motor().speed(), (c.expectedSpeed - first) * (1.0f - c.fractionPerFrame),
+                1e-4f);
     Run(2.0);
     EXPECT_NEAR(motor().speed(), c.expectedSpeed, 1e-3f);
     const Vector3 before = player().position();
@@ -77,12 +78,13 @@ TEST_P(Movement, SpeedRampsUpByAFixedFractionAndStopsAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Movement,
-    ::testing::Values(MoveCase{"walk", ControllerType::KeyboardMouse, 0, 1, false, false, 2.0f, 0.2f},
-                      MoveCase{"sprint", ControllerType::KeyboardMouse, 0, 1, true, false, 5.335f, 0.2f},
-                      MoveCase{"sprintWhileAiming", ControllerType::KeyboardMouse, 0, 1, true, true, 2.0f, 0.2f},
-                      MoveCase{"stickSideways08", ControllerType::Mobile, 0.8f, 0, false, false, 5.335f, 0.1f},
-                      MoveCase{"stickSideways075", ControllerType::Mobile, 0.75f, 0, false, false, 2.0f, 0.1f},
-                      MoveCase{"stickForwardFull", ControllerType::Mobile, 0, 1, false, false, 5.335f, 0.1f}),
+    ::testing::Values(
+        MoveCase{"walk", ControllerType::KeyboardMouse, 0, 1, false, false, 2.0f, 0.2f},
+        MoveCase{"sprint", ControllerType::KeyboardMouse, 0, 1, true, false, 5.335f, 0.2f},
+        MoveCase{"sprintWhileAiming", ControllerType::KeyboardMouse, 0, 1, true, true, 2.0f, 0.2f},
+        MoveCase{"stickSideways08", ControllerType::Mobile, 0.8f, 0, false, false, 5.335f, 0.1f},
+        MoveCase{"stickSideways075", ControllerType::Mobile, 0.75f, 0, false, false, 2.0f, 0.1f},
+        MoveCase{"stickForwardFull", ControllerType::Mobile, 0, 1, false, false, 5.335f, 0.1f}),
     [](const auto& tp) { return std::string(tp.param.what); });
 
 struct JumpCase {
@@ -96,11 +98,12 @@ TEST_P(JumpHeight, AJumpRisesToItsHeightUnderItsGravity) {
     const JumpCase c = GetParam();
     motor().JumpHeight = c.height;
     motor().Gravity = c.gravity;
-    Run(0.6);  // past the jump timeout counted from the start
+    Run(0.6);                      // past the jump timeout counted from the start
     gw.device.TapKey(Key::Space);  // the jump fires when the key is released
     gw.world.Step(3);
     EXPECT_GT(motor().verticalVelocity(), 0.0f);
-    EXPECT_NEAR(motor().verticalVelocity(), std::sqrt(2.0f * c.height * -c.gravity), -c.gravity * kFrame * 2.5f);
+    EXPECT_NEAR(motor().verticalVelocity(), std::sqrt(2.0f * c.height * -c.gravity),
+                -c.gravity * kFrame * 2.5f);
     float peak = 0.0f;
     for (int i = 0; i < Frames(3.0); ++i) {
         gw.world.Step();
@@ -111,7 +114,8 @@ TEST_P(JumpHeight, AJumpRisesToItsHeightUnderItsGravity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JumpHeight,
-                         ::testing::Values(JumpCase{1.2f, -15.0f}, JumpCase{2.0f, -20.0f}, JumpCase{0.5f, -9.81f}));
+                         ::testing::Values(JumpCase{1.2f, -15.0f}, JumpCase{2.0f, -20.0f},
+                                           JumpCase{0.5f, -9.81f}));
 
 TEST_F(PlayerTest, ASecondJumpWithinTheTimeoutIsRefused) {
     motor().JumpHeight = 0.02f;  // lands again within a few frames
@@ -176,8 +180,9 @@ TEST_P(Grounding, WalkingOntoStepsAndSlopesKeepsThePlayerGrounded) {
         const float length = 12.0f;
         engine::GameObject* ramp = gw.Box("Ramp", {}, {4.0f, 0.2f, length});
         const Vector3 normal(0.0f, std::cos(a), -std::sin(a));
-        ramp->transform().SetPositionAndRotation(Vector3(0.0f, 0.0f, 2.0f) + dir * (length * 0.5f) - normal * 0.1f,
-                                                 engine::Quaternion::FromToRotation(Vector3::forward(), dir));
+        ramp->transform().SetPositionAndRotation(
+            Vector3(0.0f, 0.0f, 2.0f) + dir * (length * 0.5f) - normal * 0.1f,
+            engine::Quaternion::FromToRotation(Vector3::forward(), dir));
     }
     gw.device.PressKey(Key::W);
     for (int i = 0; i < Frames(8.0) && player().position().z < c.walkToZ; ++i) gw.world.Step();
@@ -201,12 +206,13 @@ TEST_P(Grounding, WalkingOntoStepsAndSlopesKeepsThePlayerGrounded) {
     EXPECT_FALSE(rig.hero->isFalling);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Grounding,
-    ::testing::Values(GroundCase{"step25cm", 0.25f, 0, 5.0f, true}, GroundCase{"step45cm", 0.45f, 0, 5.0f, false},
-                      GroundCase{"slope20", 0, 20.0f, 6.0f, true}, GroundCase{"slope35", 0, 35.0f, 5.0f, true},
-                      GroundCase{"slope60", 0, 60.0f, 5.0f, false}),
-    [](const auto& tp) { return std::string(tp.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, Grounding,
+                         ::testing::Values(GroundCase{"step25cm", 0.25f, 0, 5.0f, true},
+                                           GroundCase{"step45cm", 0.45f, 0, 5.0f, false},
+                                           GroundCase{"slope20", 0, 20.0f, 6.0f, true},
+                                           GroundCase{"slope35", 0, 35.0f, 5.0f, true},
+                                           GroundCase{"slope60", 0, 60.0f, 5.0f, false}),
+                         [](const auto& tp) { return std::string(tp.param.what); });
 
 // A water volume whose surface is 3 m above the ground, and the player dropped into it from 5 m.
 class Swimming : public PlayerTest {

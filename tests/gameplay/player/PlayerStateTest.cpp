@@ -37,11 +37,12 @@ TEST_P(KeysParsing, StoredKeysAreReadWithoutThrowing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, KeysParsing,
-                         ::testing::Values(KeysCase{"", {}, 0}, KeysCase{"7", {7}, 0}, KeysCase{"3_9_12", {3, 9, 12}, 0},
-                                           KeysCase{"3__9_", {3, 9}, 0}, KeysCase{"_", {}, 0},
-                                           KeysCase{"-4_5", {-4, 5}, 0}, KeysCase{"x_4", {4}, 1},
-                                           KeysCase{"4 _5", {5}, 1}, KeysCase{"1.5_2", {2}, 1},
-                                           KeysCase{"99999999999_1", {1}, 1}, KeysCase{"+3", {}, 1}));
+                         ::testing::Values(KeysCase{"", {}, 0}, KeysCase{"7", {7}, 0},
+                                           KeysCase{"3_9_12", {3, 9, 12}, 0}, KeysCase{"3__9_", {3, 9}, 0},
+                                           KeysCase{"_", {}, 0}, KeysCase{"-4_5", {-4, 5}, 0},
+                                           KeysCase{"x_4", {4}, 1}, KeysCase{"4 _5", {5}, 1},
+                                           KeysCase{"1.5_2", {2}, 1}, KeysCase{"99999999999_1", {1}, 1},
+                                           KeysCase{"+3", {}, 1}));
 
 struct LocationCase {
     const char* text;
@@ -64,7 +65,8 @@ TEST_P(LocationParsing, ALocationIsExactlyThreeFiniteNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LocationParsing,
-    ::testing::Values(LocationCase{"1.5_2_-3.25", true, {1.5f, 2.0f, -3.25f}}, LocationCase{"0_0_0", true, {0, 0, 0}},
+    ::testing::Values(LocationCase{"1.5_2_-3.25", true, {1.5f, 2.0f, -3.25f}},
+                      LocationCase{"0_0_0", true, {0, 0, 0}},
                       LocationCase{"1e2_-1e-2_7", true, {100.0f, -0.01f, 7.0f}}, LocationCase{"", false, {}},
                       LocationCase{"1_2", false, {}}, LocationCase{"1_2_3_4", false, {}},
                       LocationCase{"1__2_3", false, {}}, LocationCase{"1_2_", false, {}},
@@ -103,7 +105,8 @@ TEST_F(PlayerTest, TheSavedLocationRoundTripsAndABadOneLeavesThePlayerWhereItIs)
     EXPECT_TRUE(hero().characterController->enabled());
     EXPECT_TRUE(motor().enabled());
     Run(0.2);
-    EXPECT_NEAR((player().position() - standing).magnitude(), 0.0f, 0.01f) << "the capsule keeps the new place";
+    EXPECT_NEAR((player().position() - standing).magnitude(), 0.0f, 0.01f)
+        << "the capsule keeps the new place";
 
     for (const char* bad : {"1_2", "nan_0_0", "1e39_0_0", "garbage"}) {
         PlayerPrefs::SetString("LastLocation", bad);
@@ -174,7 +177,8 @@ TEST_F(Selection, MeatGrowsTheDinosaurAndPullsTheCameraBack) {
     const float grown = start + c.scaleIncreasePerMeat;
     EXPECT_FLOAT_EQ(hero().bodyVisual->transform().localScale().x, grown);
     const float t = (grown - c.defaultscale) / (c.maxScale - c.defaultscale);
-    EXPECT_NEAR(rig.camera->distance, c.minCameraDistance + t * (c.maxCameraDistance - c.minCameraDistance), 1e-4f);
+    EXPECT_NEAR(rig.camera->distance, c.minCameraDistance + t * (c.maxCameraDistance - c.minCameraDistance),
+                1e-4f);
     // Switching away and back restores this character's own size.
     hero().SaveScaleAndCamera();
     hero().SelectCharacterIndex(0);
@@ -193,7 +197,8 @@ class Riding : public PlayerTest, public ::testing::WithParamInterface<RideCase>
 
 TEST_P(Riding, GettingOnParentsThePlayerAndGettingOffPutsItAtTheWorldPoint) {
     const RideCase c = GetParam();
-    engine::GameObject* vehicle = gw.Box("Vehicle", player().position() + Vector3(0, 1, 0), {3, 2, 3}, "Boat", true);
+    engine::GameObject* vehicle =
+        gw.Box("Vehicle", player().position() + Vector3(0, 1, 0), {3, 2, 3}, "Boat", true);
     vehicle->transform().SetPosition({1.0f, 0.5f, 2.0f});
     engine::GameObject* out = gw.world.Create("GetOut");
     out->transform().SetParent(&vehicle->transform(), false);
@@ -262,8 +267,10 @@ class CutShort : public PlayerTest, public ::testing::WithParamInterface<bool> {
 
 TEST_P(CutShort, RoutinesCutShortNeverLeaveThePlayerFrozen) {
     const bool swing = GetParam();
-    if (swing) hero().HitwithBaseballBat();
-    else hero().GetDamagePlayer(10);
+    if (swing)
+        hero().HitwithBaseballBat();
+    else
+        hero().GetDamagePlayer(10);
     gw.world.Step();
     ASSERT_TRUE(swing ? hero().isHitting : hero().gettingHit);
     player().gameObject().SetActive(false);

@@ -1,4 +1,5 @@
-// The Playground scene end to end: the autoplay script walks, jumps, fights the dummy, swims and opens the door.
+// The Playground scene end to end: the autoplay script walks, jumps, fights the dummy, swims and opens the
+// door.
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,12 @@ using MetroSandbox::PlayerAutopilot;
 
 TEST(Playground, TheAutoplayScriptWalksJumpsFightsAndSwims) {
     GameplayWorld gw;
-    engine::SceneManager::Register(std::string(content::PlaygroundScene::kName), content::PlaygroundScene::kBuildIndex,
-                                   &content::PlaygroundScene::Build);
+    engine::SceneManager::Register(std::string(content::PlaygroundScene::kName),
+                                   content::PlaygroundScene::kBuildIndex, &content::PlaygroundScene::Build);
     engine::SceneManager::LoadScene(content::PlaygroundScene::kName);
     std::string error;
-    PlayerAutopilot* pilot = PlayerAutopilot::Spawn(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/playground.json", &error);
+    PlayerAutopilot* pilot =
+        PlayerAutopilot::Spawn(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/playground.json", &error);
     ASSERT_NE(pilot, nullptr) << error;
     engine::Ref<PlayerAutopilot> ref(pilot);
 
@@ -42,7 +44,8 @@ TEST(Playground, TheAutoplayScriptWalksJumpsFightsAndSwims) {
     const auto state = MetroSandbox::PlayerReport::EndState();
     SCOPED_TRACE(state.dump(2));
     ASSERT_TRUE(ref && ref->finished());
-    for (const auto& step : state["autopilot"]["timeline"]) EXPECT_EQ(step["outcome"], "done") << step["step"];
+    for (const auto& step : state["autopilot"]["timeline"])
+        EXPECT_EQ(step["outcome"], "done") << step["step"];
     EXPECT_TRUE(swam);
     EXPECT_TRUE(airborne);
     EXPECT_GT(maxY, 1.9) << "climbed the ramp onto the platform";

@@ -1,6 +1,6 @@
 #pragma once
-// MotoDynController: the motorbike the player rides once a bike interaction has spawned it. The bike in use is
-// published as `Instance` on creation. This class carries what the player controller and the bike
+// MotoDynController: the motorbike the player rides once a bike interaction has spawned it. The bike in use
+// is published as `Instance` on creation. This class carries what the player controller and the bike
 // interaction use: the bike's camera (followed by the radar while riding), the player-control flag and the
 // getting-off point; Leave() hands the player back on foot at that point and removes the bike. The ride model
 // comes with the bike physics' own work. Main thread only.
