@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "PlayerFixture.h"
+#include "engine/core/Prefab.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "gameplay/hud/MapAndRadarManager.h"
 #include "gameplay/player/CharacterRoster.h"
 #include "gameplay/vehicles/BoatController.h"
+#include "gameplay/vehicles/CarComponents.h"
 #include "gameplay/vehicles/CarInteraction.h"
+#include "gameplay/vehicles/DrivableCar.h"
 #include "gameplay/vehicles/InteractionObject.h"
 
 namespace ruzo::test {
@@ -260,6 +264,41 @@ TEST_F(PlayerTest, GettingOnAVehicleThatWasNeverMadeLeavesThePlayerOnFoot) {
         EXPECT_TRUE(player().gameObject().activeSelf());
     }
     EXPECT_TRUE(gw.world.log().Contains("staying on foot"));
+}
+
+TEST_F(PlayerTest, ACarTakesThePlayerAndItsExitGivesItBack) {
+    engine::GameObject* parked = gw.Box("ParkedCar", {6.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 4.0f}, "Car", true);
+    auto* interaction = parked->AddComponent<MetroSandbox::CarInteraction>();
+    interaction->Car = engine::Prefab("Car", [](engine::GameObject& root) {
+        root.AddComponent<MetroSandbox::DrivableCar>();
+        root.AddComponent<MetroSandbox::CarComponents>();
+    });
+    gw.world.Step(2);
+    hero().InteractedItem = parked;
+    hero().InteractedItemType = ItemType::Car;
+    interaction->GetOn();
+    engine::Ref<engine::GameObject> car = interaction->InstCar;
+    ASSERT_TRUE(car);
+    EXPECT_FALSE(player().gameObject().activeSelf());
+    EXPECT_FALSE(parked->activeSelf());
+    EXPECT_TRUE(rig.hud->CarControls->activeSelf());
+    EXPECT_FALSE(rig.hud->TPSCamera->activeSelf());
+    EXPECT_EQ(rig.hud->CurrentPlayer.get(), car.get());
+    EXPECT_EQ(rig.map->Actor.get(), &car->transform());
+    Run(0.5);
+
+    car->GetComponent<MetroSandbox::CarComponents>()->LeaveCar();
+    gw.world.Step();
+    EXPECT_TRUE(player().gameObject().activeSelf());
+    EXPECT_TRUE(hero().characterController->enabled());
+    EXPECT_TRUE(motor().enabled());
+    EXPECT_TRUE(rig.hud->TPSCamera->activeSelf());
+    EXPECT_FALSE(rig.hud->CarControls->activeSelf());
+    Run(0.6);
+    EXPECT_TRUE(parked->activeSelf()) << "the parked car is back";
+    EXPECT_FALSE(car) << "the drivable car is gone";
+    EXPECT_EQ(rig.hud->CurrentPlayer.get(), &player().gameObject());
+    EXPECT_EQ(motor().MoveSpeed, hero().Speed);
 }
 
 // Switching the player object off (getting into a car or onto a bike) stops its routines.
