@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
+#include "frontend/MusicManager.h"
 
 namespace MetroSandbox {
 
@@ -14,7 +15,8 @@ engine::Ref<AudioManager> AudioManager::instance;
 
 namespace {
 constexpr std::size_t kPlayedKept = 64;
-}
+constexpr float kGameplayMusicVolume = 0.3f;
+}  // namespace
 
 void AudioManager::Awake() { instance = this; }
 
@@ -71,9 +73,17 @@ int AudioManager::AssignClips(const engine::AudioClipLibrary& library) {
     return assigned;
 }
 
+void AudioManager::Start() {
+    MusicManager* player = MusicManager::Instance.get();
+    if (!player) return;
+    player->PlayMusic(GameBG, true);
+    player->SetMusicVolume(kGameplayMusicVolume);
+}
+
 void AudioManager::PlaySFX(const Clip& clip, float volume) {
-    if (!clip || !audioSource) return;
-    audioSource->PlayOneShot(clip, volume);
+    MusicManager* player = MusicManager::Instance.get();
+    if (!clip || !player || !player->sfxSource) return;
+    player->PlaySFX(clip, volume);
     if (played_.size() >= kPlayedKept) played_.erase(played_.begin());
     played_.push_back(clip->name());
 }

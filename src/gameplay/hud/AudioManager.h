@@ -2,11 +2,12 @@
 // AudioManager: the gameplay scene's sound clips and the operations that play each named game sound.
 // One per gameplay scene, published as `instance` on creation.
 //
-// Sounds play as one-shots on `audioSource` at the volume each operation names (arrays: one entry picked
-// uniformly per play); the looping swimming sound has its own source. Clips are scene data, taken from the
-// scene's sound table by AssignClips. A missing source or clip plays nothing. The process-wide music and
-// sound-effect player of the front end takes over the one-shots once it exists; until then the scene's own
-// source plays them. Main thread only.
+// Each operation plays one clip as a one-shot through the process-wide player (MusicManager::Instance) at the
+// volume it names (arrays: one entry picked uniformly per play); nothing plays while that player is missing.
+// When it starts it plays GameBG as looping music (kept playing when it already is) and sets the music volume
+// to 0.3, which the player stores as "MusicVolume". The looping swimming sound has its own source. Clips are
+// scene data, taken from the scene's sound table by AssignClips; a missing clip plays nothing. `audioSource`
+// is the scene's own source, kept for scene data. Main thread only.
 
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@ public:
         audioClip_Speech, footstep_left, footstep_right;
 
     void Awake() override;
+    void Start() override;
 
     // Takes every clip field from `library`: a single clip under the field's own name, an array field every
     // clip named after the field followed by "_" and a suffix (sorted by name). Returns how many fields got
@@ -77,7 +79,7 @@ public:
     void Play_Swimming();
     void Stop_Swimming();
 
-    // Plays `clip` once at `volume`; nothing without a clip or source.
+    // Plays `clip` once at `volume` on the music manager's effect source; nothing without a clip or player.
     void PlaySFX(const Clip& clip, float volume);
     // Clip names played so far, oldest first (at most the last 64): what the headless report and tests read.
     const std::vector<std::string>& recentlyPlayed() const { return played_; }

@@ -1,8 +1,11 @@
 #include "gameplay/hud/InventoryManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Cursor.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/GameManager.h"
@@ -10,41 +13,97 @@
 
 namespace MetroSandbox {
 
+using engine::PlayerPrefs;
+
 engine::Ref<InventoryManager> InventoryManager::Instance;
+
+namespace {
+constexpr const char* kMedkitKey = "MedkitAmount";
+
+std::string AmmoKey(WeaponType type) { return std::string(WeaponTypeName(type)) + "AmmoAmount"; }
+
+bool IsWeapon(WeaponType type) { return WeaponSlot(type) >= 0; }
+}  // namespace
 
 void InventoryManager::Awake() { Instance = this; }
 
 void InventoryManager::Start() { RefreshTheItems(); }
 
+int InventoryManager::MedkitAmount() { return std::max(0, PlayerPrefs::GetInt(kMedkitKey, 0)); }
+
+int InventoryManager::AmmoAmount(WeaponType type) {
+    return IsWeapon(type) ? std::max(0, PlayerPrefs::GetInt(AmmoKey(type), 0)) : 0;
+}
+
+bool InventoryManager::Owns(WeaponType type) {
+    return IsWeapon(type) && PlayerPrefs::GetInt(std::string(WeaponTypeName(type)), 0) != 0;
+}
+
 void InventoryManager::GetMedkit() {
-    engine::PlayerPrefs::SetInt("MedkitAmount", engine::PlayerPrefs::GetInt("MedkitAmount", 0) + 1);
-    engine::PlayerPrefs::Save();
+    PlayerPrefs::SetInt(kMedkitKey, MedkitAmount() + 1);
+    PlayerPrefs::Save();
 }
 
 void InventoryManager::GetMagazine(WeaponType type, int ammoAmount) {
-    const std::string weaponName(WeaponTypeName(type));
-    if (weaponName.empty() || type == WeaponType::None) return;
-    const std::string key = weaponName + "AmmoAmount";
-    engine::PlayerPrefs::SetInt(key, engine::PlayerPrefs::GetInt(key, 0) + ammoAmount);
-    engine::PlayerPrefs::Save();
+    if (!IsWeapon(type)) return;
+    PlayerPrefs::SetInt(AmmoKey(type), AmmoAmount(type) + ammoAmount);
+    PlayerPrefs::Save();
+}
+
+int InventoryManager::GetAmmo(WeaponType type, int requestedAmmoAmount, int capacity) {
+    if (!IsWeapon(type)) return 0;
+    // A magazine already fuller than its capacity needs nothing (and must not feed the stock).
+    const int need = std::max(0, capacity - requestedAmmoAmount);
+    const int stock = AmmoAmount(type);
+    const int taken = std::min(stock, need);
+    PlayerPrefs::SetInt(AmmoKey(type), stock - taken);
+    PlayerPrefs::Save();
+    return taken;
 }
 
 // Every owned weapon counts, the pistols as the player controller stores them ("Pistol1" ... "Pistol6").
 bool InventoryManager::HasAnyWeapon() const {
-    for (WeaponType type : kAllWeapons)
-        if (engine::PlayerPrefs::GetInt(std::string(WeaponTypeName(type)), 0) != 0) return true;
-    return false;
+    return std::any_of(kAllWeapons.begin(), kAllWeapons.end(), [](WeaponType type) { return Owns(type); });
 }
 
 void InventoryManager::RefreshTheItems() {
     if (HeroController* hero = HeroController::instance.get()) {
         for (WeaponType type : kAllWeapons)
-            if (engine::PlayerPrefs::GetInt(std::string(WeaponTypeName(type)), 0) != 0) hero->EquipWeapon(type);
+            if (Owns(type)) hero->EquipWeapon(type);
     }
     const bool mobile = !GameManager::UsesKeyboardMouse();
     if (mobile && HasAnyWeapon())
         if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) hud->Show_Button_WeaponInOut();
     if (Button_Inventory) Button_Inventory->SetActive(mobile);
+}
+
+void InventoryManager::Use(int i) {
+    HeroController* hero = HeroController::instance.get();
+    if (i >= 0 && i < kMedkitSlot) {
+        const WeaponType type = kAllWeapons[static_cast<std::size_t>(i)];
+        if (hero && Owns(type)) hero->HoldTheWeapon(type);
+    } else if (i == kMedkitSlot) {
+        const int medkits = MedkitAmount();
+        if (medkits > 0) {
+            PlayerPrefs::SetInt(kMedkitKey, medkits - 1);
+            PlayerPrefs::Save();
+            if (hero) hero->Heal();
+        }
+    }
+    CloseInventory();
+}
+
+// The HUD's inventory close: the panel hides and play resumes (time scale 1, under both schemes, since opening
+// the inventory paused it under both); under keyboard and mouse the pointer is locked and hidden again.
+void InventoryManager::CloseInventory() {
+    GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
+    if (!hud) return;
+    if (GameManager::UsesKeyboardMouse()) {
+        engine::Cursor::lockState = engine::CursorLockMode::Locked;
+        engine::Cursor::visible = false;
+    }
+    engine::Time::timeScale = 1.0f;
+    if (hud->Panel_Inventory) hud->Panel_Inventory->SetActive(false);
 }
 
 }  // namespace MetroSandbox

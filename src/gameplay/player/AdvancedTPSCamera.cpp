@@ -15,6 +15,7 @@
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/player/ThirdPersonController.h"
+#include "gameplay/player/Touchpad.h"
 
 namespace MetroSandbox {
 
@@ -124,8 +125,13 @@ void AdvancedTPSCamera::LateUpdate() {
     const float sensitivity = engine::PlayerPrefs::GetFloat("MouseSensivity", 1.0f);
     const bool keyboardMouse = GameManager::UsesKeyboardMouse();
 
-    // 1. Look input (the touchpad of the mobile scheme arrives with the on-screen controls).
-    if (keyboardMouse) {
+    // 1. Look input.
+    if (!keyboardMouse) {
+        if (const Touchpad* pad = Touchpad::Instance.get()) {
+            h += pad->HorizontalValue * 2.0f * horizontalRotationSpeed * sensitivity;
+            v -= pad->VerticalValue * 2.0f * verticalRotationSpeed * sensitivity;
+        }
+    } else {
         const engine::Vector2 delta = mouseDeltaAction.ReadVector2();
         h += delta.x * horizontalRotationSpeed * 0.5f * sensitivity;
         v -= delta.y * verticalRotationSpeed * 0.5f * sensitivity;

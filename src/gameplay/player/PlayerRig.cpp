@@ -23,14 +23,18 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/combat/FireScript.h"
+#include "frontend/MusicManager.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/hud/InventoryManager.h"
+#include "gameplay/hud/InventorySlot.h"
 #include "gameplay/hud/InventoryUIController.h"
+#include "gameplay/hud/SettingsScript.h"
 #include "gameplay/hud/MapAndRadarManager.h"
 #include "gameplay/missions/NavmeshPathDraw.h"
 #include "gameplay/missions/ObjectiveManager.h"
@@ -40,6 +44,7 @@
 #include "gameplay/player/HeroController.h"
 #include "gameplay/player/SimpleJoystick.h"
 #include "gameplay/player/ThirdPersonController.h"
+#include "gameplay/player/Touchpad.h"
 
 namespace MetroSandbox {
 
@@ -170,6 +175,7 @@ Characters BuildBody(engine::Scene& scene, GameObject& bodies, const CharacterPr
 
 void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, GameObject& canvasObject) {
     canvasObject.AddComponent<engine::Canvas>();
+    canvasObject.AddComponent<engine::EventSystem>();
     const Vector2 topLeft(0, 1), top(0.5f, 1), centre(0.5f, 0.5f), bottomLeft(0, 0), bottomRight(1, 0),
         bottom(0.5f, 0);
 
@@ -207,7 +213,8 @@ void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, 
 
     GameObject* pause = Widget(scene, canvasObject, "Panel_Pause", centre, {0, 0}, {4096, 4096}, false);
     Panel(*pause, Color(0, 0, 0, 0.6f));
-    Label(*Widget(scene, *pause, "Title", centre, {0, 40}, {600, 80}), "PAUSED", 48);
+    Label(*Widget(scene, *pause, "Title", centre, {0, 200}, {600, 80}), "PAUSED", 48);
+    SettingsScript::BuildPanel(*pause);
 
     GameObject* inventory = Widget(scene, canvasObject, "Panel_Inventory", centre, {0, 0}, {640, 360}, false);
     Panel(*inventory, Color(0.1f, 0.1f, 0.15f, 0.9f));
@@ -218,6 +225,7 @@ void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, 
     Panel(*bullet, Color(0.8f, 0.8f, 0.2f, 1.0f));
     icons->MeleeIcon = melee;
     icons->BulletIcon = bullet;
+    InventorySlot::BuildRow(*inventory);
     hud.Panel_Inventory = inventory;
 
     GameObject* meat = Widget(scene, canvasObject, "MeatParticle", centre, {0, 0}, {10, 10}, false);
@@ -228,9 +236,10 @@ void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, 
     hud.HumanControls = human;
     GameObject* stick = Widget(scene, *human, "Joystick", bottomLeft, {60, 60}, {220, 220});
     Panel(*stick, Color(1, 1, 1, 0.25f));
-    rig.joystick = stick->AddComponent<SimpleJoystick>();
+    rig.joystick = SimpleJoystick::AddTo(*stick, 60.0f);
     hud.Joystick = stick;
     GameObject* touchpad = Widget(scene, *human, "Touchpad", {1, 0.5f}, {-20, 0}, {600, 500});
+    Touchpad::AddTo(*touchpad);
     hud.Touchpad = touchpad;
     auto button = [&](const char* name, Vector2 position, const char* text) {
         GameObject* b = Widget(scene, *human, name, bottomRight, position, {110, 110});
@@ -281,6 +290,7 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options
     audio->AssignClips(*sounds);
     if (auto swim = sounds->Find("swimming")) audio->audioSource_Swimming->SetClip(swim);
     rig.audio = audio;
+    MusicManager::Create(scene);  // the process-wide player; a copy destroys itself when one lives already
     rig.inventory = managers->AddComponent<InventoryManager>();
     auto* objectives = managers->AddComponent<ObjectiveManager>();
     objectives->pathdraw = managers->AddComponent<NavmeshPathDraw>();
