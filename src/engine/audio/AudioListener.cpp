@@ -1,5 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
+#include "engine/core/ResetHooks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,5 +57,8 @@ void AudioListener::Reset() {
     State().volume = 1.0f;
     State().paused = false;
 }
+
+// Back to the defaults between test worlds (engine/core/ResetHooks.h).
+const ResetHooks::Registrar kResetHook("AudioListener", &AudioListener::Reset);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/input/Gamepad.h"
 
+#include "engine/core/ResetHooks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -95,5 +97,8 @@ void Gamepad::Latch() {
 void Gamepad::Reset() {
     *this = Gamepad{};
 }
+
+// Back to the defaults between test worlds (engine/core/ResetHooks.h).
+const ResetHooks::Registrar kResetHook("Gamepad", [] { Gamepad::device().Reset(); });
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/input/Keyboard.h"
 
+#include "engine/core/ResetHooks.h"
+
 namespace engine {
 
 Keyboard& Keyboard::current() {
@@ -52,5 +54,8 @@ void Keyboard::Reset() {
     rawText_.clear();
     text_.clear();
 }
+
+// Back to the defaults between test worlds (engine/core/ResetHooks.h).
+const ResetHooks::Registrar kResetHook("Keyboard", [] { Keyboard::current().Reset(); });
 
 }  // namespace engine

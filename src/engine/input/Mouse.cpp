@@ -1,5 +1,7 @@
 #include "engine/input/Mouse.h"
 
+#include "engine/core/ResetHooks.h"
+
 namespace engine {
 
 Mouse& Mouse::current() {
@@ -48,5 +50,8 @@ void Mouse::Latch() {
 void Mouse::Reset() {
     *this = Mouse{};
 }
+
+// Back to the defaults between test worlds (engine/core/ResetHooks.h).
+const ResetHooks::Registrar kResetHook("Mouse", [] { Mouse::current().Reset(); });
 
 }  // namespace engine

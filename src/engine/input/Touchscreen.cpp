@@ -1,5 +1,7 @@
 #include "engine/input/Touchscreen.h"
 
+#include "engine/core/ResetHooks.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -102,5 +104,8 @@ void Touchscreen::Latch() {
 void Touchscreen::Reset() {
     *this = Touchscreen{};
 }
+
+// Back to the defaults between test worlds (engine/core/ResetHooks.h).
+const ResetHooks::Registrar kResetHook("Touchscreen", [] { Touchscreen::current().Reset(); });
 
 }  // namespace engine

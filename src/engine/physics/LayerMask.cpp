@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/ResetHooks.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
@@ -66,5 +67,8 @@ void LayerMask::ResetNames() {
     n[4] = "Water";
     n[5] = "UI";
 }
+
+// Back to the defaults between test worlds (engine/core/ResetHooks.h).
+const ResetHooks::Registrar kResetHook("LayerMask", &LayerMask::ResetNames);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Debug.h"
@@ -155,5 +156,8 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
 void Physics::SyncTransforms() {
     if (PhysicsWorld* w = ActiveWorld()) w->SyncTransforms();
 }
+
+// Back to the defaults between test worlds (engine/core/ResetHooks.h).
+const ResetHooks::Registrar kResetHook("Physics", &Physics::ResetSettings);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ResetHooks.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
@@ -180,5 +181,8 @@ unsigned QualitySettings::version() {
 void QualitySettings::Reset() {
     State() = QualityState{};
 }
+
+// Back to the defaults between test worlds (engine/core/ResetHooks.h).
+const ResetHooks::Registrar kResetHook("QualitySettings", &QualitySettings::Reset);
 
 }  // namespace engine

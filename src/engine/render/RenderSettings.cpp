@@ -1,5 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/ResetHooks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,5 +63,8 @@ void RenderSettings::SetFogDensity(float density) {
 void RenderSettings::Reset() {
     State() = RenderSettingsState{};
 }
+
+// Back to the defaults between test worlds (engine/core/ResetHooks.h).
+const ResetHooks::Registrar kResetHook("RenderSettings", &RenderSettings::Reset);
 
 }  // namespace engine

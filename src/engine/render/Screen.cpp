@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ResetHooks.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
@@ -113,5 +114,8 @@ void Screen::RemoveResolutionListener(int token) {
 void Screen::Reset() {
     State() = ScreenState{};
 }
+
+// Back to the defaults between test worlds (engine/core/ResetHooks.h).
+const ResetHooks::Registrar kResetHook("Screen", &Screen::Reset);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/ResetHooks.h"
 #include "engine/input/Mouse.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Mathf.h"
@@ -194,5 +195,8 @@ void GUI::Reset() {
     skin = GUISkin::Default();
     Event::Mutable() = Event{};
 }
+
+// Back to the defaults between test worlds (engine/core/ResetHooks.h).
+const ResetHooks::Registrar kResetHook("GUI", &GUI::Reset);
 
 }  // namespace engine
