@@ -10,6 +10,7 @@ namespace app {
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Ruzo: an open-city action game with its monetization and analytics SDK.", "ruzo"};
     cli.require_subcommand(1);
+    cli.fallthrough();  // global options may also follow the subcommand: `ruzo autoplay --seed 3`
     cli.option_defaults()->always_capture_default();
 
     cli.add_option("--data-dir", out.dataDir,
