@@ -41,6 +41,10 @@ namespace {
 int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession& session, engine::RealClock& wall) {
     const double frameSeconds = 1.0 / options.frameRate;
     engine::Engine engine(std::make_unique<engine::VirtualClock>(frameSeconds));
+    // Headless, the input devices are fed by scripts and the UI and GUI pass runs as in a window, so what
+    // the game shows is laid out and recorded even when nothing draws it.
+    engine::InputSystem input;
+    engine::UISystem ui;
     engine::Application::targetFrameRate = -1;
 
     AutoplayReport report;
