@@ -11,7 +11,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Debug.h"
+#include "engine/ui/UISystem.h"
 #ifdef RUZO_HAVE_DESKTOP
 #include "app/desktop/ScreenshotRecorder.h"
 #include "platform/SimulatedPlatform.h"
