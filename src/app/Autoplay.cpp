@@ -14,6 +14,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/UISystem.h"
+#include "sdk/core/StartupTimeline.h"
 #ifdef RUZO_HAVE_DESKTOP
 #include "app/desktop/ScreenshotRecorder.h"
 #include "platform/SimulatedPlatform.h"
@@ -103,6 +104,8 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
     report.realSeconds = wall.Now();
     report.warnings = engine::Debug::WarningCount();
     report.errors = engine::Debug::ErrorCount();
+    // The start-up from the splash scene to the main menu, step by step with its calling places.
+    report.extra["startupTimeline"] = StartupTimeline::ToJson();
 
     report.Print(std::cout);
     if (!options.reportFile.empty() && !report.WriteJson(options.reportFile)) return 1;

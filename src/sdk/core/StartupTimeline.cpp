@@ -1,6 +1,7 @@
 #include "sdk/core/StartupTimeline.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -113,7 +114,9 @@ std::vector<StartupTimeline::Step> StartupTimeline::Steps() {
 nlohmann::ordered_json StartupTimeline::ToJson() {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Step& step : Steps()) {
-        nlohmann::ordered_json entry = {{"t", step.t}, {"step", step.step}, {"place", step.place}};
+        // Milliseconds are plenty for a start-up timeline, and keep the report readable.
+        const double t = std::round(step.t * 1000.0) / 1000.0;
+        nlohmann::ordered_json entry = {{"t", t}, {"step", step.step}, {"place", step.place}};
         if (!step.detail.empty()) entry["detail"] = step.detail;
         list.push_back(std::move(entry));
     }

@@ -33,8 +33,8 @@ public:
 
     static void Record(std::string_view step, std::string_view place, std::string_view detail = {});
     static std::vector<Step> Steps();
-    // [{"t": seconds, "step": "...", "place": "...", "detail": "..."}, ...] in the order recorded; "detail"
-    // only when there is one.
+    // [{"t": seconds, "step": "...", "place": "...", "detail": "..."}, ...] in the order recorded, times to
+    // the millisecond; "detail" only when there is one.
     static nlohmann::ordered_json ToJson();
     static void Clear();
 

@@ -123,6 +123,25 @@ TEST(ResumeAds, TheirOwnFocusReturnBringsNoFurtherAd) {
     }
 }
 
+// Backgrounding and foregrounding from the scenario's focus timeline, through the SDK object's focus
+// handling, once the main menu has opened the facade: the resume ad shows when its gap has passed, and a
+// second return 20 s after it does not bring another.
+TEST(ResumeAds, FocusTimelineOfTheScenario) {
+    StartupWorld run({R"({"admob": {"units": {"*": {"duration": 2.0}}},
+                          "app": {"focus": [{"at": 20.0, "focused": false}, {"at": 22.0, "focused": true},
+                                            {"at": 44.0, "focused": false}, {"at": 46.0, "focused": true}]}})",
+                      1, false});
+    ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == "MainMenu"; }, 19.0));
+    run.sdk().initYieldra(3, 2, false);
+    ASSERT_TRUE(run.RunUntil([&] { return run.Now() >= 30.0; }, 31.0));
+    EXPECT_EQ(run.AppOpenCalls("admob", "show"), 2u) << "the launch ad and the resume ad at 22 s";
+    EXPECT_FALSE(CoverUp(run));
+    ASSERT_TRUE(run.RunUntil([&] { return run.Now() >= 50.0; }, 21.0));
+    EXPECT_EQ(run.AppOpenCalls("admob", "show"), 2u);
+    EXPECT_EQ(run.LogCount("Cannot Show AppOpenAd on State Changed.True : False : True"), 1u);
+    EXPECT_FALSE(CoverUp(run));
+}
+
 // Preloading: the resume shows the kept ad; when none is ready (MAX), only the warning and a new load follow
 // outside the splash scene, and the next resume shows what that load brought.
 TEST(ResumeAds, PreloadedMaxAdServesTheNextResume) {
