@@ -84,7 +84,7 @@ void OpenAdsManager::Awake() {
 void OpenAdsManager::Start() {
     if (duplicate_) return;
     // The cover gets its guard, so that it can never stay up over the game.
-    if (Yieldra* sdk = Yieldra::Instance()) {
+    if (Yieldra* sdk = Yieldra::Current()) {
         if (engine::GameObject* cover = sdk->OpenAdBG.get()) {
             if (cover->GetComponent<OpenAdBG>() == nullptr) cover->AddComponent<OpenAdBG>();
         }
@@ -100,7 +100,7 @@ void OpenAdsManager::OnDestroy() {
 
 void OpenAdsManager::Update() {
     if (duplicate_) return;
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
 
     if (startAdmobSDK) {
         startAdmobSDK = false;
@@ -185,7 +185,7 @@ void OpenAdsManager::Update() {
 // ---------------------------------------------------------------- start-up waits
 
 engine::Routine OpenAdsManager::MaxWaitToSwitchScenes() {
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     const float wait = sdk != nullptr ? std::max(sdk->maxWaitToShowOpenAd, 0.0f) : 10.0f;
     co_await engine::WaitForSecondsRealtime(wait);
     if (!InSplashScene()) co_return;
@@ -224,7 +224,7 @@ void OpenAdsManager::RequestMainMenu(std::string_view callingPlace) {
 void OpenAdsManager::LogSdkStartTimeOnce() {
     if (logOnce) return;
     logOnce = true;
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     const double since = sdk != nullptr ? Yieldra::UtcNowSeconds() - sdk->SDKStartTime : 0.0;
     const double whole = std::floor(std::clamp(since, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
     const int seconds = static_cast<int>(whole);
@@ -238,7 +238,7 @@ void OpenAdsManager::LogSdkStartTimeOnce() {
 void OpenAdsManager::InitMaxSDK(const std::string& callingPlace) {
     SdkLog::Log(kPlace, "Init Max SDK Call Started from " + callingPlace);
     StartupTimeline::Record("MAX start-up asked", callingPlace);
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     PlaceholderReader& reader = PlaceholderReader::Instance();
 
     std::shared_ptr<Placeholder> rvInter = reader.getPlceHolderObj(std::string_view(reader.RVInterPlaceholder));
@@ -291,7 +291,7 @@ void OpenAdsManager::InitMaxSDK(const std::string& callingPlace) {
 void OpenAdsManager::OnMaxSdkInitialized(bool success) {
     maxInitRequested_ = false;
     if (MaxSDKInitted) return;  // answered already
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     PlaceholderReader& reader = PlaceholderReader::Instance();
     platform::IMaxSdk* max = SdkServices::Get().max;
     if (!success || max == nullptr) {
@@ -387,7 +387,7 @@ void OpenAdsManager::startAdmobSDKs() {
     SdkLog::Log(kPlace, "Call Sent to Load Admob SDK. with admobSDKInitCallSent value " + BoolText(admobSDKInitCallSent));
     if (admobSDKInitCallSent) return;
     admobSDKInitCallSent = true;
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     try {
         platform::IAdmob* admob = SdkServices::Get().admob;
         if (admob == nullptr) throw std::runtime_error("the AdMob service is not available");
@@ -451,7 +451,7 @@ engine::Routine OpenAdsManager::DelayedAdmobLoadRoutine() {
 // ---------------------------------------------------------------- first loads per network
 
 void OpenAdsManager::loadIntersAndRVs(const std::string& callPlace) {
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     PlaceholderReader& reader = PlaceholderReader::Instance();
     std::shared_ptr<Placeholder> banners = reader.getPlceHolderObj(std::string_view(reader.SimpleBannerPlaceHolder));
     const int bannerNetwork = banners ? banners->SimpleBanner.Network : 0;
@@ -506,7 +506,7 @@ void OpenAdsManager::loadIntersAndRVs(const std::string& callPlace) {
 }
 
 void OpenAdsManager::AppOpenLoadRule(bool admobStep) {
-    const Yieldra* sdk = Yieldra::Instance();
+    const Yieldra* sdk = Yieldra::Current();
     const int session = sdk != nullptr ? sdk->SDKsessionNumber : 0;
     const std::optional<AdType> entry = OpenAdEntry();
     if (entry && session >= entry->LaunchOpenAdSessionNumber && !internalLoadOpenAdCallSent) {
@@ -549,8 +549,8 @@ void OpenAdsManager::LoadOpenAds(bool isStartUpOpenAd) {
     if (OpenAdNetwork() == kNetworkMax) {
         SdkLog::Log(kPlace, "Max AppOpenAd Logic Started.");
         platform::IMaxSdk* max = SdkServices::Get().max;
-        if (max == nullptr || !MaxSDKInitted) {
-            OnMaxOpenAdLoadFailed(platform::MaxErrorInfo{-1, "MAX is not initialized.", ""});
+        if (max == nullptr) {
+            OnMaxOpenAdLoadFailed(platform::MaxErrorInfo{-1, "The MAX service is not available.", ""});
             return;
         }
         if (max->IsAdReady(kMaxAppOpen, OpenAdUnit(true))) {
@@ -575,13 +575,13 @@ void OpenAdsManager::LoadOpenAds(bool isStartUpOpenAd) {
         return;
     }
     platform::IAdmob* admob = SdkServices::Get().admob;
-    if (admob == nullptr || !AdmobSDKInitted) {
-        OnAdmobOpenAdLoadFailed(-1, "AdMob is not initialized.");
+    if (admob == nullptr) {
+        OnAdmobOpenAdLoadFailed(-1, "The AdMob service is not available.");
         return;
     }
     isOpenAdLoading = true;
     platform::AdmobAdRequest request;
-    const Yieldra* sdk = Yieldra::Instance();
+    const Yieldra* sdk = Yieldra::Current();
     if (sdk != nullptr && sdk->UserTypeChild) request.AddExtra("npa", "1");
     StartupTimeline::Record("app-open ad load", kind, "Admob");
     engine::Ref<OpenAdsManager> self(this);
@@ -671,12 +671,12 @@ void OpenAdsManager::showOpenAds() {
         SetCover(false);
         return;
     }
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     if (sdk == nullptr) return;
 
     if (OpenAdNetwork() == kNetworkMax) {
         platform::IMaxSdk* max = SdkServices::Get().max;
-        const bool ready = max != nullptr && MaxSDKInitted && max->IsAdReady(kMaxAppOpen, OpenAdUnit(true));
+        const bool ready = max != nullptr && max->IsAdReady(kMaxAppOpen, OpenAdUnit(true));
         if (!ready) {
             SdkLog::LogWarning(kPlace, "Cannot Show AppOpenAd, Either its Null of Its Not Loaded.");
             SetCover(false);
@@ -755,7 +755,7 @@ bool OpenAdsManager::IsOpenAdInProgress() const {
 }
 
 void OpenAdsManager::HideBannersForOpenAd(bool logStatus) {
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     if (sdk == nullptr) return;
     if (sdk->bannerBeingShown) {
         sdk->OpenAdCheck_BannerBeingShown = true;
@@ -772,7 +772,7 @@ void OpenAdsManager::HideBannersForOpenAd(bool logStatus) {
 }
 
 void OpenAdsManager::BringBannersBack() {
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     if (sdk == nullptr) return;
     if (sdk->OpenAdCheck_BannerBeingShown) {
         sdk->OpenAdCheck_BannerBeingShown = false;
@@ -785,7 +785,7 @@ void OpenAdsManager::BringBannersBack() {
 }
 
 void OpenAdsManager::SetCover(bool show) {
-    if (Yieldra* sdk = Yieldra::Instance()) sdk->showOpenAdBG(kPlace, show);
+    if (Yieldra* sdk = Yieldra::Current()) sdk->showOpenAdBG(kPlace, show);
 }
 
 // ---------------------------------------------------------------- MAX app-open events
@@ -819,7 +819,7 @@ void OpenAdsManager::HandleMaxOpenAdClosed() {
     isShowingOpenAd = false;
     showAskedAt_ = -1.0;
     lastOpenAdEndedAt_ = engine::Time::Realtime();
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     if (InSplashScene()) {
         RequestMainMenu("HandleAdDidDismissFullScreenContent");
         // The launch ad counts as elapsed for the interstitial gap: one may follow at once.
@@ -908,7 +908,7 @@ void OpenAdsManager::OnAdmobOpenAdClosed() {
     isShowingOpenAd = false;
     showAskedAt_ = -1.0;
     lastOpenAdEndedAt_ = engine::Time::Realtime();
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     if (sdk != nullptr) sdk->lastAdShownTime = Yieldra::UtcNowSeconds();
     BringBannersBack();
     if (InSplashScene()) {
@@ -946,14 +946,14 @@ void OpenAdsManager::OnAdmobOpenAdFailedToShow(const platform::AdmobAdError& err
 // is not part of the SDK yet: these two calls are where the app-open ad hands its events to it. Until then
 // the events are written as hidden warnings so that test mode shows them.
 void OpenAdsManager::ReportAdEvent(std::string_view status, std::string_view network) {
-    const Yieldra* sdk = Yieldra::Instance();
+    const Yieldra* sdk = Yieldra::Current();
     const std::string placement = sdk != nullptr ? PlaceholderLabel(sdk->Placeholder_OpenAd) : "Default";
     SdkLog::LogHiddenWarning(kPlace, std::string("Ad event ") + std::string(status) + " OpenAd " + std::string(network) +
                                          " " + placement + " OpenAd");
 }
 
 void OpenAdsManager::ReportAdPaid(std::string_view network, double revenue) {
-    const Yieldra* sdk = Yieldra::Instance();
+    const Yieldra* sdk = Yieldra::Current();
     const std::string placement = sdk != nullptr ? PlaceholderLabel(sdk->Placeholder_OpenAd) : "Default";
     SdkLog::LogHiddenWarning(kPlace, std::string("Ad event AdPaid OpenAd ") + std::string(network) + " " + placement +
                                          " OpenAd " + std::to_string(revenue));
@@ -962,7 +962,7 @@ void OpenAdsManager::ReportAdPaid(std::string_view network, double revenue) {
 // ---------------------------------------------------------------- resume
 
 bool OpenAdsManager::shouldShowOpenAdOnAppStateChanged() {
-    const Yieldra* sdk = Yieldra::Instance();
+    const Yieldra* sdk = Yieldra::Current();
     if (sdk == nullptr) return false;
     const double elapsed = Yieldra::UtcNowSeconds() - sdk->lastAdShownTime;
     SdkLog::Log(kPlace, "Pause AppOpenAd Value is:" + BoolText(sdk->pauseOpenAds) +
@@ -975,7 +975,7 @@ bool OpenAdsManager::shouldShowOpenAdOnAppStateChanged() {
 
 void OpenAdsManager::checkForOpenAdsOnStateChanged(bool focus) {
     if (FirebaseManager::Instance().isQualityPoor()) return;
-    Yieldra* sdk = Yieldra::Instance();
+    Yieldra* sdk = Yieldra::Current();
     if (sdk == nullptr) return;
     const std::optional<AdType> entry = OpenAdEntry();
     const bool enabled = entry && entry->ShowOnResume;
@@ -1013,7 +1013,7 @@ void OpenAdsManager::checkForOpenAdsOnStateChanged(bool focus) {
 // ---------------------------------------------------------------- configuration and state
 
 bool OpenAdsManager::InSplashScene() const {
-    const Yieldra* sdk = Yieldra::Instance();
+    const Yieldra* sdk = Yieldra::Current();
     return sdk != nullptr && sdk->currentActiveSceneName == sdk->SplashSceneName;
 }
 
@@ -1033,7 +1033,7 @@ int OpenAdsManager::OpenAdNetwork() const {
 }
 
 std::string OpenAdsManager::OpenAdUnit(bool max) const {
-    const Yieldra* sdk = Yieldra::Instance();
+    const Yieldra* sdk = Yieldra::Current();
     if (sdk == nullptr) return {};
     return max ? sdk->MaxOpenAdID : sdk->AdmobOpenAdID;
 }
