@@ -24,16 +24,18 @@ void MusicManager::Awake() {
     }
     Instance = this;
     engine::Object::DontDestroyOnLoad(&gameObject());
-}
-
-void MusicManager::Start() {
-    if (duplicate_) return;
+    // The volume reset runs at creation rather than on the first frame: a part created in the same scene
+    // (the gameplay audio) sets its volume on its own first frame, and that must not be undone.
     if (PlayerPrefs::GetInt("SessionNum", 0) == 0) {
         PlayerPrefs::SetFloat(kSfxVolume, 1.0f);
         PlayerPrefs::SetFloat(kMusicVolume, 1.0f);
     }
     // The settings' master sound switch holds from the start of play, before any settings panel is shown.
     engine::AudioListener::SetVolume(PlayerPrefs::GetInt("Music", 1) == 1 ? 1.0f : 0.0f);
+}
+
+void MusicManager::Start() {
+    if (duplicate_) return;
     if (!music || !sound) return;
     sound->SetValueWithoutNotify(PlayerPrefs::GetFloat(kSfxVolume, 1.0f));
     music->SetValueWithoutNotify(PlayerPrefs::GetFloat(kMusicVolume, 1.0f));

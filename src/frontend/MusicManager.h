@@ -5,9 +5,10 @@
 // music and `sfxSource` for one-shot sound effects; every other part plays its sounds through `Instance`.
 //
 // Volumes live in the preference store: "MusicVolume" and "SFXVolume" (floats, default 1). While the int
-// preference "SessionNum" is 0 (nothing writes it) both are reset to 1 when the player starts; the start also
-// applies the stored master sound switch "Music" (1 = on) to the listener volume. When the
-// application regains focus or is resumed, ResumeAudio restores both sources from the store.
+// preference "SessionNum" is 0 (nothing writes it) both are reset to 1 when the player is created (before
+// any other part's first frame, so the gameplay audio's own setting on its first frame stands); creation also
+// applies the stored master sound switch "Music" (1 = on) to the listener volume. When the application
+// regains focus or is resumed, ResumeAudio restores both sources from the store.
 //
 // `music` and `sound` are optional volume sliders (0..1) of a settings panel; they are wired on start only
 // when both are set. Every reference may be empty; an operation skips what is missing. Main thread only.
