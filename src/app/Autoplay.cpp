@@ -1,10 +1,14 @@
 #include "app/Autoplay.h"
 
+#include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/AutoplayReport.h"
 #include "app/GameSession.h"
+#include "gameplay/player/PlayerAutopilot.h"
+#include "gameplay/player/PlayerReport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -60,6 +64,26 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
 
     session.Start(engine, options, paths, GameSession::Mode{true, false});
 
+    // The autopilot: a script of inputs that plays the player once a player exists.
+    std::filesystem::path script = options.autopilotFile;
+    if (script.empty() && !options.scene.empty()) {
+        std::string lower = options.scene;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto candidate = paths.assetsDir / "autoplay" / (lower + ".json");
+        if (std::filesystem::exists(candidate)) script = candidate;
+    }
+    bool autopilot = false;
+    if (!script.empty()) {
+        std::string error;
+        autopilot = MetroSandbox::PlayerAutopilot::Spawn(script.string(), &error) != nullptr;
+        if (!autopilot) {
+            std::cerr << "ruzo autoplay: autopilot " << script.string() << ": " << error << "\n";
+            engine::SceneManager::RemoveSceneLoadedListener(listener);
+            return 2;
+        }
+        engine::Debug::Log("ruzo: the autopilot plays " + script.string());
+    }
+
 #ifdef RUZO_HAVE_DESKTOP
     // --screenshots: pictures of the run drawn off-screen (desktop front end).
     desktop::ScreenshotRecorder shots;
@@ -105,6 +129,7 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
     report.warnings = engine::Debug::WarningCount();
     report.errors = engine::Debug::ErrorCount();
     // The start-up from the splash scene to the main menu, step by step with its calling places.
+    if (autopilot || !options.scene.empty()) report.extra["player"] = MetroSandbox::PlayerReport::EndState();
     report.extra["startupTimeline"] = StartupTimeline::ToJson();
 
     report.Print(std::cout);

@@ -42,6 +42,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     autoplay->add_option("--report", out.reportFile, "Write the report as JSON to this file");
     autoplay->add_option("--scene", out.scene, "Go to this scene after the start-up");
     autoplay->add_flag("--skip-sdk", out.skipSdk, "Start directly in --scene, without the SDK start-up");
+    autoplay->add_option("--autopilot", out.autopilotFile,
+                         "Player script to drive the player with (default: assets/autoplay/<scene>.json)");
     autoplay->add_option("--screenshots", out.screenshotsDir, "Render off-screen and write PNG files here");
     autoplay->add_option("--screenshot-every", out.screenshotEvery, "Virtual seconds between screenshots")
         ->check(CLI::Range(0.01, 1e6));

@@ -92,4 +92,27 @@ TEST_F(RuzoCommand, FrameRateSetsTheFrameCount) {
     EXPECT_EQ(j["frames"].get<long>(), 300);
 }
 
+TEST_F(RuzoCommand, PlaygroundAutopilotReportsThePlayersEndState) {
+    fs::path report = dir / "p.json";
+    RunResult r = RunRuzo(Global() + " autoplay --scene Playground --skip-sdk --seconds 60 --report " +
+                          report.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(j.contains("player")) << r.output;
+    const auto& player = j["player"];
+    EXPECT_TRUE(player["present"].get<bool>());
+    EXPECT_EQ(player["autopilot"]["stepsDone"], player["autopilot"]["steps"]);
+    EXPECT_GT(player["swingsLanded"].get<int>(), 0);
+    EXPECT_EQ(j["errors"].get<int>(), 0);
+}
+
+TEST_F(RuzoCommand, ABadScenarioStopsTheRunWithTwoAndNamesTheKey) {
+    fs::path bad = dir / "bad.json";
+    std::ofstream(bad) << R"({"max": {"initDelay": "soon"}})";
+    RunResult r = RunRuzo(Global() + " --scenario " + bad.string() + " autoplay --seconds 5");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("initDelay"), std::string::npos) << r.output;
+}
+
 }  // namespace
