@@ -19,7 +19,9 @@ void OpenAdBG::OnDisable() {
     StartupTimeline::Record("app-open cover hidden", OpenAdsManager::kPlace);
 }
 
-double OpenAdBG::SecondsUp() const { return up_ ? engine::Time::Realtime() - shownAt_ : 0.0; }
+double OpenAdBG::SecondsUp() const {
+    return up_ ? engine::Time::Realtime() - shownAt_ : 0.0;
+}
 
 void OpenAdBG::Update() {
     if (!up_) return;

@@ -35,7 +35,9 @@ namespace {
 constexpr const char* kPreloadLine = "OpenAd Pre Loading is Enabled, Loading OpenAd";
 constexpr platform::MaxFullScreenFormat kMaxAppOpen = platform::MaxFullScreenFormat::AppOpen;
 
-std::string BoolText(bool value) { return value ? "True" : "False"; }
+std::string BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 std::string SecondsText(double seconds) {
     char buffer[32];
@@ -43,7 +45,9 @@ std::string SecondsText(double seconds) {
     return buffer;
 }
 
-const char* NetworkName(int network) { return network == kNetworkMax ? "Max" : "Admob"; }
+const char* NetworkName(int network) {
+    return network == kNetworkMax ? "Max" : "Admob";
+}
 
 // Runs `fn` on the main thread (through the dispatcher) while the manager still exists. Network answers
 // arrive on their own threads; this is the only way they reach the manager's state.
@@ -64,7 +68,9 @@ std::function<void()> Subscribe(Event& event, Handler handler) {
 
 engine::Ref<OpenAdsManager> OpenAdsManager::instance_;
 
-OpenAdsManager* OpenAdsManager::Instance() { return instance_.get(); }
+OpenAdsManager* OpenAdsManager::Instance() {
+    return instance_.get();
+}
 
 // ---------------------------------------------------------------- engine hooks
 
@@ -174,8 +180,8 @@ void OpenAdsManager::Update() {
     if (showBigBanner) {
         showBigBanner = false;
         if (sdk != nullptr) {
-            sdk->showBigBanner(sdk->Placeholder_BigBanner, sdk->Bigbanner_subPlaceholder, sdk->AdmobMRECPosition,
-                               sdk->MaxMRECPosition);
+            sdk->showBigBanner(sdk->Placeholder_BigBanner, sdk->Bigbanner_subPlaceholder,
+                               sdk->AdmobMRECPosition, sdk->MaxMRECPosition);
         }
     }
 
@@ -226,7 +232,8 @@ void OpenAdsManager::LogSdkStartTimeOnce() {
     logOnce = true;
     Yieldra* sdk = Yieldra::Current();
     const double since = sdk != nullptr ? Yieldra::UtcNowSeconds() - sdk->SDKStartTime : 0.0;
-    const double whole = std::floor(std::clamp(since, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
+    const double whole =
+        std::floor(std::clamp(since, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
     const int seconds = static_cast<int>(whole);
     if (sdk != nullptr) sdk->logEventWithIntValueParameter("SDKStartTime", "Seconds", seconds);
     SdkLog::Log(kPlace, "SDK Start Time is " + std::to_string(seconds));
@@ -241,7 +248,8 @@ void OpenAdsManager::InitMaxSDK(const std::string& callingPlace) {
     Yieldra* sdk = Yieldra::Current();
     PlaceholderReader& reader = PlaceholderReader::Instance();
 
-    std::shared_ptr<Placeholder> rvInter = reader.getPlceHolderObj(std::string_view(reader.RVInterPlaceholder));
+    std::shared_ptr<Placeholder> rvInter =
+        reader.getPlceHolderObj(std::string_view(reader.RVInterPlaceholder));
     if (rvInter && rvInter->RVInter.Enabled && rvInter->RVInter.Network == kNetworkAdmob && sdk != nullptr) {
         sdk->enabelRVInterAds();
     }
@@ -265,10 +273,11 @@ void OpenAdsManager::InitMaxSDK(const std::string& callingPlace) {
         maxInitSubscribed_ = true;
         subscribedMax_ = max;
         engine::Ref<OpenAdsManager> self(this);
-        maxUnsubscribers_.push_back(Subscribe(max->sdkInitialized, [self](const platform::MaxSdkConfiguration& c) {
-            const bool success = c.isSuccessfullyInitialized;
-            OnMain(self, [success](OpenAdsManager& m) { m.OnMaxSdkInitialized(success); });
-        }));
+        maxUnsubscribers_.push_back(
+            Subscribe(max->sdkInitialized, [self](const platform::MaxSdkConfiguration& c) {
+                const bool success = c.isSuccessfullyInitialized;
+                OnMain(self, [success](OpenAdsManager& m) { m.OnMaxSdkInitialized(success); });
+            }));
     }
 
     if (sdk != nullptr && sdk->UserTypeChild) {
@@ -335,29 +344,34 @@ void OpenAdsManager::SubscribeMaxAppOpenEvents(platform::IMaxSdk& max) {
     subscribedMax_ = &max;
     engine::Ref<OpenAdsManager> self(this);
     platform::MaxFullScreenEvents& e = max.appOpen;
-    maxUnsubscribers_.push_back(Subscribe(e.displayed, [self](const std::string&, const platform::MaxAdInfo& info) {
-        OnMain(self, [info](OpenAdsManager& m) { m.OnMaxOpenAdDisplayed(info); });
-    }));
+    maxUnsubscribers_.push_back(
+        Subscribe(e.displayed, [self](const std::string&, const platform::MaxAdInfo& info) {
+            OnMain(self, [info](OpenAdsManager& m) { m.OnMaxOpenAdDisplayed(info); });
+        }));
     maxUnsubscribers_.push_back(Subscribe(
-        e.displayFailed, [self](const std::string&, const platform::MaxErrorInfo& error, const platform::MaxAdInfo&) {
+        e.displayFailed,
+        [self](const std::string&, const platform::MaxErrorInfo& error, const platform::MaxAdInfo&) {
             OnMain(self, [error](OpenAdsManager& m) { m.OnMaxOpenAdDisplayFailed(error); });
         }));
     // The hidden event only raises the closed request; the per-frame handler does the work.
     maxUnsubscribers_.push_back(Subscribe(e.hidden, [self](const std::string&, const platform::MaxAdInfo&) {
         OnMain(self, [](OpenAdsManager& m) { m.OpenAdsClosed = true; });
     }));
-    maxUnsubscribers_.push_back(Subscribe(e.loadFailed, [self](const std::string&, const platform::MaxErrorInfo& error) {
-        OnMain(self, [error](OpenAdsManager& m) { m.OnMaxOpenAdLoadFailed(error); });
-    }));
+    maxUnsubscribers_.push_back(
+        Subscribe(e.loadFailed, [self](const std::string&, const platform::MaxErrorInfo& error) {
+            OnMain(self, [error](OpenAdsManager& m) { m.OnMaxOpenAdLoadFailed(error); });
+        }));
     maxUnsubscribers_.push_back(Subscribe(e.loaded, [self](const std::string&, const platform::MaxAdInfo&) {
         OnMain(self, [](OpenAdsManager& m) { m.OnMaxOpenAdLoaded(); });
     }));
-    maxUnsubscribers_.push_back(Subscribe(e.revenuePaid, [self](const std::string&, const platform::MaxAdInfo& info) {
-        OnMain(self, [info](OpenAdsManager& m) { m.OnMaxOpenAdRevenuePaid(info); });
-    }));
-    maxUnsubscribers_.push_back(Subscribe(e.clicked, [self](const std::string&, const platform::MaxAdInfo& info) {
-        OnMain(self, [info](OpenAdsManager& m) { m.OnMaxOpenAdClicked(info); });
-    }));
+    maxUnsubscribers_.push_back(
+        Subscribe(e.revenuePaid, [self](const std::string&, const platform::MaxAdInfo& info) {
+            OnMain(self, [info](OpenAdsManager& m) { m.OnMaxOpenAdRevenuePaid(info); });
+        }));
+    maxUnsubscribers_.push_back(
+        Subscribe(e.clicked, [self](const std::string&, const platform::MaxAdInfo& info) {
+            OnMain(self, [info](OpenAdsManager& m) { m.OnMaxOpenAdClicked(info); });
+        }));
 }
 
 void OpenAdsManager::UnsubscribeAll() {
@@ -384,7 +398,8 @@ void OpenAdsManager::InitAdmobSDK() {
 }
 
 void OpenAdsManager::startAdmobSDKs() {
-    SdkLog::Log(kPlace, "Call Sent to Load Admob SDK. with admobSDKInitCallSent value " + BoolText(admobSDKInitCallSent));
+    SdkLog::Log(kPlace, "Call Sent to Load Admob SDK. with admobSDKInitCallSent value " +
+                            BoolText(admobSDKInitCallSent));
     if (admobSDKInitCallSent) return;
     admobSDKInitCallSent = true;
     Yieldra* sdk = Yieldra::Current();
@@ -453,7 +468,8 @@ engine::Routine OpenAdsManager::DelayedAdmobLoadRoutine() {
 void OpenAdsManager::loadIntersAndRVs(const std::string& callPlace) {
     Yieldra* sdk = Yieldra::Current();
     PlaceholderReader& reader = PlaceholderReader::Instance();
-    std::shared_ptr<Placeholder> banners = reader.getPlceHolderObj(std::string_view(reader.SimpleBannerPlaceHolder));
+    std::shared_ptr<Placeholder> banners =
+        reader.getPlceHolderObj(std::string_view(reader.SimpleBannerPlaceHolder));
     const int bannerNetwork = banners ? banners->SimpleBanner.Network : 0;
 
     if (MaxSDKInitted && !AdLoadCallSentForMax) {
@@ -461,7 +477,8 @@ void OpenAdsManager::loadIntersAndRVs(const std::string& callPlace) {
         StartupTimeline::Record("first loads", callPlace, "Max");
         if (reader.areInterMax) {
             SdkLog::Log(kPlace, "Call sent to load Max Inter");
-            if (InterestitialsManager* inters = InterestitialsManager::Instance()) inters->loadInterestitials();
+            if (InterestitialsManager* inters = InterestitialsManager::Instance())
+                inters->loadInterestitials();
         }
         if (reader.areRewardedMax) {
             SdkLog::Log(kPlace, "Call sent to load Max RV");
@@ -482,13 +499,15 @@ void OpenAdsManager::loadIntersAndRVs(const std::string& callPlace) {
         StartupTimeline::Record("first loads", callPlace, "Admob");
         if (reader.areInterAdmob) {
             SdkLog::Log(kPlace, "Call sent to load Admob Inter");
-            if (InterestitialsManager* inters = InterestitialsManager::Instance()) inters->loadInterestitials();
+            if (InterestitialsManager* inters = InterestitialsManager::Instance())
+                inters->loadInterestitials();
         }
         if (reader.areRewardedAdmob) {
             SdkLog::Log(kPlace, "Call sent to load Admob RV");
             if (RVManager* rewarded = RVManager::Instance()) rewarded->loadRewardedVideoAds();
         }
-        std::shared_ptr<Placeholder> rvInter = reader.getPlceHolderObj(std::string_view(reader.RVInterPlaceholder));
+        std::shared_ptr<Placeholder> rvInter =
+            reader.getPlceHolderObj(std::string_view(reader.RVInterPlaceholder));
         if (rvInter && rvInter->RVInter.Enabled && rvInter->RVInter.Network == kNetworkAdmob) {
             SdkLog::Log(kPlace, "Call sent to load Admob RV Inter");
             if (AdmobRVInter* manager = AdmobRVInter::Instance()) manager->loadAdmobRVInter();
@@ -514,7 +533,8 @@ void OpenAdsManager::AppOpenLoadRule(bool admobStep) {
         internalLoadOpenAdCallSent = true;
         return;
     }
-    if (entry && entry->ShowOnResume && session >= entry->ResumeOpenAdSessionNumber && !internalLoadOpenAdCallSent) {
+    if (entry && entry->ShowOnResume && session >= entry->ResumeOpenAdSessionNumber &&
+        !internalLoadOpenAdCallSent) {
         LoadOpenAds(false);
         internalLoadOpenAdCallSent = true;
         return;
@@ -527,7 +547,8 @@ void OpenAdsManager::AppOpenLoadRule(bool admobStep) {
         SdkLog::LogWarning(kPlace, text + " or maybe load openads call is already sent " +
                                        BoolText(internalLoadOpenAdCallSent));
     } else {
-        SdkLog::Log(kPlace, text + " or may be the call is alread sent with value " + BoolText(internalLoadOpenAdCallSent));
+        SdkLog::Log(kPlace, text + " or may be the call is alread sent with value " +
+                                BoolText(internalLoadOpenAdCallSent));
     }
 }
 
@@ -554,7 +575,8 @@ void OpenAdsManager::LoadOpenAds(bool isStartUpOpenAd) {
             return;
         }
         if (max->IsAdReady(kMaxAppOpen, OpenAdUnit(true))) {
-            SdkLog::LogWarning(kPlace, "Max AppOpenAd is Already Loaded and Ready to Show, Not Loading Again.");
+            SdkLog::LogWarning(kPlace,
+                               "Max AppOpenAd is Already Loaded and Ready to Show, Not Loading Again.");
             // The ready ad serves this request as a fresh load would (a cover may be waiting for it).
             if (!showPending_ && !isShowingOpenAd) OnOpenAdReady();
             return;
@@ -566,11 +588,15 @@ void OpenAdsManager::LoadOpenAds(bool isStartUpOpenAd) {
     }
 
     if (isOpenAdLoading) {
-        SdkLog::LogWarning(kPlace, "Admob AppOpenAd is Already Loaded or being Loaded and Ready to Show, Not Loading Again.");
+        SdkLog::LogWarning(
+            kPlace,
+            "Admob AppOpenAd is Already Loaded or being Loaded and Ready to Show, Not Loading Again.");
         return;
     }
     if (appOpenAd && appOpenAd->CanShowAd()) {
-        SdkLog::LogWarning(kPlace, "Admob AppOpenAd is Already Loaded or being Loaded and Ready to Show, Not Loading Again.");
+        SdkLog::LogWarning(
+            kPlace,
+            "Admob AppOpenAd is Already Loaded or being Loaded and Ready to Show, Not Loading Again.");
         if (!showPending_ && !isShowingOpenAd) OnOpenAdReady();
         return;
     }
@@ -586,14 +612,16 @@ void OpenAdsManager::LoadOpenAds(bool isStartUpOpenAd) {
     StartupTimeline::Record("app-open ad load", kind, "Admob");
     engine::Ref<OpenAdsManager> self(this);
     admob->Load(platform::AdmobFullScreenFormat::AppOpen, OpenAdUnit(false), request,
-                [self](std::shared_ptr<platform::IAdmobFullScreenAd> ad, const std::optional<platform::AdmobAdError>& error) {
+                [self](std::shared_ptr<platform::IAdmobFullScreenAd> ad,
+                       const std::optional<platform::AdmobAdError>& error) {
                     if (ad && !error) {
                         OnMain(self, [ad](OpenAdsManager& m) { m.OnAdmobOpenAdLoaded(ad); });
                         return;
                     }
                     const int code = error ? error->code : 0;
                     const std::string message = error ? error->message : "no ad";
-                    OnMain(self, [code, message](OpenAdsManager& m) { m.OnAdmobOpenAdLoadFailed(code, message); });
+                    OnMain(self,
+                           [code, message](OpenAdsManager& m) { m.OnAdmobOpenAdLoadFailed(code, message); });
                 });
     SdkLog::Log(kPlace, "Loading Admob AppOpenAd!");
 }
@@ -617,7 +645,8 @@ void OpenAdsManager::OnMaxOpenAdLoaded() {
 void OpenAdsManager::OnMaxOpenAdLoadFailed(const platform::MaxErrorInfo& error) {
     maxLoadInFlight_ = false;
     isStartOpenAd = false;
-    SdkLog::LogWarning(kPlace, "Failed to load the open ad. (reason: " + std::to_string(error.code) + ") " + error.message);
+    SdkLog::LogWarning(
+        kPlace, "Failed to load the open ad. (reason: " + std::to_string(error.code) + ") " + error.message);
     StartupTimeline::Record("app-open ad load failed", "Max", error.message);
     SetCover(false);
     if (InSplashScene()) {
@@ -630,7 +659,8 @@ void OpenAdsManager::OnMaxOpenAdLoadFailed(const platform::MaxErrorInfo& error) 
 void OpenAdsManager::OnAdmobOpenAdLoaded(std::shared_ptr<platform::IAdmobFullScreenAd> ad) {
     isOpenAdLoading = false;
     std::optional<platform::AdmobResponseInfo> response = ad->GetResponseInfo();
-    SdkLog::Log(kPlace, "Admob AppOpenAd loaded with response : " + (response ? response->ToString() : std::string()));
+    SdkLog::Log(kPlace, "Admob AppOpenAd loaded with response : " +
+                            (response ? response->ToString() : std::string()));
     ForgetAdmobAd();
     appOpenAd = std::move(ad);
     SubscribeAdmobAdEvents();
@@ -761,13 +791,15 @@ void OpenAdsManager::HideBannersForOpenAd(bool logStatus) {
         sdk->OpenAdCheck_BannerBeingShown = true;
         sdk->hideBanner();
     } else if (logStatus) {
-        SdkLog::Log(kPlace, "Status of Banner Showing While Showing Open Ads is " + BoolText(sdk->bannerBeingShown));
+        SdkLog::Log(kPlace,
+                    "Status of Banner Showing While Showing Open Ads is " + BoolText(sdk->bannerBeingShown));
     }
     if (sdk->BigbannerBeingShown) {
         sdk->OpenAdCheck_BigBannerBeingShown = true;
         sdk->hideBigBanner();
     } else if (logStatus) {
-        SdkLog::Log(kPlace, "Status of BigBanner Showing While Showing Open Ads is " + BoolText(sdk->BigbannerBeingShown));
+        SdkLog::Log(kPlace, "Status of BigBanner Showing While Showing Open Ads is " +
+                                BoolText(sdk->BigbannerBeingShown));
     }
 }
 
@@ -799,7 +831,8 @@ void OpenAdsManager::OnMaxOpenAdDisplayed(const platform::MaxAdInfo& info) {
 }
 
 void OpenAdsManager::OnMaxOpenAdDisplayFailed(const platform::MaxErrorInfo& error) {
-    SdkLog::LogWarning(kPlace, "Failed to present the ad (reason: " + std::to_string(error.code) + ") " + error.message);
+    SdkLog::LogWarning(
+        kPlace, "Failed to present the ad (reason: " + std::to_string(error.code) + ") " + error.message);
     StartupTimeline::Record("app-open ad failed to show", "Max", error.message);
     isShowingOpenAd = false;
     showAskedAt_ = -1.0;
@@ -842,17 +875,20 @@ void OpenAdsManager::OnMaxOpenAdRevenuePaid(const platform::MaxAdInfo& info) {
     FirebaseManager& firebase = FirebaseManager::Instance();
     if (firebase.isFirebaseOkToUse()) {
         const double value = info.revenue * firebase.F_Factor;
-        firebase.logEventWithParameter("ad_impression", EventParameters{{"ad_platform", "AppLovin"},
-                                                                        {"ad_source", info.networkName},
-                                                                        {"ad_unit_name", info.adUnitIdentifier},
-                                                                        {"ad_format", info.adFormat},
-                                                                        {"value", value},
-                                                                        {"currency", "USD"}});
+        firebase.logEventWithParameter("ad_impression",
+                                       EventParameters{{"ad_platform", "AppLovin"},
+                                                       {"ad_source", info.networkName},
+                                                       {"ad_unit_name", info.adUnitIdentifier},
+                                                       {"ad_format", info.adFormat},
+                                                       {"value", value},
+                                                       {"currency", "USD"}});
         SdkLog::Log(kPlace, "ad_impression Logged for Max OpenAds to Firebase");
         SdkLog::LogHiddenWarning(kPlace, "MAX ON PAID REV " + std::to_string(info.revenue) + " " +
                                              std::to_string(firebase.F_Factor) + " " + std::to_string(value));
     } else {
-        SdkLog::Log(kPlace, "ISSUES IN FIREBASE SDK While Logging ad_impression for Max OpenAds. Needs Investigation.");
+        SdkLog::Log(
+            kPlace,
+            "ISSUES IN FIREBASE SDK While Logging ad_impression for Max OpenAds. Needs Investigation.");
     }
     ReportAdPaid("Max", info.revenue);
 }
@@ -924,7 +960,8 @@ void OpenAdsManager::OnAdmobOpenAdClosed() {
 }
 
 void OpenAdsManager::OnAdmobOpenAdFailedToShow(const platform::AdmobAdError& error) {
-    SdkLog::LogWarning(kPlace, "Failed to present AppOpenAd (reason: " + std::to_string(error.code) + ") " + error.message);
+    SdkLog::LogWarning(
+        kPlace, "Failed to present AppOpenAd (reason: " + std::to_string(error.code) + ") " + error.message);
     StartupTimeline::Record("app-open ad failed to show", "Admob", error.message);
     SetCover(false);
     if (InSplashScene()) {
@@ -948,15 +985,15 @@ void OpenAdsManager::OnAdmobOpenAdFailedToShow(const platform::AdmobAdError& err
 void OpenAdsManager::ReportAdEvent(std::string_view status, std::string_view network) {
     const Yieldra* sdk = Yieldra::Current();
     const std::string placement = sdk != nullptr ? PlaceholderLabel(sdk->Placeholder_OpenAd) : "Default";
-    SdkLog::LogHiddenWarning(kPlace, std::string("Ad event ") + std::string(status) + " OpenAd " + std::string(network) +
-                                         " " + placement + " OpenAd");
+    SdkLog::LogHiddenWarning(kPlace, std::string("Ad event ") + std::string(status) + " OpenAd " +
+                                         std::string(network) + " " + placement + " OpenAd");
 }
 
 void OpenAdsManager::ReportAdPaid(std::string_view network, double revenue) {
     const Yieldra* sdk = Yieldra::Current();
     const std::string placement = sdk != nullptr ? PlaceholderLabel(sdk->Placeholder_OpenAd) : "Default";
-    SdkLog::LogHiddenWarning(kPlace, std::string("Ad event AdPaid OpenAd ") + std::string(network) + " " + placement +
-                                         " OpenAd " + std::to_string(revenue));
+    SdkLog::LogHiddenWarning(kPlace, std::string("Ad event AdPaid OpenAd ") + std::string(network) + " " +
+                                         placement + " OpenAd " + std::to_string(revenue));
 }
 
 // ---------------------------------------------------------------- resume
@@ -986,7 +1023,8 @@ void OpenAdsManager::checkForOpenAdsOnStateChanged(bool focus) {
     }
     bool gate = shouldShowOpenAdOnAppStateChanged();
     // The focus an app-open ad gives back when it ends is not a return from the background.
-    if (gate && lastOpenAdEndedAt_ >= 0.0 && engine::Time::Realtime() - lastOpenAdEndedAt_ < kOwnFocusReturnSeconds) {
+    if (gate && lastOpenAdEndedAt_ >= 0.0 &&
+        engine::Time::Realtime() - lastOpenAdEndedAt_ < kOwnFocusReturnSeconds) {
         SdkLog::Log(kPlace, "Focus came back from the app-open ad that just ended.");
         gate = false;
     }
@@ -998,15 +1036,17 @@ void OpenAdsManager::checkForOpenAdsOnStateChanged(bool focus) {
         StartupTimeline::Record("resume app-open ad", kPlace, preLoadOpenAd ? "preloaded" : "load");
         if (preLoadOpenAd) {
             ShowOpenAd = true;
-            SdkLog::Log(kPlace, "Showing AppOpenAd on State Changed with Preload Value " + BoolText(preLoadOpenAd));
+            SdkLog::Log(kPlace,
+                        "Showing AppOpenAd on State Changed with Preload Value " + BoolText(preLoadOpenAd));
         } else {
             LoadOpenAds(false);
-            SdkLog::Log(kPlace, "Loading AppOpenAd on State Changed with Preload Value " + BoolText(preLoadOpenAd));
+            SdkLog::Log(kPlace,
+                        "Loading AppOpenAd on State Changed with Preload Value " + BoolText(preLoadOpenAd));
         }
         return;
     }
-    SdkLog::LogWarning(kPlace, "Cannot Show AppOpenAd on State Changed." + BoolText(enabled) + " : " + BoolText(gate) +
-                                   " : " + BoolText(noAdOnScreen));
+    SdkLog::LogWarning(kPlace, "Cannot Show AppOpenAd on State Changed." + BoolText(enabled) + " : " +
+                                   BoolText(gate) + " : " + BoolText(noAdOnScreen));
     SetCover(false);
 }
 
@@ -1017,7 +1057,9 @@ bool OpenAdsManager::InSplashScene() const {
     return sdk != nullptr && sdk->currentActiveSceneName == sdk->SplashSceneName;
 }
 
-bool OpenAdsManager::LaunchAdDue() { return FirebaseManager::Instance().shouldShowOpenAdsOnStartUpBasedOnSessionNumber(); }
+bool OpenAdsManager::LaunchAdDue() {
+    return FirebaseManager::Instance().shouldShowOpenAdsOnStartUpBasedOnSessionNumber();
+}
 
 std::optional<AdType> OpenAdsManager::OpenAdEntry() const {
     PlaceholderReader& reader = PlaceholderReader::Instance();

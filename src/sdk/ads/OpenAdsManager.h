@@ -10,8 +10,9 @@
 //   - activates the main menu exactly once (Yieldra::setMainmenuScene) with the calling place that says why:
 //       launch ad closed, failed to load, failed to show, not ready ..... its own calling place
 //       no launch ad due, a network finished initialising ................ "DelayedLoadMenu" (0.3 s later)
-//       no launch ad due, no network answered ............................ after 5 s ("Time Over for SDKs Init.")
-//       longest wait (Yieldra::maxWaitToShowOpenAd seconds) ran out ...... "MaxWaitToSwitchScenes"; a launch ad
+//       no launch ad due, no network answered ............................ after 5 s ("Time Over for SDKs
+//       Init.") longest wait (Yieldra::maxWaitToShowOpenAd seconds) ran out ...... "MaxWaitToSwitchScenes"; a
+//       launch ad
 //                                                                          that loads later is not shown
 //       offline at hand-over ............................................. "FailSafeAppOpenAd" at once
 //       poor device (the SDK-wide gate) .................................. "QualityPoor"
@@ -60,10 +61,10 @@ public:
     // Calling place of this manager's SDK log lines.
     static constexpr std::string_view kPlace = "OpenAdsManager";
     // Waits, in real seconds.
-    static constexpr float kNoAdWaitSeconds = 5.0f;       // no launch ad due: longest time to the main menu
-    static constexpr float kDelayedMenuSeconds = 0.3f;    // a network is up and no launch ad is due
-    static constexpr float kAdmobFirstLoadDelay = 0.3f;   // AdMob is up: first loads of the other formats
-    static constexpr float kShowDelaySeconds = 0.5f;      // cover up, then the network shows the ad
+    static constexpr float kNoAdWaitSeconds = 5.0f;      // no launch ad due: longest time to the main menu
+    static constexpr float kDelayedMenuSeconds = 0.3f;   // a network is up and no launch ad is due
+    static constexpr float kAdmobFirstLoadDelay = 0.3f;  // AdMob is up: first loads of the other formats
+    static constexpr float kShowDelaySeconds = 0.5f;     // cover up, then the network shows the ad
     // Preloads after failures (or MAX closes) before a successful load resets the counter: counter <= this.
     static constexpr int kMaxPreloadCounter = 2;
     // A shown ad that has not reported back within this time no longer counts as in progress.
@@ -94,12 +95,12 @@ public:
     bool internalLoadOpenAdCallSent = false;
     std::string menuCallingPlace = "Default";
     bool mainMenuSet = false;
-    bool isStartOpenAd = false;    // the app-open ad being loaded is the launch ad
-    bool isShowingOpenAd = false;  // an app-open ad is on screen
-    bool isOpenAdLoading = false;  // an AdMob app-open load is in flight
+    bool isStartOpenAd = false;                               // the app-open ad being loaded is the launch ad
+    bool isShowingOpenAd = false;                             // an app-open ad is on screen
+    bool isOpenAdLoading = false;                             // an AdMob app-open load is in flight
     std::shared_ptr<platform::IAdmobFullScreenAd> appOpenAd;  // the loaded AdMob app-open ad
-    bool TimerOverForOpenAdToShow = false;  // the launch wait ran out: the next show request is dropped
-    bool preLoadOpenAd = false;             // from the configuration
+    bool TimerOverForOpenAdToShow = false;   // the launch wait ran out: the next show request is dropped
+    bool preLoadOpenAd = false;              // from the configuration
     bool ShowInterestitialOnResume = false;  // from the configuration
     int OpenAdFailedCounter = 0;
     int OpenAdsDelayTimer = 30;  // seconds since the last full-screen ad before a resume app-open ad
@@ -190,9 +191,9 @@ private:
     bool maxInitRequested_ = false;  // MAX was asked to initialise and has not answered yet
     bool maxInitFailed_ = false;     // MAX answered with a failed initialisation (or is missing)
     bool admobInitFailed_ = false;
-    bool maxLoadInFlight_ = false;   // a MAX app-open load is in flight
-    bool showPending_ = false;       // a delayed show is scheduled
-    double showAskedAt_ = -1.0;      // real time the network was last asked to show (< 0: never)
+    bool maxLoadInFlight_ = false;     // a MAX app-open load is in flight
+    bool showPending_ = false;         // a delayed show is scheduled
+    double showAskedAt_ = -1.0;        // real time the network was last asked to show (< 0: never)
     double lastOpenAdEndedAt_ = -1.0;  // real time an app-open ad last closed or failed to show
 
     // Subscriptions on the network objects as removers, run when this manager goes (MAX's only while the

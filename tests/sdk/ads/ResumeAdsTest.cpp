@@ -18,7 +18,8 @@ namespace {
 using adstest::StartupWorld;
 
 // Launch ads of two seconds, so that the start-up (session 2: launch ad due) is over quickly.
-constexpr const char* kShortAds = R"({"admob": {"units": {"*": {"duration": 2.0}}}, "max": {"units": {"*": {"duration": 2.0}}}})";
+constexpr const char* kShortAds =
+    R"({"admob": {"units": {"*": {"duration": 2.0}}}, "max": {"units": {"*": {"duration": 2.0}}}})";
 
 class PoorDevice : public IQualityControl {
 public:
@@ -41,7 +42,9 @@ AdType& OpenAdEntry() {
     return reader.getPlceHolderObj(std::string_view(reader.OpenAdPlaceHolder))->OpenAd;
 }
 
-bool CoverUp(StartupWorld& run) { return run.sdk().OpenAdBG->activeSelf(); }
+bool CoverUp(StartupWorld& run) {
+    return run.sdk().OpenAdBG->activeSelf();
+}
 
 struct GateCase {
     const char* name;
@@ -54,8 +57,8 @@ PoorDevice gPoorDevice;
 
 const GateCase kGates[] = {
     {"Open", [](StartupWorld&) {}, true, true},
-    {"TwentySecondsAfterAnAd", [](StartupWorld& r) { r.sdk().lastAdShownTime = Yieldra::UtcNowSeconds() - 20.0; },
-     true, false},
+    {"TwentySecondsAfterAnAd",
+     [](StartupWorld& r) { r.sdk().lastAdShownTime = Yieldra::UtcNowSeconds() - 20.0; }, true, false},
     {"DelayTimerZero",
      [](StartupWorld& r) {
          r.ads().OpenAdsDelayTimer = 0;
@@ -63,11 +66,13 @@ const GateCase kGates[] = {
      },
      true, true},
     {"Paused", [](StartupWorld& r) { r.sdk().pauseOpenAds = true; }, true, false},
-    {"SessionBeforeResumeSession", [](StartupWorld&) { OpenAdEntry().ResumeOpenAdSessionNumber = 3; }, true, false},
+    {"SessionBeforeResumeSession", [](StartupWorld&) { OpenAdEntry().ResumeOpenAdSessionNumber = 3; }, true,
+     false},
     {"FullScreenAdOnScreen", [](StartupWorld& r) { r.sdk().AdShowingAtTheMoment = true; }, true, false},
     {"FocusLost", [](StartupWorld&) {}, false, false},
     {"DisabledInTheDocument", [](StartupWorld&) { OpenAdEntry().ShowOnResume = false; }, true, false},
-    {"PoorDevice", [](StartupWorld&) { FirebaseManager::Instance().SetQualityControl(&gPoorDevice); }, true, false},
+    {"PoorDevice", [](StartupWorld&) { FirebaseManager::Instance().SetQualityControl(&gPoorDevice); }, true,
+     false},
 };
 
 class ResumeGate : public ::testing::TestWithParam<GateCase> {};
@@ -174,8 +179,8 @@ TEST(ResumeAds, PreloadedMaxAdServesTheNextResume) {
 // A launch ad on MAX closed in the splash scene: the main menu follows and the interstitial gap counts as
 // elapsed, so an interstitial may come at once.
 TEST(LaunchAdOnMax, ClosedInTheSplashOpensTheInterstitialGap) {
-    nlohmann::json document = nlohmann::json::parse(adstest::ReadFile(std::string(RUZO_SOURCE_DIR) +
-                                                                      "/assets/resources/AdsConfig.json"));
+    nlohmann::json document = nlohmann::json::parse(
+        adstest::ReadFile(std::string(RUZO_SOURCE_DIR) + "/assets/resources/AdsConfig.json"));
     document["OpenAds"]["OpenAd"]["Network"] = kNetworkMax;
     nlohmann::json patch = nlohmann::json::parse(kShortAds);
     patch["firebase"]["remoteConfig"]["values"]["AdsConfig"] = document;
@@ -194,18 +199,20 @@ struct CoverCase {
     const char* name;
     const char* patch;
     std::function<void(StartupWorld&)> afterResume;  // while the resume ad loads
-    const char* line;                               // what the path writes
+    const char* line;                                // what the path writes
 };
 
 const CoverCase kCoverPaths[] = {
-    {"NoFill", R"({"admob": {"units": {"*": {"fill": false}}}})", [](StartupWorld&) {}, "Failed to load AppOpenAd."},
+    {"NoFill", R"({"admob": {"units": {"*": {"fill": false}}}})", [](StartupWorld&) {},
+     "Failed to load AppOpenAd."},
     {"ShowFails", R"({"admob": {"units": {"*": {"show": "fail"}}}})", [](StartupWorld&) {},
      "Failed to present AppOpenAd"},
     // The networks restart after the no-internet dialog while the ad loads: the show is dropped.
     {"ManualRestartWhileLoading", "{}", [](StartupWorld& r) { r.ads().InitSDKManually = true; },
      "Timer Over For AppOpenAd To Show"},
     {"DeviceTurnsPoorWhileLoading", "{}",
-     [](StartupWorld&) { FirebaseManager::Instance().SetQualityControl(&gPoorDevice); }, "SDK Working Stopped."},
+     [](StartupWorld&) { FirebaseManager::Instance().SetQualityControl(&gPoorDevice); },
+     "SDK Working Stopped."},
     {"LoadNeverAnswers", R"({"admob": {"units": {"*": {"loadDelay": null}}}})", [](StartupWorld&) {},
      "OpenAdBG was up too long without an app-open ad on screen."},
 };
@@ -233,6 +240,32 @@ TEST_P(CoverPath, TakesTheCoverDown) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, CoverPath, ::testing::ValuesIn(kCoverPaths),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Banners shown before an app-open ad are hidden for it and asked back when it closes or fails to show.
+TEST(ResumeAds, BannersComeBackAfterTheAd) {
+    for (const char* show : {"ok", "fail"}) {
+        SCOPED_TRACE(show);
+        nlohmann::json patch = nlohmann::json::parse(kShortAds);
+        patch["admob"]["units"]["*"]["show"] = show;
+        StartupWorld run({patch.dump(), 0, false});
+        ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == "MainMenu"; }, 30.0));
+        run.RunFor(2.0);
+        OpenAdEntry().ResumeOpenAdSessionNumber = 1;
+        run.sdk().lastAdShownTime = Yieldra::UtcNowSeconds() - 31.0;
+        run.sdk().bannerBeingShown = true;
+        run.sdk().BigbannerBeingShown = true;
+
+        run.ads().checkForOpenAdsOnStateChanged(true);
+        ASSERT_TRUE(run.RunUntil([&] { return run.sdk().OpenAdCheck_BannerBeingShown; }, 3.0));
+        EXPECT_TRUE(run.sdk().OpenAdCheck_BigBannerBeingShown);
+        ASSERT_TRUE(run.RunUntil([&] { return !run.sdk().OpenAdCheck_BannerBeingShown; }, 5.0));
+        EXPECT_FALSE(run.sdk().OpenAdCheck_BigBannerBeingShown);
+        run.RunFor(0.1);
+        EXPECT_FALSE(run.ads().showBanner) << "the banner request was made";
+        EXPECT_FALSE(run.ads().showBigBanner);
+        EXPECT_FALSE(CoverUp(run));
+    }
+}
 
 // A resume whose ad is still loaded from before (a launch ad held back by the longest wait) shows that ad
 // rather than leaving the cover up waiting for a load that is never made.

@@ -23,15 +23,15 @@ constexpr const char* kLowMemory = R"({"device": {"freeMemoryMB": 420}})";
 
 struct StartupCase {
     const char* name;
-    const char* patch;       // onto the default scenario
-    int previousSessions;    // 1: this launch is session 2, where the shipped document has the launch ad due
+    const char* patch;     // onto the default scenario
+    int previousSessions;  // 1: this launch is session 2, where the shipped document has the launch ad due
     bool poorDevice;
-    const char* menuPlace;   // the calling place the main menu is activated with
+    const char* menuPlace;    // the calling place the main menu is activated with
     double minAfterHandOver;  // the main menu is set this long after the hand-over, within kSlack
     double maxAfterHandOver;
     bool launchAdShown;
-    bool maxStarted;         // MAX was asked to initialise
-    bool firebaseUsable;     // the "SDKStartTime" event reaches Firebase
+    bool maxStarted;      // MAX was asked to initialise
+    bool firebaseUsable;  // the "SDKStartTime" event reaches Firebase
 };
 
 const StartupCase kCases[] = {
@@ -40,25 +40,26 @@ const StartupCase kCases[] = {
     {"LaunchAdShownAndClosed", R"({"admob": {"units": {"*": {"duration": 2.0}}}})", 1, false,
      "OnAdFullScreenContentClosed", 4.5, 5.3, true, true, true},
     // Closing after the longest wait: the menu comes from the wait, behind the ad.
-    {"LaunchAdLongerThanTheWait", "{}", 1, false, "MaxWaitToSwitchScenes", kLongestWait, kLongestWait, true, true,
-     true},
-    {"LaunchAdFailsToLoad", R"({"admob": {"units": {"*": {"fill": false}}}})", 1, false, "openAdLoadCallbackFailed",
-     1.7, 2.2, false, true, true},
+    {"LaunchAdLongerThanTheWait", "{}", 1, false, "MaxWaitToSwitchScenes", kLongestWait, kLongestWait, true,
+     true, true},
+    {"LaunchAdFailsToLoad", R"({"admob": {"units": {"*": {"fill": false}}}})", 1, false,
+     "openAdLoadCallbackFailed", 1.7, 2.2, false, true, true},
     {"LaunchAdFailsToShow", R"({"admob": {"units": {"*": {"show": "fail"}}}})", 1, false,
      "OnAdFullScreenContentFailed", 2.2, 2.9, true, true, true},
     {"LaunchAdLoadsAfterTheWait", R"({"admob": {"units": {"*": {"loadDelay": 9.0}}}})", 1, false,
      "MaxWaitToSwitchScenes", kLongestWait, kLongestWait, false, true, true},
     {"Offline", R"({"network": {"reachable": false}})", 1, false, "FailSafeAppOpenAd", 0.0, 0.1, false, true,
      false},
-    {"MaxInitFails", R"({"max": {"init": "fail"}})", 0, false, "DelayedLoadMenu", 0.7, 1.3, false, true, true},
-    {"AdmobInitFails", R"({"admob": {"init": "fail"}})", 0, false, "Default", kNoAdWait, kNoAdWait, false, true,
+    {"MaxInitFails", R"({"max": {"init": "fail"}})", 0, false, "DelayedLoadMenu", 0.7, 1.3, false, true,
      true},
+    {"AdmobInitFails", R"({"admob": {"init": "fail"}})", 0, false, "Default", kNoAdWait, kNoAdWait, false,
+     true, true},
     {"AdmobInitFailsLaunchAdDue", R"({"admob": {"init": "fail"}})", 1, false, "MaxWaitToSwitchScenes",
      kLongestWait, kLongestWait, false, true, true},
-    {"AdmobNeverAnswers", R"({"admob": {"initDelay": null}})", 0, false, "Default", kNoAdWait, kNoAdWait, false,
-     true, true},
-    {"ChildUser", R"({"ageSignals": {"answer": "SUPERVISED"}})", 0, false, "DelayedLoadMenu", 0.25, 0.9, false,
-     false, false},
+    {"AdmobNeverAnswers", R"({"admob": {"initDelay": null}})", 0, false, "Default", kNoAdWait, kNoAdWait,
+     false, true, true},
+    {"ChildUser", R"({"ageSignals": {"answer": "SUPERVISED"}})", 0, false, "DelayedLoadMenu", 0.25, 0.9,
+     false, false, false},
     {"PoorDeviceLaunchAdDue", kLowMemory, 1, true, "QualityPoor", 0.3, 1.3, false, true, true},
     {"PoorDeviceNoLaunchAd", kLowMemory, 0, true, "DelayedLoadMenu", 0.7, 1.3, false, true, true},
 };
@@ -69,7 +70,8 @@ TEST_P(StartupScenario, ActivatesTheMainMenuOnceInTime) {
     const StartupCase& c = GetParam();
     StartupWorld run({c.patch, c.previousSessions, c.poorDevice});
 
-    ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == "MainMenu"; }, 30.0)) << "still in " << run.ActiveScene();
+    ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == "MainMenu"; }, 30.0))
+        << "still in " << run.ActiveScene();
     // Long enough for every wait and a late launch ad to have run out.
     run.RunFor(12.0);
 
@@ -115,7 +117,8 @@ TEST_P(StartupScenario, ActivatesTheMainMenuOnceInTime) {
     }
 
     // The launch ad: shown at most once, and the cover is down over the menu whatever happened.
-    EXPECT_EQ(run.AppOpenCalls("admob", "show") + run.AppOpenCalls("max", "showAd"), c.launchAdShown ? 1u : 0u);
+    EXPECT_EQ(run.AppOpenCalls("admob", "show") + run.AppOpenCalls("max", "showAd"),
+              c.launchAdShown ? 1u : 0u);
     engine::GameObject* cover = run.sdk().OpenAdBG.get();
     ASSERT_NE(cover, nullptr);
     EXPECT_FALSE(cover->activeSelf());
@@ -168,9 +171,14 @@ TEST(StartupTimelineReport, ListsTheStepsInOrder) {
         EXPECT_GE(entry["t"].get<double>(), last);
         last = entry["t"].get<double>();
     }
-    const std::vector<std::string> expected = {"main menu loading, activation held", "user type known",
-                                               "Firebase start", "hand-over fired", "ad start-up begins",
-                                               "MAX initialised", "AdMob initialised", "main menu set",
+    const std::vector<std::string> expected = {"main menu loading, activation held",
+                                               "user type known",
+                                               "Firebase start",
+                                               "hand-over fired",
+                                               "ad start-up begins",
+                                               "MAX initialised",
+                                               "AdMob initialised",
+                                               "main menu set",
                                                "scene active"};
     auto at = steps.begin();
     for (const std::string& step : expected) {
@@ -180,6 +188,41 @@ TEST(StartupTimelineReport, ListsTheStepsInOrder) {
     EXPECT_EQ(timeline.back()["step"], "scene active");
     EXPECT_EQ(timeline.back()["detail"], "MainMenu");
     EXPECT_GE(StartupWorld::StepTime("main menu set", "DelayedLoadMenu"), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// MAX answering with a failed initialisation is not taken for an initialised MAX: nothing is loaded on it,
+// and AdMob starts all the same.
+TEST(StartupMaxInitFails, ServesNothingOnMax) {
+    StartupWorld run({R"({"max": {"init": "fail"}})", 0, false});
+    ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == "MainMenu"; }, 30.0));
+    run.RunFor(2.0);
+    EXPECT_FALSE(run.ads().MaxSDKInitted);
+    EXPECT_TRUE(run.ads().AdmobSDKInitted);
+    EXPECT_TRUE(run.Calls("max", "loadAd").empty());
+    EXPECT_EQ(run.LogCount("Max SDK Initialization Failed."), 1u);
+}
+
+// The networks started again after the no-internet dialog: each network stays initialised once per
+// process (AdMob keeps its state), an AdMob start that had failed is asked again, and the next show
+// request is dropped.
+TEST(StartupManualRestart, KeepsInitialisedNetworksAndRetriesAFailedOne) {
+    for (const bool admobFails : {false, true}) {
+        SCOPED_TRACE(admobFails);
+        StartupWorld run({admobFails ? R"({"admob": {"init": "fail"}})" : "{}", 0, false});
+        ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == "MainMenu"; }, 30.0));
+        run.RunFor(1.0);
+        run.ads().InitSDKManually = true;
+        run.RunFor(2.0);
+        EXPECT_TRUE(run.ads().TimerOverForOpenAdToShow);
+        EXPECT_EQ(run.Calls("max", "initializeSdk").size(), 1u);
+        EXPECT_EQ(run.Calls("admob", "initialize").size(), admobFails ? 2u : 1u);
+        EXPECT_EQ(run.ads().AdmobSDKInitted, !admobFails);
+        EXPECT_EQ(StartupWorld::StepCount("main menu set"), 1u);
+    }
 }
 
 }  // namespace

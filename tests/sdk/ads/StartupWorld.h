@@ -77,18 +77,21 @@ public:
         int realMicrosPerFrame = 0;        // real time given to the worker each frame (with awaitWorker off)
     };
 
-    explicit StartupWorld(const Options& options) : world_(kFrame), realMicrosPerFrame_(options.realMicrosPerFrame) {
+    explicit StartupWorld(const Options& options)
+        : world_(kFrame), realMicrosPerFrame_(options.realMicrosPerFrame) {
         ResetSdkStatics();
-        nlohmann::json scenario = nlohmann::json::parse(ReadFile(std::string(RUZO_SOURCE_DIR) +
-                                                                 "/assets/scenarios/default.json"));
+        nlohmann::json scenario =
+            nlohmann::json::parse(ReadFile(std::string(RUZO_SOURCE_DIR) + "/assets/scenarios/default.json"));
         Merge(scenario, nlohmann::json::parse(options.scenarioPatch));
         std::string error;
         if (!platform::ParseScenario(scenario.dump(), scenario_, error)) throw std::runtime_error(error);
-        if (!platform::LoadServiceSettings(std::string(RUZO_SOURCE_DIR) + "/" + platform::kDefaultServiceSettingsPath,
-                                           settings_, error)) {
+        if (!platform::LoadServiceSettings(
+                std::string(RUZO_SOURCE_DIR) + "/" + platform::kDefaultServiceSettingsPath, settings_,
+                error)) {
             throw std::runtime_error(error);
         }
-        if (options.previousSessions > 0) engine::PlayerPrefs::SetInt("SDKsessionNumber", options.previousSessions);
+        if (options.previousSessions > 0)
+            engine::PlayerPrefs::SetInt("SDKsessionNumber", options.previousSessions);
         if (options.poorDevice) FirebaseManager::Instance().SetPoorDeviceProbe([] { return true; });
 
         sim_ = std::make_unique<platform::SimulatedPlatform>(
@@ -110,7 +113,8 @@ public:
     void Step() {
         sim_->Pump();
         world_.Step();
-        if (realMicrosPerFrame_ > 0) std::this_thread::sleep_for(std::chrono::microseconds(realMicrosPerFrame_));
+        if (realMicrosPerFrame_ > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(realMicrosPerFrame_));
     }
     void RunFor(double seconds) {
         const double end = Now() + seconds;
@@ -136,7 +140,8 @@ public:
 
     std::vector<ServiceCall> Calls() const {
         std::vector<ServiceCall> calls;
-        for (const std::string& line : sim_->runtime().log().CapturedLines()) calls.push_back(nlohmann::json::parse(line));
+        for (const std::string& line : sim_->runtime().log().CapturedLines())
+            calls.push_back(nlohmann::json::parse(line));
         return calls;
     }
     std::vector<ServiceCall> Calls(const std::string& service, const std::string& call) const {
@@ -173,8 +178,8 @@ public:
     }
     static std::size_t StepCount(const std::string& step) {
         const auto steps = StartupTimeline::Steps();
-        return static_cast<std::size_t>(
-            std::count_if(steps.begin(), steps.end(), [&](const StartupTimeline::Step& s) { return s.step == step; }));
+        return static_cast<std::size_t>(std::count_if(
+            steps.begin(), steps.end(), [&](const StartupTimeline::Step& s) { return s.step == step; }));
     }
 
 private:

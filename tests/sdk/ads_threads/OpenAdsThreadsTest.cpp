@@ -18,8 +18,8 @@ namespace {
 using adstest::StartupWorld;
 
 std::string MaxLaunchAdPatch() {
-    nlohmann::json document = nlohmann::json::parse(adstest::ReadFile(std::string(RUZO_SOURCE_DIR) +
-                                                                      "/assets/resources/AdsConfig.json"));
+    nlohmann::json document = nlohmann::json::parse(
+        adstest::ReadFile(std::string(RUZO_SOURCE_DIR) + "/assets/resources/AdsConfig.json"));
     document["OpenAds"]["OpenAd"]["Network"] = kNetworkMax;
     nlohmann::json patch = {{"max", {{"units", {{"*", {{"duration", 2.0}}}}}}}};
     patch["firebase"]["remoteConfig"]["values"]["AdsConfig"] = document;
@@ -31,7 +31,8 @@ std::string MaxLaunchAdPatch() {
 TEST(OpenAdsThreads, MaxLaunchAdAnsweredOnTheWorkerWhileFramesRun) {
     StartupWorld run({MaxLaunchAdPatch(), 1, false, /*awaitWorker=*/false, /*realMicrosPerFrame=*/300});
     ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == "MainMenu"; }, 40.0));
-    ASSERT_TRUE(run.RunUntil([&] { return run.ads().MaxSDKInitted && run.AppOpenCalls("max", "showAd") > 0; }, 20.0));
+    ASSERT_TRUE(
+        run.RunUntil([&] { return run.ads().MaxSDKInitted && run.AppOpenCalls("max", "showAd") > 0; }, 20.0));
     ASSERT_TRUE(run.RunUntil([&] { return !run.ads().IsOpenAdInProgress(); }, 20.0));
     run.RunFor(OpenAdBG::kIdleSeconds + 0.5);
     EXPECT_EQ(StartupWorld::StepCount("main menu set"), 1u);
@@ -56,10 +57,18 @@ TEST(OpenAdsThreads, MaxEventsFromManyThreadsAtOnce) {
             while (!go.load()) std::this_thread::yield();
             for (int i = 0; i < 25; ++i) {
                 switch ((t + i) % 4) {
-                    case 0: events.clicked.Invoke(unit, info); break;
-                    case 1: events.revenuePaid.Invoke(unit, info); break;
-                    case 2: events.hidden.Invoke(unit, info); break;
-                    default: events.loadFailed.Invoke(unit, platform::MaxErrorInfo{204, "No Fill", ""}); break;
+                    case 0:
+                        events.clicked.Invoke(unit, info);
+                        break;
+                    case 1:
+                        events.revenuePaid.Invoke(unit, info);
+                        break;
+                    case 2:
+                        events.hidden.Invoke(unit, info);
+                        break;
+                    default:
+                        events.loadFailed.Invoke(unit, platform::MaxErrorInfo{204, "No Fill", ""});
+                        break;
                 }
             }
         });
