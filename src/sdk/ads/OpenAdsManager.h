@@ -7,15 +7,14 @@
 //     raise its events on the main thread before it is initialised; each network at most once per process;
 //   - issues the first interstitial, rewarded and banner loads of the other formats once per network;
 //   - loads and shows the launch app-open ad when it is due (FirebaseManager's session rule);
-//   - activates the main menu exactly once (Yieldra::setMainmenuScene) with the calling place that says why:
-//       launch ad closed, failed to load, failed to show, not ready ..... its own calling place
-//       no launch ad due, a network finished initialising ................ "DelayedLoadMenu" (0.3 s later)
-//       no launch ad due, no network answered ............................ after 5 s ("Time Over for SDKs
-//       Init.") longest wait (Yieldra::maxWaitToShowOpenAd seconds) ran out ...... "MaxWaitToSwitchScenes"; a
-//       launch ad
-//                                                                          that loads later is not shown
-//       offline at hand-over ............................................. "FailSafeAppOpenAd" at once
-//       poor device (the SDK-wide gate) .................................. "QualityPoor"
+//   - activates the main menu exactly once (Yieldra::setMainmenuScene), with the calling place that says why:
+//       the launch ad closed, failed to load or to show, or was not ready: that event's own calling place;
+//       no launch ad due and a network finished initialising: "DelayedLoadMenu", 0.3 s later;
+//       no launch ad due and no network answered in 5 s: "Time Over for SDKs Init." (place "Default");
+//       the longest wait (Yieldra::maxWaitToShowOpenAd seconds) ran out: "MaxWaitToSwitchScenes", and a
+//         launch ad that loads later is not shown;
+//       offline at the hand-over: "FailSafeAppOpenAd" at once;
+//       poor device (the SDK-wide gate closed) with the launch ad due: "QualityPoor";
 //     and logs the "SDKStartTime" event (whole seconds since the SDK started) once per process.
 // After start-up it serves app-open ads on return from background (checkForOpenAdsOnStateChanged, asked by
 // the SDK object), optionally keeps one preloaded, and hides the standard and big banners while an app-open
@@ -26,9 +25,9 @@
 // down should an ad never come.
 //
 // Waits count real (unscaled) seconds. Threads: everything here runs on the main thread. Network answers
-// and events may arrive on other threads (MAX always does); they are carried to the main thread through
-// MainThreadDispatcher, except MAX's hidden event, which only sets the atomic OpenAdsClosed request that the
-// per-frame handler consumes.
+// and events may arrive on other threads (MAX always does); every one is carried to the main thread through
+// MainThreadDispatcher. MAX's hidden event only raises the OpenAdsClosed request, which the per-frame
+// handler consumes.
 //
 // One instance lives in the splash scene: the first one created becomes Instance, a later one destroys its
 // own object. Missing services are treated as networks that fail at once. Nothing here throws to callers.
