@@ -232,7 +232,8 @@ void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, 
     hud.MeatParticle = meat;
 
     // On-screen controls: shown under the mobile scheme only (GameManager configures them on its first frame).
-    GameObject* human = Widget(scene, canvasObject, "HumanControls", centre, {0, 0}, {4096, 4096});
+    GameObject* human = Widget(scene, canvasObject, "HumanControls", centre, {0, 0}, {0, 0});
+    human->GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});  // the screen: corner-anchored controls on it
     hud.HumanControls = human;
     GameObject* stick = Widget(scene, *human, "Joystick", bottomLeft, {60, 60}, {220, 220});
     Panel(*stick, Color(1, 1, 1, 0.25f));

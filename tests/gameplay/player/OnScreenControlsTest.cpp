@@ -18,6 +18,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/player/AdvancedTPSCamera.h"
+#include "gameplay/player/HeroController.h"
+#include "gameplay/player/PlayerRig.h"
 #include "gameplay/player/SimpleJoystick.h"
 #include "gameplay/player/Touchpad.h"
 
@@ -216,6 +220,63 @@ TEST_F(TouchpadTest, ReleaseDropsToZeroOrFadesWithInertia) {
         w.gw.world.Step(400);
         EXPECT_NEAR(pad->HorizontalValue, 0.0f, 1e-4f);
     }
+}
+
+}  // namespace
+}  // namespace ruzo::test
+
+namespace ruzo::test {
+namespace {
+
+// The whole rig under the mobile scheme: a finger on the on-screen joystick walks the player, a finger
+// dragging over the touchpad turns the camera.
+class MobileRig : public ::testing::Test {
+protected:
+    MobileRig() : gw(kFrame) {
+        engine::Screen::Reset();
+        gw.Ground();
+        MetroSandbox::PlayerRigOptions options;
+        options.controllerType = MetroSandbox::ControllerType::Mobile;
+        rig = gw.BuildPlayer(options);
+        gw.world.Step(2);
+    }
+    ~MobileRig() override { engine::Screen::Reset(); }
+    // The screen point at the centre of a UI object's rectangle.
+    static Vector2 CentreOf(engine::GameObject& object) {
+        const auto corners = object.GetComponent<engine::RectTransform>()->GetWorldCorners();
+        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+    GameplayWorld gw;
+    engine::UISystem ui;
+    MetroSandbox::PlayerRig rig;
+};
+
+TEST_F(MobileRig, JoystickWalksThePlayerAndTouchpadTurnsTheCamera) {
+    const Vector2 stick = CentreOf(*rig.hud->Joystick);
+    const Vector2 pad = CentreOf(*rig.hud->Touchpad);
+    for (const Vector2 p : {stick, pad}) {
+        EXPECT_GT(p.x, 0.0f);
+        EXPECT_LT(p.x, static_cast<float>(engine::Screen::width()));
+        EXPECT_GT(p.y, 0.0f);
+        EXPECT_LT(p.y, static_cast<float>(engine::Screen::height()));
+    }
+
+    const engine::Vector3 start = rig.hero->transform().position();
+    gw.device.BeginTouch(0, stick);
+    for (int i = 1; i <= 5; ++i) gw.device.MoveTouch(0, stick + Vector2(0, 12.0f * i), i);
+    gw.world.Step(64);
+    EXPECT_NEAR(rig.joystick->VerticalValue, 1.0f, 1e-3f);
+    EXPECT_GT(engine::Vector3::Distance(rig.hero->transform().position(), start), 1.0f);
+
+    const float yaw = rig.camera->h;
+    gw.device.BeginTouch(1, pad);
+    for (int i = 1; i <= 4; ++i) gw.device.MoveTouch(1, pad + Vector2(8.0f * i, 0), i);
+    gw.world.Step(5);
+    EXPECT_GT(rig.camera->h, yaw);
+    gw.device.EndTouch(0);
+    gw.device.EndTouch(1);
+    gw.world.Step(2);
+    EXPECT_EQ(rig.joystick->VerticalValue, 0.0f);
 }
 
 }  // namespace
