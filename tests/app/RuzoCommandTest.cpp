@@ -107,6 +107,31 @@ TEST_F(RuzoCommand, PlaygroundAutopilotReportsThePlayersEndState) {
     EXPECT_EQ(j["errors"].get<int>(), 0);
 }
 
+// Every shipped scenario, however silent or failing its services, reaches the main menu within the start-up's
+// waits, and reports the start-up step by step.
+TEST_F(RuzoCommand, EverySampleScenarioReachesTheMainMenu) {
+    const fs::path scenarios = fs::path(RUZO_SOURCE_DIR) / "assets" / "scenarios";
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator(scenarios)) {
+        if (entry.path().extension() != ".json") continue;
+        ++seen;
+        const std::string name = entry.path().stem().string();
+        const fs::path report = dir / (name + ".json");
+        RunResult r = RunRuzo("--data-dir " + (dir / name).string() + " --log-level warning --scenario " +
+                              entry.path().string() + " autoplay --until-scene MainMenu --seconds 60 --report " +
+                              report.string());
+        ASSERT_EQ(r.status, 0) << name << "\n" << r.output;
+        std::ifstream in(report);
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << name;
+        ASSERT_FALSE(j["scenes"].empty()) << name;
+        EXPECT_EQ(j["scenes"].back()["name"], "MainMenu") << name;
+        EXPECT_LT(j["scenes"].back()["activatedAt"].get<double>(), 20.0) << name;
+        EXPECT_FALSE(j["startupTimeline"].empty()) << name;
+    }
+    EXPECT_GE(seen, 8);
+}
+
 TEST_F(RuzoCommand, ABadScenarioStopsTheRunWithTwoAndNamesTheKey) {
     fs::path bad = dir / "bad.json";
     std::ofstream(bad) << R"({"max": {"initDelay": "soon"}})";
