@@ -40,7 +40,8 @@ protected:
 
     // A player with two volume sliders in `scene`; returns the sliders through the arguments. Each test makes
     // its own TestWorld (one per simulated process start).
-    static MusicManager* BuildWithSliders(engine::Scene& scene, engine::Slider** music, engine::Slider** sound) {
+    static MusicManager* BuildWithSliders(engine::Scene& scene, engine::Slider** music,
+                                          engine::Slider** sound) {
         MusicManager* manager = MusicManager::Create(scene);
         engine::GameObject* panel = scene.CreateGameObject("Settings");
         *music = panel->AddComponent<engine::Slider>();

@@ -18,7 +18,9 @@ constexpr std::size_t kPlayedKept = 64;
 constexpr float kGameplayMusicVolume = 0.3f;
 }  // namespace
 
-void AudioManager::Awake() { instance = this; }
+void AudioManager::Awake() {
+    instance = this;
+}
 
 int AudioManager::AssignClips(const engine::AudioClipLibrary& library) {
     int assigned = 0;
@@ -63,7 +65,8 @@ int AudioManager::AssignClips(const engine::AudioClipLibrary& library) {
     for (const auto& [prefix, field] : arrays) {
         std::vector<Clip> found;
         for (const std::string& n : names)
-            if (n.size() > prefix.size() + 1 && n.compare(0, prefix.size(), prefix) == 0 && n[prefix.size()] == '_')
+            if (n.size() > prefix.size() + 1 && n.compare(0, prefix.size(), prefix) == 0 &&
+                n[prefix.size()] == '_')
                 found.push_back(library.Find(n));
         if (!found.empty()) {
             *field = std::move(found);
@@ -94,31 +97,75 @@ void AudioManager::PlayRandom(const std::vector<Clip>& clips, float volume) {
     PlaySFX(clips[static_cast<std::size_t>(i)], volume);
 }
 
-void AudioManager::Play_Door_UnLock() { PlaySFX(audioClip_Unlock, 1.0f); }
-void AudioManager::Play_GetDamage() { PlayRandom(audioClip_GetDamage, 1.0f); }
-void AudioManager::Play_Blast() { PlaySFX(audioclip_blast, 0.5f); }
-void AudioManager::Play_Healing() { PlaySFX(audioClip_Healing, 1.0f); }
-void AudioManager::Play_Speech() { PlayRandom(audioClip_Speech, 1.0f); }
-void AudioManager::Play_Door_TryOpen() { PlaySFX(audioClip_ForceLockedDoor, 1.0f); }
-void AudioManager::Play_Door_Open(std::string_view material) {
-    if (material == "Metal") PlaySFX(audioClip_MetalDoor, 1.0f);
-    else if (material == "Wooden") PlaySFX(audioClip_WoodenDoor, 1.0f);
+void AudioManager::Play_Door_UnLock() {
+    PlaySFX(audioClip_Unlock, 1.0f);
 }
-void AudioManager::Play_Door_Close() { PlaySFX(audioClip_Door_Close, 1.0f); }
-void AudioManager::Play_Unlocking() { PlaySFX(audioClip_Unlock, 1.0f); }
-void AudioManager::Play_Coin() { PlaySFX(audioClip_CoinUpdate, 1.0f); }
-void AudioManager::Play_ObjectiveCompleted() { PlaySFX(audioClip_ObjectiveCompleted, 1.0f); }
-void AudioManager::Play_ObjectiveNew() { PlaySFX(audioClip_ObjectiveNew, 1.0f); }
-void AudioManager::Play_ShieldImpact() { PlayRandom(audioClip_ShieldImpact, 1.0f); }
-void AudioManager::Play_Die() { PlayRandom(audioClip_Die, 1.0f); }
-void AudioManager::Play_Grab() { PlaySFX(audioClip_Grab, 1.0f); }
-void AudioManager::Play_PutOnWeapon() { PlaySFX(audioClip_PutOnWeapon, 1.0f); }
-void AudioManager::Play_PutOffWeapon() { PlaySFX(audioClip_PutOffWeapon, 1.0f); }
-void AudioManager::Play_BaseballHit() { PlayRandom(audioClips_Hit, 0.2f); }
-void AudioManager::PlayFootstepLeft() { PlayRandom(footstep_left, 0.5f); }
-void AudioManager::PlayFootstepRight() { PlayRandom(footstep_right, 0.5f); }
-void AudioManager::PlayJump() { PlaySFX(jump, 1.0f); }
-void AudioManager::PlayLand() { PlaySFX(Land, 1.0f); }
+void AudioManager::Play_GetDamage() {
+    PlayRandom(audioClip_GetDamage, 1.0f);
+}
+void AudioManager::Play_Blast() {
+    PlaySFX(audioclip_blast, 0.5f);
+}
+void AudioManager::Play_Healing() {
+    PlaySFX(audioClip_Healing, 1.0f);
+}
+void AudioManager::Play_Speech() {
+    PlayRandom(audioClip_Speech, 1.0f);
+}
+void AudioManager::Play_Door_TryOpen() {
+    PlaySFX(audioClip_ForceLockedDoor, 1.0f);
+}
+void AudioManager::Play_Door_Open(std::string_view material) {
+    if (material == "Metal")
+        PlaySFX(audioClip_MetalDoor, 1.0f);
+    else if (material == "Wooden")
+        PlaySFX(audioClip_WoodenDoor, 1.0f);
+}
+void AudioManager::Play_Door_Close() {
+    PlaySFX(audioClip_Door_Close, 1.0f);
+}
+void AudioManager::Play_Unlocking() {
+    PlaySFX(audioClip_Unlock, 1.0f);
+}
+void AudioManager::Play_Coin() {
+    PlaySFX(audioClip_CoinUpdate, 1.0f);
+}
+void AudioManager::Play_ObjectiveCompleted() {
+    PlaySFX(audioClip_ObjectiveCompleted, 1.0f);
+}
+void AudioManager::Play_ObjectiveNew() {
+    PlaySFX(audioClip_ObjectiveNew, 1.0f);
+}
+void AudioManager::Play_ShieldImpact() {
+    PlayRandom(audioClip_ShieldImpact, 1.0f);
+}
+void AudioManager::Play_Die() {
+    PlayRandom(audioClip_Die, 1.0f);
+}
+void AudioManager::Play_Grab() {
+    PlaySFX(audioClip_Grab, 1.0f);
+}
+void AudioManager::Play_PutOnWeapon() {
+    PlaySFX(audioClip_PutOnWeapon, 1.0f);
+}
+void AudioManager::Play_PutOffWeapon() {
+    PlaySFX(audioClip_PutOffWeapon, 1.0f);
+}
+void AudioManager::Play_BaseballHit() {
+    PlayRandom(audioClips_Hit, 0.2f);
+}
+void AudioManager::PlayFootstepLeft() {
+    PlayRandom(footstep_left, 0.5f);
+}
+void AudioManager::PlayFootstepRight() {
+    PlayRandom(footstep_right, 0.5f);
+}
+void AudioManager::PlayJump() {
+    PlaySFX(jump, 1.0f);
+}
+void AudioManager::PlayLand() {
+    PlaySFX(Land, 1.0f);
+}
 
 void AudioManager::Play_WeaponWhoosh() {
     if (gameObject().activeInHierarchy()) StartCoroutine(Play_WeaponWhooshAsync());

@@ -35,11 +35,11 @@ public:
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<engine::AudioSource> audioSource_Swimming;
     Clip GameBG, ButtonClickSFX, audioClip_CoinUpdate, audioClip_ObjectiveCompleted, FailedSFX,
-        audioClip_ObjectiveNew, audioClip_WoodenDoor, audioClip_MetalDoor, audioClip_Door_Close, audioClip_Grab,
-        audioClip_PutOnWeapon, audioClip_PutOffWeapon, audioClip_Unlock, audioclip_blast,
+        audioClip_ObjectiveNew, audioClip_WoodenDoor, audioClip_MetalDoor, audioClip_Door_Close,
+        audioClip_Grab, audioClip_PutOnWeapon, audioClip_PutOffWeapon, audioClip_Unlock, audioclip_blast,
         audioClip_ForceLockedDoor, audioClip_Healing, jump, Land, roarsfx;
-    std::vector<Clip> audioClips_Hit, audioClips_Whoosh, audioClip_ShieldImpact, audioClip_Die, audioClip_GetDamage,
-        audioClip_Speech, footstep_left, footstep_right;
+    std::vector<Clip> audioClips_Hit, audioClips_Whoosh, audioClip_ShieldImpact, audioClip_Die,
+        audioClip_GetDamage, audioClip_Speech, footstep_left, footstep_right;
 
     void Awake() override;
     void Start() override;

@@ -20,16 +20,26 @@ engine::Ref<InventoryManager> InventoryManager::Instance;
 namespace {
 constexpr const char* kMedkitKey = "MedkitAmount";
 
-std::string AmmoKey(WeaponType type) { return std::string(WeaponTypeName(type)) + "AmmoAmount"; }
+std::string AmmoKey(WeaponType type) {
+    return std::string(WeaponTypeName(type)) + "AmmoAmount";
+}
 
-bool IsWeapon(WeaponType type) { return WeaponSlot(type) >= 0; }
+bool IsWeapon(WeaponType type) {
+    return WeaponSlot(type) >= 0;
+}
 }  // namespace
 
-void InventoryManager::Awake() { Instance = this; }
+void InventoryManager::Awake() {
+    Instance = this;
+}
 
-void InventoryManager::Start() { RefreshTheItems(); }
+void InventoryManager::Start() {
+    RefreshTheItems();
+}
 
-int InventoryManager::MedkitAmount() { return std::max(0, PlayerPrefs::GetInt(kMedkitKey, 0)); }
+int InventoryManager::MedkitAmount() {
+    return std::max(0, PlayerPrefs::GetInt(kMedkitKey, 0));
+}
 
 int InventoryManager::AmmoAmount(WeaponType type) {
     return IsWeapon(type) ? std::max(0, PlayerPrefs::GetInt(AmmoKey(type), 0)) : 0;
@@ -73,7 +83,8 @@ void InventoryManager::RefreshTheItems() {
     }
     const bool mobile = !GameManager::UsesKeyboardMouse();
     if (mobile && HasAnyWeapon())
-        if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) hud->Show_Button_WeaponInOut();
+        if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get())
+            hud->Show_Button_WeaponInOut();
     if (Button_Inventory) Button_Inventory->SetActive(mobile);
 }
 
@@ -93,8 +104,9 @@ void InventoryManager::Use(int i) {
     CloseInventory();
 }
 
-// The HUD's inventory close: the panel hides and play resumes (time scale 1, under both schemes, since opening
-// the inventory paused it under both); under keyboard and mouse the pointer is locked and hidden again.
+// The HUD's inventory close: the panel hides and play resumes (time scale 1, under both schemes, since
+// opening the inventory paused it under both); under keyboard and mouse the pointer is locked and hidden
+// again.
 void InventoryManager::CloseInventory() {
     GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
     if (!hud) return;

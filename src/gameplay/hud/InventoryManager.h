@@ -43,7 +43,8 @@ public:
     // mobile scheme only.
     void RefreshTheItems();
     // A slot button: slots 0 to 6 hold the weapon of kAllWeapons (the bat, then Pistol1 ... Pistol6) when it
-    // is owned; slot 7 uses a medkit when there is one (heals the player). The inventory closes in every case.
+    // is owned; slot 7 uses a medkit when there is one (heals the player). The inventory closes in every
+    // case.
     void Use(int i);
 
     // Stored amounts.

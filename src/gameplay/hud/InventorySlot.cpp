@@ -14,8 +14,12 @@
 namespace MetroSandbox {
 
 namespace {
-bool IsWeaponSlot(int slot) { return slot >= 0 && slot < InventoryManager::kMedkitSlot; }
-WeaponType SlotWeapon(int slot) { return kAllWeapons[static_cast<std::size_t>(slot)]; }
+bool IsWeaponSlot(int slot) {
+    return slot >= 0 && slot < InventoryManager::kMedkitSlot;
+}
+WeaponType SlotWeapon(int slot) {
+    return kAllWeapons[static_cast<std::size_t>(slot)];
+}
 }  // namespace
 
 void InventorySlot::Start() {
@@ -31,7 +35,9 @@ void InventorySlot::Start() {
     Refresh();
 }
 
-void InventorySlot::OnEnable() { Refresh(); }
+void InventorySlot::OnEnable() {
+    Refresh();
+}
 
 bool InventorySlot::usable() const {
     if (IsWeaponSlot(slot)) return InventoryManager::Owns(SlotWeapon(slot));
@@ -46,7 +52,8 @@ std::string InventorySlot::Caption(int slot) {
         if (IsPistol(type)) text += "\n" + std::to_string(InventoryManager::AmmoAmount(type));
         return text;
     }
-    if (slot == InventoryManager::kMedkitSlot) return "Medkit\n" + std::to_string(InventoryManager::MedkitAmount());
+    if (slot == InventoryManager::kMedkitSlot)
+        return "Medkit\n" + std::to_string(InventoryManager::MedkitAmount());
     return "";
 }
 
@@ -74,8 +81,8 @@ void InventorySlot::BuildRow(engine::GameObject& panel) {
     };
     for (int i = 0; i < kSlots; ++i) {
         engine::GameObject* object =
-            make(panel, "Slot_" + std::to_string(i), left + static_cast<float>(i) * (kSize + kGap), -60.0f, kSize,
-                 kSize);
+            make(panel, "Slot_" + std::to_string(i), left + static_cast<float>(i) * (kSize + kGap), -60.0f,
+                 kSize, kSize);
         auto* background = object->AddComponent<engine::Image>();
         background->color = engine::Color(0.3f, 0.3f, 0.35f, 1.0f);
         auto* text = make(*object, "Label", 0, 0, kSize, kSize)->AddComponent<engine::Text>();

@@ -1,6 +1,6 @@
 #pragma once
-// InventorySlot: one slot button of the inventory panel. Slot `slot` follows InventoryManager::Use: 0 to 6 are
-// the weapons of kAllWeapons (the bat, then Pistol1 ... Pistol6), 7 the medkit. A click calls
+// InventorySlot: one slot button of the inventory panel. Slot `slot` follows InventoryManager::Use: 0 to 6
+// are the weapons of kAllWeapons (the bat, then Pistol1 ... Pistol6), 7 the medkit. A click calls
 // InventoryManager::Instance->Use(slot). Whenever the slot is shown (the panel opens) it refreshes from the
 // store: a weapon slot is interactable only while the weapon is owned and shows its spare rounds, the medkit
 // slot only while there are medkits and shows how many. Main thread only.
@@ -32,7 +32,8 @@ public:
     static std::string Caption(int slot);
     bool usable() const;
 
-    // Builds the eight slot buttons in a row under `panel` (a UI object with a rectangle). For scene builders.
+    // Builds the eight slot buttons in a row under `panel` (a UI object with a rectangle). For scene
+    // builders.
     static void BuildRow(engine::GameObject& panel);
 
 private:

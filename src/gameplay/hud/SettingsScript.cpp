@@ -87,7 +87,9 @@ void SettingsScript::ChangeMusic(engine::Toggle& toggle) {
     engine::AudioListener::SetVolume(toggle.isOn() ? 1.0f : 0.0f);
 }
 
-void SettingsScript::ChangeMouse(engine::Slider& slider) { PlayerPrefs::SetFloat(kSensitivityKey, slider.value()); }
+void SettingsScript::ChangeMouse(engine::Slider& slider) {
+    PlayerPrefs::SetFloat(kSensitivityKey, slider.value());
+}
 
 void SettingsScript::ChangeQuality(int index) {
     if (index < 0 || index >= engine::QualitySettings::levelCount()) return;
@@ -97,7 +99,8 @@ void SettingsScript::ChangeQuality(int index) {
 
 namespace {
 
-engine::GameObject* Widget(engine::GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
+engine::GameObject* Widget(engine::GameObject& parent, const std::string& name, Vector2 position,
+                           Vector2 size) {
     engine::Scene* scene = parent.scene();
     engine::GameObject* object = scene ? scene->CreateGameObject(name) : engine::GameObject::Create(name);
     object->layer = parent.layer;
@@ -110,8 +113,8 @@ engine::GameObject* Widget(engine::GameObject& parent, const std::string& name, 
     return object;
 }
 
-engine::Text* Label(engine::GameObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                    Vector2 size) {
+engine::Text* Label(engine::GameObject& parent, const std::string& name, const std::string& text,
+                    Vector2 position, Vector2 size) {
     auto* label = Widget(parent, name, position, size)->AddComponent<engine::Text>();
     label->text = text;
     label->fontSize = 22;
@@ -137,7 +140,8 @@ SettingsScript* SettingsScript::BuildPanel(engine::GameObject& panel) {
     engine::GameObject* fillArea = Widget(*sliderObject, "Fill Area", {0, 0}, {260, 24});
     engine::GameObject* fill = Widget(*fillArea, "Fill", {0, 0}, {0, 0});
     Fill(*fill, front)->raycastTarget = false;
-    fill->GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});  // full height; the slider sets x
+    fill->GetComponent<engine::RectTransform>()->SetAnchors({0, 0},
+                                                            {1, 1});  // full height; the slider sets x
     auto* slider = sliderObject->AddComponent<engine::Slider>();
     slider->fillRect = fill->GetComponent<engine::RectTransform>();
     slider->SetMinValue(kMinSensitivity);

@@ -135,8 +135,10 @@ void AdvancedTPSCamera::LateUpdate() {
         const engine::Vector2 delta = mouseDeltaAction.ReadVector2();
         h += delta.x * horizontalRotationSpeed * 0.5f * sensitivity;
         v -= delta.y * verticalRotationSpeed * 0.5f * sensitivity;
-        if (mouseRightAction.WasReleasedThisFrame() && PlayerCanAim(false)) LeaveAiming();
-        else if (mouseRightAction.WasPressedThisFrame() && PlayerCanAim(true)) EnterAiming();
+        if (mouseRightAction.WasReleasedThisFrame() && PlayerCanAim(false))
+            LeaveAiming();
+        else if (mouseRightAction.WasPressedThisFrame() && PlayerCanAim(true))
+            EnterAiming();
     }
 
     // 2. Angles.
@@ -159,7 +161,8 @@ void AdvancedTPSCamera::LateUpdate() {
 
     // 4. Smoothing, a fixed fraction per frame.
     smoothDistance += (distance - smoothDistance) * SmoothingFraction(distanceSpeed);
-    smoothRotation = Quaternion::Slerp(smoothRotation, newRotation, SmoothingFraction(100.0f / rotationDampening));
+    smoothRotation =
+        Quaternion::Slerp(smoothRotation, newRotation, SmoothingFraction(100.0f / rotationDampening));
 
     // 5. Position.
     const Vector3 target = viewTarget->position();
@@ -186,7 +189,8 @@ void AdvancedTPSCamera::LateUpdate() {
 void AdvancedTPSCamera::shakeCamera() {
     engine::Transform& camera = cameraTransform ? *cameraTransform : transform();
     const float k = fCamShakeImpulse;
-    const Vector3 jitter(engine::Random::Range(-k, k), engine::Random::Range(-k, k), engine::Random::Range(-k, k));
+    const Vector3 jitter(engine::Random::Range(-k, k), engine::Random::Range(-k, k),
+                         engine::Random::Range(-k, k));
     camera.SetPosition(camera.position() + jitter * 0.25f);
     fCamShakeImpulse -= engine::Time::deltaTime * fCamShakeImpulse * 4.0f;
     if (fCamShakeImpulse < 0.01f) fCamShakeImpulse = 0.0f;

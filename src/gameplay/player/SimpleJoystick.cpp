@@ -38,7 +38,9 @@ void SimpleJoystick::Awake() {
     if (HideOnRelease) ShowImages(false);
 }
 
-bool SimpleJoystick::Ready() const { return stickTransform_ && baseTransform_ && MovementRange > 0.0f; }
+bool SimpleJoystick::Ready() const {
+    return stickTransform_ && baseTransform_ && MovementRange > 0.0f;
+}
 
 void SimpleJoystick::TakeCamera(const engine::PointerEventData& eventData) {
     if (eventData.pressEventCamera) CurrentEventCamera = eventData.pressEventCamera;
@@ -77,8 +79,10 @@ void SimpleJoystick::OnDrag(engine::PointerEventData& eventData) {
         stickTransform_->transform().SetPosition(world);
 
     Vector2 stick = stickTransform_->anchoredPosition();
-    if (!HasAxis(JoystickMoveAxis, ControlMovementDirection::Horizontal)) stick.x = intermediateStickPosition_.x;
-    if (!HasAxis(JoystickMoveAxis, ControlMovementDirection::Vertical)) stick.y = intermediateStickPosition_.y;
+    if (!HasAxis(JoystickMoveAxis, ControlMovementDirection::Horizontal))
+        stick.x = intermediateStickPosition_.x;
+    if (!HasAxis(JoystickMoveAxis, ControlMovementDirection::Vertical))
+        stick.y = intermediateStickPosition_.y;
     stickTransform_->SetAnchoredPosition(stick);
 
     const Vector2 d = stick - intermediateStickPosition_;
@@ -94,7 +98,8 @@ void SimpleJoystick::OnDrag(engine::PointerEventData& eventData) {
         }
     }
 
-    const Vector2 value = (stickTransform_->anchoredPosition() - intermediateStickPosition_) * oneOverMovementRange_;
+    const Vector2 value =
+        (stickTransform_->anchoredPosition() - intermediateStickPosition_) * oneOverMovementRange_;
     HorizontalValue = engine::Mathf::Clamp(value.x, -1.0f, 1.0f);
     VerticalValue = engine::Mathf::Clamp(value.y, -1.0f, 1.0f);
 }

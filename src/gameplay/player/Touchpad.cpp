@@ -12,7 +12,9 @@ namespace MetroSandbox {
 
 engine::Ref<Touchpad> Touchpad::Instance;
 
-void Touchpad::Awake() { Instance = this; }
+void Touchpad::Awake() {
+    Instance = this;
+}
 
 void Touchpad::OnPointerDown(engine::PointerEventData& eventData) {
     isCurrentlyTweaking_ = true;
@@ -22,7 +24,8 @@ void Touchpad::OnPointerDown(engine::PointerEventData& eventData) {
 void Touchpad::OnDrag(engine::PointerEventData& eventData) {
     if (eventData.pressEventCamera) CurrentEventCamera = eventData.pressEventCamera;
     const float dt = engine::Time::deltaTime;
-    if (HasAxis(ControlMoveAxis, ControlMovementDirection::Horizontal)) HorizontalValue = eventData.delta.x * dt;
+    if (HasAxis(ControlMoveAxis, ControlMovementDirection::Horizontal))
+        HorizontalValue = eventData.delta.x * dt;
     if (HasAxis(ControlMoveAxis, ControlMovementDirection::Vertical)) VerticalValue = eventData.delta.y * dt;
     lastDragFrameNumber_ = engine::Time::frameCount;
 }

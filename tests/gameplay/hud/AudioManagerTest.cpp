@@ -26,7 +26,9 @@ struct SoundCase {
     const char* clip;  // the clip's name, or the prefix of an array's clips ("" when nothing plays)
     float volume;
 };
-void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameSound : public HudTest, public ::testing::WithParamInterface<SoundCase> {};
 
@@ -52,20 +54,25 @@ INSTANTIATE_TEST_SUITE_P(
         SoundCase{"blast", [](AudioManager& a) { a.Play_Blast(); }, "audioclip_blast", 0.5f},
         SoundCase{"healing", [](AudioManager& a) { a.Play_Healing(); }, "audioClip_Healing", 1.0f},
         SoundCase{"speech", [](AudioManager& a) { a.Play_Speech(); }, "audioClip_Speech_", 1.0f},
-        SoundCase{"lockedDoor", [](AudioManager& a) { a.Play_Door_TryOpen(); }, "audioClip_ForceLockedDoor", 1.0f},
-        SoundCase{"metalDoor", [](AudioManager& a) { a.Play_Door_Open("Metal"); }, "audioClip_MetalDoor", 1.0f},
-        SoundCase{"woodenDoor", [](AudioManager& a) { a.Play_Door_Open("Wooden"); }, "audioClip_WoodenDoor", 1.0f},
+        SoundCase{"lockedDoor", [](AudioManager& a) { a.Play_Door_TryOpen(); }, "audioClip_ForceLockedDoor",
+                  1.0f},
+        SoundCase{"metalDoor", [](AudioManager& a) { a.Play_Door_Open("Metal"); }, "audioClip_MetalDoor",
+                  1.0f},
+        SoundCase{"woodenDoor", [](AudioManager& a) { a.Play_Door_Open("Wooden"); }, "audioClip_WoodenDoor",
+                  1.0f},
         SoundCase{"glassDoorIsSilent", [](AudioManager& a) { a.Play_Door_Open("Glass"); }, "", 0.0f},
         SoundCase{"doorClose", [](AudioManager& a) { a.Play_Door_Close(); }, "audioClip_Door_Close", 1.0f},
         SoundCase{"coin", [](AudioManager& a) { a.Play_Coin(); }, "audioClip_CoinUpdate", 1.0f},
         SoundCase{"objectiveDone", [](AudioManager& a) { a.Play_ObjectiveCompleted(); },
                   "audioClip_ObjectiveCompleted", 1.0f},
-        SoundCase{"objectiveNew", [](AudioManager& a) { a.Play_ObjectiveNew(); }, "audioClip_ObjectiveNew", 1.0f},
+        SoundCase{"objectiveNew", [](AudioManager& a) { a.Play_ObjectiveNew(); }, "audioClip_ObjectiveNew",
+                  1.0f},
         SoundCase{"shield", [](AudioManager& a) { a.Play_ShieldImpact(); }, "audioClip_ShieldImpact_", 1.0f},
         SoundCase{"die", [](AudioManager& a) { a.Play_Die(); }, "audioClip_Die_", 1.0f},
         SoundCase{"grab", [](AudioManager& a) { a.Play_Grab(); }, "audioClip_Grab", 1.0f},
         SoundCase{"weaponOn", [](AudioManager& a) { a.Play_PutOnWeapon(); }, "audioClip_PutOnWeapon", 1.0f},
-        SoundCase{"weaponOff", [](AudioManager& a) { a.Play_PutOffWeapon(); }, "audioClip_PutOffWeapon", 1.0f},
+        SoundCase{"weaponOff", [](AudioManager& a) { a.Play_PutOffWeapon(); }, "audioClip_PutOffWeapon",
+                  1.0f},
         SoundCase{"batHit", [](AudioManager& a) { a.Play_BaseballHit(); }, "audioClips_Hit_", 0.2f},
         SoundCase{"footLeft", [](AudioManager& a) { a.PlayFootstepLeft(); }, "footstep_left_", 0.5f},
         SoundCase{"footRight", [](AudioManager& a) { a.PlayFootstepRight(); }, "footstep_right_", 0.5f},

@@ -51,11 +51,11 @@ TEST_F(Inventory, GetAmmoTakesWhatTheMagazineMissesFromTheStock) {
         int stock, inMagazine, capacity;
         int returned, left;
     } table[] = {
-        {30, 4, 12, 8, 22},    // refill
-        {5, 4, 12, 5, 0},      // the stock runs out
-        {30, 12, 12, 0, 30},   // full already
-        {30, 20, 12, 0, 30},   // above capacity: nothing taken, the stock is not fed
-        {-7, 0, 12, 0, 0},     // a corrupt negative stock counts as empty
+        {30, 4, 12, 8, 22},   // refill
+        {5, 4, 12, 5, 0},     // the stock runs out
+        {30, 12, 12, 0, 30},  // full already
+        {30, 20, 12, 0, 30},  // above capacity: nothing taken, the stock is not fed
+        {-7, 0, 12, 0, 0},    // a corrupt negative stock counts as empty
     };
     for (const auto& row : table) {
         PlayerPrefs::SetInt("Pistol2AmmoAmount", row.stock);
@@ -87,7 +87,9 @@ struct UseCase {
     int medkitsAfter;
     bool healed;
 };
-void PrintTo(const UseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InventoryUse : public Inventory, public ::testing::WithParamInterface<UseCase> {};
 

@@ -99,7 +99,7 @@ TEST_F(Settings, ChoicesSurviveARestart) {
         EXPECT_FLOAT_EQ(stored.sensitivity, 0.4f);
     }
     {
-        GameRun restart(stored, false);  // only the music player runs at first
+        GameRun restart(stored, false);                          // only the music player runs at first
         EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);  // silent before any panel is shown
     }
     GameRun again(stored);

@@ -21,10 +21,10 @@
 namespace ruzo::test {
 namespace {
 
-using MetroSandbox::AdvancedTPSCamera;
-using MetroSandbox::ControllerType;
 using engine::Vector2;
 using engine::Vector3;
+using MetroSandbox::AdvancedTPSCamera;
+using MetroSandbox::ControllerType;
 
 constexpr double kFrame = 1.0 / 64.0;
 
@@ -64,7 +64,9 @@ struct LookCase {
     Vector2 touchpad;  // touchpad values this frame
     float dh, dv;      // expected change of yaw and pitch
 };
-void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LookCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CameraLook : public ::testing::TestWithParam<LookCase> {};
 
@@ -82,19 +84,19 @@ TEST_P(CameraLook, TurnsByInputTimesSpeedTimesSensitivity) {
     EXPECT_NEAR(w.camera->v - v0, c.dv, 1e-3f);
 }
 
-// Mouse: h += dx x 250 x 0.5 x s, v -= dy x 150 x 0.5 x s. Touchpad: h += x x 2 x 250 x s, v -= y x 2 x 150 x s.
+// Mouse: h += dx x 250 x 0.5 x s, v -= dy x 150 x 0.5 x s. Touchpad: h += x x 2 x 250 x s, v -= y x 2 x 150 x
+// s.
 INSTANTIATE_TEST_SUITE_P(
     Schemes, CameraLook,
-    ::testing::Values(LookCase{"mouse", ControllerType::KeyboardMouse, 1.0f, {0.2f, 0.1f}, {}, 25.0f, -7.5f},
-                      LookCase{"mouseHalfSensitivity", ControllerType::KeyboardMouse, 0.5f, {0.2f, 0.1f}, {},
-                               12.5f, -3.75f},
-                      LookCase{"mouseIgnoresTouchpad", ControllerType::KeyboardMouse, 1.0f, {}, {0.05f, 0.02f},
-                               0.0f, 0.0f},
-                      LookCase{"touchpad", ControllerType::Mobile, 1.0f, {}, {0.05f, 0.02f}, 25.0f, -6.0f},
-                      LookCase{"touchpadDoubleSensitivity", ControllerType::Mobile, 2.0f, {}, {0.05f, -0.02f},
-                               50.0f, 12.0f},
-                      LookCase{"touchpadIgnoresMouse", ControllerType::Mobile, 1.0f, {0.2f, 0.1f}, {}, 0.0f,
-                               0.0f}),
+    ::testing::Values(
+        LookCase{"mouse", ControllerType::KeyboardMouse, 1.0f, {0.2f, 0.1f}, {}, 25.0f, -7.5f},
+        LookCase{
+            "mouseHalfSensitivity", ControllerType::KeyboardMouse, 0.5f, {0.2f, 0.1f}, {}, 12.5f, -3.75f},
+        LookCase{"mouseIgnoresTouchpad", ControllerType::KeyboardMouse, 1.0f, {}, {0.05f, 0.02f}, 0.0f, 0.0f},
+        LookCase{"touchpad", ControllerType::Mobile, 1.0f, {}, {0.05f, 0.02f}, 25.0f, -6.0f},
+        LookCase{
+            "touchpadDoubleSensitivity", ControllerType::Mobile, 2.0f, {}, {0.05f, -0.02f}, 50.0f, 12.0f},
+        LookCase{"touchpadIgnoresMouse", ControllerType::Mobile, 1.0f, {0.2f, 0.1f}, {}, 0.0f, 0.0f}),
     ByName());
 
 struct AngleCase {
@@ -102,7 +104,9 @@ struct AngleCase {
     float h, v;                  // set before the frame
     float expectedH, expectedV;  // after one wrap step and the clamps
 };
-void PrintTo(const AngleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AngleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CameraAngles : public ::testing::TestWithParam<AngleCase> {};
 
@@ -121,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CameraAngles,
                          ::testing::Values(AngleCase{"inRange", 120.0f, 30.0f, 120.0f, 30.0f},
                                            AngleCase{"belowMinus360", -400.0f, 0.0f, -40.0f, 0.0f},
                                            AngleCase{"above360", 700.0f, 0.0f, 340.0f, 0.0f},
-                                           AngleCase{"farAboveClampsAfterOneWrap", 1000.0f, 0.0f, 360.0f, 0.0f},
+                                           AngleCase{"farAboveClampsAfterOneWrap", 1000.0f, 0.0f, 360.0f,
+                                                     0.0f},
                                            AngleCase{"pitchAboveMax", 0.0f, 100.0f, 0.0f, 60.0f},
                                            AngleCase{"pitchWrapsIntoRange", 0.0f, -400.0f, 0.0f, -40.0f},
                                            AngleCase{"pitchWrapsThenClamps", 0.0f, -500.0f, 0.0f, -60.0f}),
@@ -134,7 +139,9 @@ struct ZoomCase {
     float scroll;    // wheel notches this frame
     float expected;
 };
-void PrintTo(const ZoomCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CameraZoom : public ::testing::TestWithParam<ZoomCase> {};
 
@@ -153,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ZoomCase{"inRange", ControllerType::KeyboardMouse, 6.0f, 1.0f, 5.0f},
                       ZoomCase{"outwards", ControllerType::KeyboardMouse, 6.0f, -2.0f, 8.0f},
                       ZoomCase{"stopsAtMin", ControllerType::KeyboardMouse, 4.0f, 1.0f, 4.0f},
-                      ZoomCase{"aircraftDistanceEndsAtMax", ControllerType::KeyboardMouse, 18.0f, 0.0f, 12.0f},
+                      ZoomCase{"aircraftDistanceEndsAtMax", ControllerType::KeyboardMouse, 18.0f, 0.0f,
+                               12.0f},
                       ZoomCase{"mobileKeepsAircraftDistance", ControllerType::Mobile, 18.0f, 1.0f, 18.0f}),
     ByName());
 
@@ -187,19 +195,20 @@ TEST(CameraSmoothing, NewDistanceAndTargetAreReachedGradually) {
 }
 
 TEST(CameraObstacles, StopsInFrontOfAWallAlongItsNormal) {
-    CameraWorld w;
-    w.camera->distance = 6.0f;
-    w.gw.Box("Wall", {0.0f, 0.0f, -3.1f}, {20.0f, 20.0f, 0.2f});  // front face at z = -3
-    w.Start();
-    w.gw.world.Step(120);
-    // Behind the target (yaw 0): the sphere cast meets the wall's front face; the camera stands 0.3 in front.
-    EXPECT_NEAR(w.camera->transform().position().z, -3.0f + w.camera->collisionOffset, 0.05f);
-
-    CameraWorld open;
-    open.camera->distance = 6.0f;
-    open.Start();
-    open.gw.world.Step(120);
-    EXPECT_LT(open.camera->transform().position().z, -5.0f);
+    for (bool wall : {true, false}) {
+        CameraWorld w;  // one world at a time
+        w.camera->distance = 6.0f;
+        if (wall) w.gw.Box("Wall", {0.0f, 0.0f, -3.1f}, {20.0f, 20.0f, 0.2f});  // front face at z = -3
+        w.Start();
+        w.gw.world.Step(120);
+        const float z = w.camera->transform().position().z;
+        // Behind the target (yaw 0): the sphere cast meets the wall's front face and the camera stands
+        // collisionOffset in front of it; in the open it keeps its distance.
+        if (wall)
+            EXPECT_NEAR(z, -3.0f + w.camera->collisionOffset, 0.05f);
+        else
+            EXPECT_LT(z, -5.0f);
+    }
 }
 
 TEST(CameraShake, DecaysByFourTimesFrameTimeAndStopsBelowOneHundredth) {

@@ -28,10 +28,10 @@
 namespace ruzo::test {
 namespace {
 
+using engine::Vector2;
 using MetroSandbox::ControlMovementDirection;
 using MetroSandbox::SimpleJoystick;
 using MetroSandbox::Touchpad;
-using engine::Vector2;
 
 constexpr double kFrame = 1.0 / 64.0;
 
@@ -72,7 +72,9 @@ struct StickCase {
     float horizontal, vertical;
     Vector2 baseShift;  // of the base from its rest position while the finger is down
 };
-void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Joystick : public ::testing::TestWithParam<StickCase> {};
 
@@ -96,7 +98,8 @@ TEST_P(Joystick, DragThenRelease) {
 
     const Vector2 centre(200, 200);
     w.gw.device.BeginTouch(0, centre + c.press);
-    for (int i = 1; i <= 8; ++i) w.gw.device.MoveTouch(0, centre + c.press + (c.to - c.press) * (i / 8.0f), i);
+    for (int i = 1; i <= 8; ++i)
+        w.gw.device.MoveTouch(0, centre + c.press + (c.to - c.press) * (i / 8.0f), i);
     w.gw.world.Step(10);
     EXPECT_NEAR(stick->HorizontalValue, c.horizontal, 1e-3f);
     EXPECT_NEAR(stick->VerticalValue, c.vertical, 1e-3f);
@@ -117,10 +120,24 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Joystick,
     ::testing::Values(
         StickCase{"halfRight", kBoth, false, false, {0, 0}, {25, 0}, 0.5f, 0.0f, {0, 0}},
-        StickCase{"horizontalOnlyIgnoresUp", ControlMovementDirection::Horizontal, false, false, {0, 0}, {0, 60},
-                  0.0f, 0.0f, {0, 0}},
-        StickCase{"verticalOnlyKeepsDown", ControlMovementDirection::Vertical, false, false, {0, 0}, {30, -20},
-                  0.0f, -0.4f, {0, 0}},
+        StickCase{"horizontalOnlyIgnoresUp",
+                  ControlMovementDirection::Horizontal,
+                  false,
+                  false,
+                  {0, 0},
+                  {0, 60},
+                  0.0f,
+                  0.0f,
+                  {0, 0}},
+        StickCase{"verticalOnlyKeepsDown",
+                  ControlMovementDirection::Vertical,
+                  false,
+                  false,
+                  {0, 0},
+                  {30, -20},
+                  0.0f,
+                  -0.4f,
+                  {0, 0}},
         StickCase{"clampedAtRange", kBoth, false, true, {0, 0}, {100, 0}, 1.0f, 0.0f, {0, 0}},
         StickCase{"diagonalClampedToCircle", kBoth, false, false, {0, 0}, {80, 80}, 0.7071f, 0.7071f, {0, 0}},
         StickCase{"baseDraggedAlong", kBoth, true, true, {0, 0}, {100, 0}, 1.0f, 0.0f, {50, 0}},
