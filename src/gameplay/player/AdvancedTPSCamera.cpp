@@ -132,7 +132,10 @@ void AdvancedTPSCamera::LateUpdate() {
             v -= pad->VerticalValue * 2.0f * verticalRotationSpeed * sensitivity;
         }
     } else {
-        const engine::Vector2 delta = mouseDeltaAction.ReadVector2();
+        // The mouse reports its movement in pixels; the rotation speeds are tuned for look units of
+        // kLookUnitsPerPixel each, which gives 0.5 degrees of yaw per pixel at sensitivity 1. Applied to
+        // pixels directly the same speeds would turn the view 125 degrees per pixel.
+        const engine::Vector2 delta = mouseDeltaAction.ReadVector2() * kLookUnitsPerPixel;
         h += delta.x * horizontalRotationSpeed * 0.5f * sensitivity;
         v -= delta.y * verticalRotationSpeed * 0.5f * sensitivity;
         if (mouseRightAction.WasReleasedThisFrame() && PlayerCanAim(false))

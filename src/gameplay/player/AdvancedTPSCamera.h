@@ -24,6 +24,9 @@ namespace MetroSandbox {
 
 class AdvancedTPSCamera : public engine::Component {
 public:
+    // Mouse movement is scaled from pixels into look units before the rotation speeds apply (see LateUpdate).
+    static constexpr float kLookUnitsPerPixel = 0.004f;
+
     static engine::Ref<AdvancedTPSCamera> Instance;
 
     engine::Ref<engine::Transform> viewTarget;

@@ -84,14 +84,14 @@ TEST_P(CameraLook, TurnsByInputTimesSpeedTimesSensitivity) {
     EXPECT_NEAR(w.camera->v - v0, c.dv, 1e-3f);
 }
 
-// Mouse: h += dx x 250 x 0.5 x s, v -= dy x 150 x 0.5 x s. Touchpad: h += x x 2 x 250 x s, v -= y x 2 x 150 x
+// Mouse (dx, dy in pixels, 0.004 look units each): h += dx' x 250 x 0.5 x s, v -= dy' x 150 x 0.5 x s. Touchpad: h += x x 2 x 250 x s, v -= y x 2 x 150 x
 // s.
 INSTANTIATE_TEST_SUITE_P(
     Schemes, CameraLook,
     ::testing::Values(
-        LookCase{"mouse", ControllerType::KeyboardMouse, 1.0f, {0.2f, 0.1f}, {}, 25.0f, -7.5f},
+        LookCase{"mouse", ControllerType::KeyboardMouse, 1.0f, {50.0f, 25.0f}, {}, 25.0f, -7.5f},
         LookCase{
-            "mouseHalfSensitivity", ControllerType::KeyboardMouse, 0.5f, {0.2f, 0.1f}, {}, 12.5f, -3.75f},
+            "mouseHalfSensitivity", ControllerType::KeyboardMouse, 0.5f, {50.0f, 25.0f}, {}, 12.5f, -3.75f},
         LookCase{"mouseIgnoresTouchpad", ControllerType::KeyboardMouse, 1.0f, {}, {0.05f, 0.02f}, 0.0f, 0.0f},
         LookCase{"touchpad", ControllerType::Mobile, 1.0f, {}, {0.05f, 0.02f}, 25.0f, -6.0f},
         LookCase{
