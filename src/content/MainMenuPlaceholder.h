@@ -1,6 +1,7 @@
 #pragma once
-// "MainMenu" (build index 1) until the real main menu exists: a canvas with a line saying so. The SDK's
-// start-up loads it with activation held and lets it activate when the ad start-up is over.
+// "MainMenu" (build index 1) until the real main menu exists: a canvas with a line saying so and a "Play"
+// button (or the Enter key) that loads the Playground scene. The SDK's start-up loads it with activation
+// held and lets it activate when the ad start-up is over.
 
 #include <string_view>
 
@@ -15,6 +16,7 @@ public:
     static constexpr std::string_view kName = "MainMenu";
     static constexpr int kBuildIndex = 1;
     static constexpr std::string_view kText = "Main menu: not built yet. The SDK start-up is complete.";
+    static constexpr std::string_view kPlayScene = "Playground";
 
     static void Build(engine::Scene& scene);
 };
