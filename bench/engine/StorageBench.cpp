@@ -139,7 +139,7 @@ std::vector<Figure> EngineStorageFigures() {
     return {
         Figure{"prefs_save_us", prefs * 1e6, "us", ""},
         Figure{"prefs_save_ratio", bare > 0 ? prefs / bare : 0.0, "x",
-               "at most 1.5 (against the same rows written with bare SQLite)"},
+               "goal: at most 1.5, against the same rows written with bare SQLite"},
     };
 }
 
