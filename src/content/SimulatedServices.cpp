@@ -1,7 +1,6 @@
 #include "content/SimulatedServices.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/WallClock.h"
+#include "platform/ServiceSystem.h"
 #include "platform/SimulatedPlatform.h"
 #include "sdk/core/SdkServices.h"
 
@@ -25,17 +24,7 @@ void SimulatedServices::Install(platform::SimulatedPlatform& sim, const platform
 }
 
 platform::ScenarioDriver::Hooks SimulatedServices::EngineHooks() {
-    platform::ScenarioDriver::Hooks hooks;
-    hooks.onWallClock = [](std::int64_t startUnixSeconds, int utcOffsetMinutes) {
-        engine::WallClock::Set(startUnixSeconds, utcOffsetMinutes);
-    };
-    hooks.onReachability = [](bool reachable) {
-        engine::Application::internetReachability =
-            reachable ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                      : engine::NetworkReachability::NotReachable;
-    };
-    hooks.onFocus = [](bool focused) { engine::Application::SetFocus(focused); };
-    return hooks;
+    return platform::ServiceSystem::EngineHooks();
 }
 
 }  // namespace content

@@ -12,6 +12,10 @@ void ServiceSystem::Start() {
     engine::Application::platform = platform_.scenario().device.platform == DevicePlatform::Android
                                         ? engine::RuntimePlatform::Android
                                         : engine::RuntimePlatform::LinuxPlayer;
+    platform_.Start(EngineHooks());
+}
+
+ScenarioDriver::Hooks ServiceSystem::EngineHooks() {
     ScenarioDriver::Hooks hooks;
     hooks.onWallClock = [](std::int64_t start, int offset) { engine::WallClock::Set(start, offset); };
     hooks.onReachability = [](bool reachable) {
@@ -23,7 +27,7 @@ void ServiceSystem::Start() {
         engine::Application::SetFocus(focused);
         engine::Application::SetPaused(!focused);
     };
-    platform_.Start(std::move(hooks));
+    return hooks;
 }
 
 void ServiceSystem::PollInput() { platform_.Pump(); }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "engine/core/EngineSystem.h"
+#include "platform/ScenarioDriver.h"
 #include "platform/SimulatedPlatform.h"
 
 namespace platform {
@@ -22,6 +23,10 @@ public:
     // Call once, before the first frame.
     void Start();
     void PollInput() override;
+
+    // The scenario driver's hooks onto the engine: the wall clock, reachability, and focus (a lost focus also
+    // pauses the application, as on a phone).
+    static ScenarioDriver::Hooks EngineHooks();
 
     // The clock the simulations read: unscaled engine seconds (virtual under a virtual clock).
     static std::function<double()> EngineClock();
