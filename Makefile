@@ -14,7 +14,7 @@ export ASAN_OPTIONS ?= detect_leaks=0:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: all setup build run test test-default test-asan test-tsan bench format clean
+.PHONY: all setup build run test test-default test-asan test-tsan bench format check-format clean
 
 all: build
 
@@ -52,6 +52,9 @@ bench: build
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+check-format:
+	@bash scripts/check-format
 
 clean:
 	rm -rf build

@@ -37,8 +37,10 @@ std::vector<Suite> Suites() {
 
 std::string FormatValue(double v) {
     char buf[64];
-    if (std::fabs(v) >= 100.0) std::snprintf(buf, sizeof buf, "%.1f", v);
-    else std::snprintf(buf, sizeof buf, "%.3f", v);
+    if (std::fabs(v) >= 100.0)
+        std::snprintf(buf, sizeof buf, "%.1f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%.3f", v);
     return buf;
 }
 

@@ -25,7 +25,7 @@ struct AppOptions {
     int frameRate = 60;
     std::string untilScene;
     std::string reportFile;
-    std::string scene;  // start in this scene after the start-up (or at once with skipSdk)
+    std::string scene;          // start in this scene after the start-up (or at once with skipSdk)
     std::string autopilotFile;  // player script; empty: assets/autoplay/<scene in lower case>.json if present
     bool skipSdk = false;
     std::string screenshotsDir;

@@ -7,8 +7,6 @@
 
 #include "app/AutoplayReport.h"
 #include "app/GameSession.h"
-#include "gameplay/player/PlayerAutopilot.h"
-#include "gameplay/player/PlayerReport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -18,6 +16,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/UISystem.h"
+#include "gameplay/player/PlayerAutopilot.h"
+#include "gameplay/player/PlayerReport.h"
 #include "sdk/core/StartupTimeline.h"
 #ifdef RUZO_HAVE_DESKTOP
 #include "app/desktop/ScreenshotRecorder.h"
@@ -27,7 +27,8 @@
 namespace app {
 
 namespace {
-int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession& session, engine::RealClock& wall);
+int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession& session,
+              engine::RealClock& wall);
 }  // namespace
 
 int RunAutoplay(const AppOptions& options, const RuntimePaths& paths) {
@@ -45,7 +46,8 @@ int RunAutoplay(const AppOptions& options, const RuntimePaths& paths) {
 
 namespace {
 
-int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession& session, engine::RealClock& wall) {
+int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession& session,
+              engine::RealClock& wall) {
     const double frameSeconds = 1.0 / options.frameRate;
     engine::Engine engine(std::make_unique<engine::VirtualClock>(frameSeconds));
     // Headless, the input devices are fed by scripts and the UI and GUI pass runs as in a window, so what
@@ -56,8 +58,8 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
 
     AutoplayReport report;
     bool reachedScene = false;
-    const int listener = engine::SceneManager::AddSceneLoadedListener(
-        [&](engine::Scene& scene, engine::LoadSceneMode) {
+    const int listener =
+        engine::SceneManager::AddSceneLoadedListener([&](engine::Scene& scene, engine::LoadSceneMode) {
             report.scenes.push_back({scene.name, engine.clock().Now()});
             if (!options.untilScene.empty() && scene.name == options.untilScene) reachedScene = true;
         });

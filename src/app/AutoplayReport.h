@@ -1,6 +1,7 @@
 #pragma once
 // The summary of a headless run: printed at the end of `ruzo autoplay` and, with --report, written as JSON
-// {"frames", "virtualSeconds", "realSeconds", "scenes": [{"name", "activatedAt"}], "warnings", "errors", ...}.
+// {"frames", "virtualSeconds", "realSeconds", "scenes": [{"name", "activatedAt"}], "warnings", "errors",
+// ...}.
 
 #include <cstddef>
 #include <iosfwd>

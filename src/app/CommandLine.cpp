@@ -35,9 +35,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     play->add_option("--scene", out.scene, "Go to this scene after the start-up");
     play->add_flag("--skip-sdk", out.skipSdk, "Start directly in --scene, without the SDK start-up");
 
-    CLI::App* autoplay = cli.add_subcommand("autoplay", "The game headless on a virtual clock, as fast as possible");
+    CLI::App* autoplay =
+        cli.add_subcommand("autoplay", "The game headless on a virtual clock, as fast as possible");
     autoplay->add_option("--seconds", out.seconds, "Virtual seconds to run")->check(CLI::Range(0.0, 1e7));
-    autoplay->add_option("--frame-rate", out.frameRate, "Virtual frames per second")->check(CLI::Range(1, 1000));
+    autoplay->add_option("--frame-rate", out.frameRate, "Virtual frames per second")
+        ->check(CLI::Range(1, 1000));
     autoplay->add_option("--until-scene", out.untilScene, "Stop when this scene becomes active");
     autoplay->add_option("--report", out.reportFile, "Write the report as JSON to this file");
     autoplay->add_option("--scene", out.scene, "Go to this scene after the start-up");
@@ -65,9 +67,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
         return 2;
     }
 
-    if (play->parsed()) out.command = Command::Play;
-    else if (autoplay->parsed()) out.command = Command::Autoplay;
-    else if (bench->parsed()) out.command = Command::Bench;
+    if (play->parsed())
+        out.command = Command::Play;
+    else if (autoplay->parsed())
+        out.command = Command::Autoplay;
+    else if (bench->parsed())
+        out.command = Command::Bench;
     if (out.skipSdk && out.scene.empty()) {
         std::cerr << "ruzo: --skip-sdk needs --scene NAME\n";
         return 2;

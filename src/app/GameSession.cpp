@@ -16,7 +16,9 @@ namespace app {
 
 GameSession::GameSession() = default;
 
-GameSession::~GameSession() { Stop(); }
+GameSession::~GameSession() {
+    Stop();
+}
 
 bool GameSession::Load(const RuntimePaths& paths, std::string& error) {
     if (!platform::LoadScenario(paths.scenarioFile.string(), scenario_, error)) {
@@ -31,13 +33,16 @@ bool GameSession::Load(const RuntimePaths& paths, std::string& error) {
     return true;
 }
 
-void GameSession::Start(engine::Engine& engine, const AppOptions& options, const RuntimePaths& paths, Mode mode) {
+void GameSession::Start(engine::Engine& engine, const AppOptions& options, const RuntimePaths& paths,
+                        Mode mode) {
     engine_ = &engine;
 
     // The scenario's preferences stand for what an earlier session left behind.
     for (const auto& pref : scenario_.prefs) {
         switch (pref.type) {
-            case platform::Scenario::Pref::Type::Int: engine::PlayerPrefs::SetInt(pref.key, pref.intValue); break;
+            case platform::Scenario::Pref::Type::Int:
+                engine::PlayerPrefs::SetInt(pref.key, pref.intValue);
+                break;
             case platform::Scenario::Pref::Type::Float:
                 engine::PlayerPrefs::SetFloat(pref.key, pref.floatValue);
                 break;
@@ -52,7 +57,7 @@ void GameSession::Start(engine::Engine& engine, const AppOptions& options, const
     simOptions.awaitWorker = mode.awaitWorker;
     simOptions.frontEndDrawsAds = mode.frontEndDrawsAds;
     sim_ = std::make_unique<platform::SimulatedPlatform>(scenario_, settings_,
-                                                          platform::ServiceSystem::EngineClock(), simOptions);
+                                                         platform::ServiceSystem::EngineClock(), simOptions);
     std::string error;
     if (!sim_->OpenServiceLog(paths.serviceLogFile.string(), error))
         engine::Debug::LogError("ruzo: service log " + paths.serviceLogFile.string() + ": " + error);

@@ -15,7 +15,8 @@ namespace app {
 namespace fs = std::filesystem;
 
 fs::path FindAssetsDir() {
-    if (const char* env = std::getenv("RUZO_ASSETS_DIR"); env != nullptr && *env != '\0') return fs::path(env);
+    if (const char* env = std::getenv("RUZO_ASSETS_DIR"); env != nullptr && *env != '\0')
+        return fs::path(env);
     std::error_code ec;
     if (fs::is_directory("assets", ec)) return fs::absolute("assets", ec);
     return fs::path(RUZO_SOURCE_DIR) / "assets";
@@ -26,11 +27,13 @@ bool StartRuntime(const AppOptions& options, RuntimePaths& paths) {
     engine::ParseLogLevel(options.logLevel, level);
     engine::Debug::SetLevel(level);
 
-    paths.dataDir = options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir() : fs::path(options.dataDir);
+    paths.dataDir =
+        options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir() : fs::path(options.dataDir);
     std::error_code ec;
     fs::create_directories(paths.dataDir, ec);
     if (ec) {
-        std::cerr << "ruzo: cannot create the data directory " << paths.dataDir << ": " << ec.message() << "\n";
+        std::cerr << "ruzo: cannot create the data directory " << paths.dataDir << ": " << ec.message()
+                  << "\n";
         return false;
     }
     paths.logFile = options.logFile.empty() ? paths.dataDir / "ruzo.log" : fs::path(options.logFile);

@@ -17,7 +17,8 @@ struct RuntimePaths {
     std::filesystem::path scenarioFile;
 };
 
-// The assets folder: $RUZO_ASSETS_DIR, else ./assets, else the one of the source tree the binary was built from.
+// The assets folder: $RUZO_ASSETS_DIR, else ./assets, else the one of the source tree the binary was built
+// from.
 std::filesystem::path FindAssetsDir();
 
 // Applies the global options. Returns false (after printing why) when the run cannot start; the caller exits

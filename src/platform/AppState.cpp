@@ -17,7 +17,8 @@ void AppState::SetReachable(bool reachable, std::string_view reason) {
 
 void AppState::SetFocus(bool focused, std::string_view reason) {
     if (focused_.exchange(focused) == focused) return;
-    runtime_.log().Write("device", "onFocusChanged", Args{{"focused", focused}, {"reason", std::string(reason)}});
+    runtime_.log().Write("device", "onFocusChanged",
+                         Args{{"focused", focused}, {"reason", std::string(reason)}});
     Deliver(true, focused);
 }
 

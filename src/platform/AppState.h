@@ -4,8 +4,8 @@
 // full-screen ad covers the game and give it back when the ad closes, as a real ad activity does.
 //
 // The executable wires the handlers to the engine (Application::internetReachability, Application::SetFocus
-// and SetPaused). Handlers always run on the main thread: a change made on another thread is posted to the next
-// pump. Every change is written to the service log as a "device" event.
+// and SetPaused). Handlers always run on the main thread: a change made on another thread is posted to the
+// next pump. Every change is written to the service log as a "device" event.
 
 #include <atomic>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 // A multicast notification of an outside service (ad loaded, token received, ...). Handlers may be added and
 // removed from any thread; Invoke copies the handler list under a lock and calls the copies outside it, so a
-// handler may add or remove handlers. A handler removed while an Invoke on another thread is running may still
-// be called once by that Invoke.
+// handler may add or remove handlers. A handler removed while an Invoke on another thread is running may
+// still be called once by that Invoke.
 
 #include <cstdint>
 #include <functional>

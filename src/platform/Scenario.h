@@ -128,8 +128,8 @@ struct Scenario {
     struct Admob {
         bool initOk = true;
         std::optional<double> initDelay = 0.4;
-        AdmobUnitScript anyUnit;                         // "*"
-        std::map<std::string, AdmobUnitScript> units;    // by ad unit id, built on top of "*"
+        AdmobUnitScript anyUnit;                       // "*"
+        std::map<std::string, AdmobUnitScript> units;  // by ad unit id, built on top of "*"
         const AdmobUnitScript& Unit(const std::string& adUnitId) const;
     };
     struct Max {

@@ -37,7 +37,8 @@ public:
     bool Object(const J& j, const std::string& path, std::initializer_list<const char*> allowed) {
         if (!j.is_object()) return Fail(path.empty() ? "scenario" : path, "expected an object");
         for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
+            bool known =
+                std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
             if (!known) return Fail(Join(path, it.key()), "unknown key");
         }
         return true;
@@ -110,7 +111,8 @@ public:
         return true;
     }
 
-    bool OptionalString(const J& obj, const std::string& path, const char* key, std::optional<std::string>& out) {
+    bool OptionalString(const J& obj, const std::string& path, const char* key,
+                        std::optional<std::string>& out) {
         const J* v = Find(obj, key);
         if (!v) return ok();
         if (v->is_null()) {
@@ -123,8 +125,8 @@ public:
     }
 
     // A string that must be one of `names`; `index` receives its position.
-    bool Choice(const J& obj, const std::string& path, const char* key, std::initializer_list<const char*> names,
-                int& index) {
+    bool Choice(const J& obj, const std::string& path, const char* key,
+                std::initializer_list<const char*> names, int& index) {
         const J* v = Find(obj, key);
         if (!v) return ok();
         std::string list;
@@ -142,8 +144,8 @@ public:
 
     // "ok" or an error name understood by `parse`.
     template <class Code, class ParseFn>
-    bool OkOrCode(const J& obj, const std::string& path, const char* key, Code& out, Code okValue, ParseFn parse,
-                  const char* examples) {
+    bool OkOrCode(const J& obj, const std::string& path, const char* key, Code& out, Code okValue,
+                  ParseFn parse, const char* examples) {
         const J* v = Find(obj, key);
         if (!v) return ok();
         if (v->is_string()) {
@@ -164,7 +166,8 @@ public:
 private:
     static bool AsInteger(const J& v, std::int64_t& out) {
         if (v.is_number_integer()) {
-            if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            if (v.is_number_unsigned() &&
+                v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
                 return false;
             out = v.get<std::int64_t>();
             return true;
@@ -218,7 +221,8 @@ bool ReadTimeline(Reader& r, const J& obj, const std::string& path, const char* 
         std::string ep = p + "[" + std::to_string(i) + "]";
         const J& e = (*v)[i];
         if (!r.Object(e, ep, allowed)) return false;
-        if (!Reader::Find(e, "at")) return r.Fail(Reader::Join(ep, "at"), "missing; expected a time in seconds");
+        if (!Reader::Find(e, "at"))
+            return r.Fail(Reader::Join(ep, "at"), "missing; expected a time in seconds");
         T item;
         if (!r.Number(e, ep, "at", item.at, 0.0, 1e9)) return false;
         if (!each(e, ep, item)) return false;
@@ -256,8 +260,9 @@ bool ReadDevice(Reader& r, const J& j, Scenario::Device& d) {
     if (!r.Bool(j, p, "failReadings", d.failReadings)) return false;
     if (!r.Int(j, p, "screenWidthDp", d.screenWidthDp, 1, 100000)) return false;
     if (!ReadTimes(r, j, p, "lowMemoryAt", d.lowMemoryAt)) return false;
-    return ReadTimeline(r, j, p, "changes", {"at", "freeMemoryMB", "batteryLevel", "charging", "temperatureC"},
-                        d.changes, [&](const J& e, const std::string& ep, Scenario::DeviceChange& c) {
+    return ReadTimeline(r, j, p, "changes",
+                        {"at", "freeMemoryMB", "batteryLevel", "charging", "temperatureC"}, d.changes,
+                        [&](const J& e, const std::string& ep, Scenario::DeviceChange& c) {
                             if (Reader::Find(e, "freeMemoryMB")) {
                                 int v = 0;
                                 if (!r.Int(e, ep, "freeMemoryMB", v, 0, 1 << 22)) return false;
@@ -289,7 +294,8 @@ bool ReadNetwork(Reader& r, const J& j, Scenario::Network& n) {
     return ReadTimeline(r, j, p, "changes", {"at", "reachable"}, n.changes,
                         [&](const J& e, const std::string& ep, Scenario::ReachabilityChange& c) {
                             if (!Reader::Find(e, "reachable"))
-                                return r.Fail(Reader::Join(ep, "reachable"), "missing; expected true or false");
+                                return r.Fail(Reader::Join(ep, "reachable"),
+                                              "missing; expected true or false");
                             return r.Bool(e, ep, "reachable", c.reachable);
                         });
 }
@@ -315,14 +321,16 @@ bool ReadAgeSignals(Reader& r, const J& j, Scenario::AgeSignals& a) {
 bool ReadConsent(Reader& r, const J& j, Scenario::Consent& c) {
     const std::string p = "consent";
     if (!r.Object(j, p,
-                  {"status", "canRequestAds", "formRequired", "updateDelay", "formDelay", "updateError", "formError"}))
+                  {"status", "canRequestAds", "formRequired", "updateDelay", "formDelay", "updateError",
+                   "formError"}))
         return false;
     int status = static_cast<int>(c.status);
     if (!r.Choice(j, p, "status", {"unknown", "notRequired", "required", "obtained"}, status)) return false;
     c.status = static_cast<UmpConsentStatus>(status);
     return r.Bool(j, p, "canRequestAds", c.canRequestAds) && r.Bool(j, p, "formRequired", c.formRequired) &&
            r.Delay(j, p, "updateDelay", c.updateDelay) && r.Delay(j, p, "formDelay", c.formDelay) &&
-           r.OptionalString(j, p, "updateError", c.updateError) && r.OptionalString(j, p, "formError", c.formError);
+           r.OptionalString(j, p, "updateError", c.updateError) &&
+           r.OptionalString(j, p, "formError", c.formError);
 }
 
 bool ReadOutcome(Reader& r, const J& j, const std::string& p, const char* key, FirebaseTaskOutcome& out) {
@@ -340,7 +348,8 @@ bool ReadOutcome(Reader& r, const J& j, const std::string& p, const char* key, F
 bool ReadFirebase(Reader& r, const J& j, Scenario::Firebase& f) {
     const std::string p = "firebase";
     if (!r.Object(j, p,
-                  {"dependencyStatus", "dependencyDelay", "remoteConfigMissing", "remoteConfig", "messagingTokenDelay"}))
+                  {"dependencyStatus", "dependencyDelay", "remoteConfigMissing", "remoteConfig",
+                   "messagingTokenDelay"}))
         return false;
     if (const J* v = Reader::Find(j, "dependencyStatus")) {
         if (!v->is_string() || !ParseDependencyStatus(v->get<std::string>(), f.dependencyStatus))
@@ -357,7 +366,8 @@ bool ReadFirebase(Reader& r, const J& j, Scenario::Firebase& f) {
     auto& c = f.remoteConfig;
     if (!r.Object(*rc, rp, {"values", "fetch", "fetchDelay", "activate", "activateDelay"})) return false;
     if (!ReadOutcome(r, *rc, rp, "fetch", c.fetch) || !r.Delay(*rc, rp, "fetchDelay", c.fetchDelay) ||
-        !ReadOutcome(r, *rc, rp, "activate", c.activate) || !r.Delay(*rc, rp, "activateDelay", c.activateDelay))
+        !ReadOutcome(r, *rc, rp, "activate", c.activate) ||
+        !r.Delay(*rc, rp, "activateDelay", c.activateDelay))
         return false;
     if (const J* values = Reader::Find(*rc, "values")) {
         if (!values->is_object()) return r.Fail(rp + ".values", "expected an object");
@@ -369,7 +379,8 @@ bool ReadFirebase(Reader& r, const J& j, Scenario::Firebase& f) {
             } else if (v.is_boolean() || v.is_number() || v.is_object() || v.is_array()) {
                 out[it.key()] = v.dump(-1, ' ', false, J::error_handler_t::replace);
             } else {
-                return r.Fail(rp + ".values." + it.key(), "expected a string, number, boolean, object or array");
+                return r.Fail(rp + ".values." + it.key(),
+                              "expected a string, number, boolean, object or array");
             }
         }
         c.values = std::move(out);
@@ -386,8 +397,8 @@ bool ReadByteBrew(Reader& r, const J& j, Scenario::ByteBrew& b) {
 bool ReadSolarEngine(Reader& r, const J& j, Scenario::SolarEngine& s) {
     const std::string p = "solarEngine";
     return r.Object(j, p, {"initCode", "initDelay", "attributionDelay"}) &&
-           r.Int(j, p, "initCode", s.initCode, -kMaxInt, kMaxInt) && r.Delay(j, p, "initDelay", s.initDelay) &&
-           r.Delay(j, p, "attributionDelay", s.attributionDelay);
+           r.Int(j, p, "initCode", s.initCode, -kMaxInt, kMaxInt) &&
+           r.Delay(j, p, "initDelay", s.initDelay) && r.Delay(j, p, "attributionDelay", s.attributionDelay);
 }
 
 bool ReadShow(Reader& r, const J& j, const std::string& p, bool& showOk) {
@@ -399,8 +410,8 @@ bool ReadShow(Reader& r, const J& j, const std::string& p, bool& showOk) {
 
 bool ReadAdmobUnit(Reader& r, const J& j, const std::string& p, AdmobUnitScript& u) {
     if (!r.Object(j, p,
-                  {"fill", "loadDelay", "loadError", "show", "showError", "duration", "reward", "revenueMicros",
-                   "currency", "paidBeforeClose", "click"}))
+                  {"fill", "loadDelay", "loadError", "show", "showError", "duration", "reward",
+                   "revenueMicros", "currency", "paidBeforeClose", "click"}))
         return false;
     return r.Bool(j, p, "fill", u.fill) && r.Delay(j, p, "loadDelay", u.loadDelay) &&
            r.String(j, p, "loadError", u.loadError) && ReadShow(r, j, p, u.showOk) &&
@@ -413,8 +424,8 @@ bool ReadAdmobUnit(Reader& r, const J& j, const std::string& p, AdmobUnitScript&
 
 bool ReadMaxUnit(Reader& r, const J& j, const std::string& p, MaxUnitScript& u) {
     if (!r.Object(j, p,
-                  {"fill", "loadDelay", "loadError", "show", "showError", "duration", "reward", "revenue", "network",
-                   "paidBeforeClose", "click"}))
+                  {"fill", "loadDelay", "loadError", "show", "showError", "duration", "reward", "revenue",
+                   "network", "paidBeforeClose", "click"}))
         return false;
     return r.Bool(j, p, "fill", u.fill) && r.Delay(j, p, "loadDelay", u.loadDelay) &&
            r.String(j, p, "loadError", u.loadError) && ReadShow(r, j, p, u.showOk) &&
@@ -489,8 +500,9 @@ bool ReadUpdate(Reader& r, const J& j, Scenario::Update& u) {
                       "\"ErrorUserCanceled\"") &&
            r.OkOrCode(j, p, "complete", u.complete, AppUpdateErrorCode::NoError, ParseAppUpdateErrorCode,
                       "\"ErrorInstallNotAllowed\"") &&
-           r.Int(j, p, "stalenessDays", u.stalenessDays, 0, 100000) && r.Int(j, p, "priority", u.priority, 0, 5) &&
-           r.Delay(j, p, "checkDelay", u.checkDelay) && r.Number(j, p, "downloadSeconds", u.downloadSeconds, 0.0, 1e6);
+           r.Int(j, p, "stalenessDays", u.stalenessDays, 0, 100000) &&
+           r.Int(j, p, "priority", u.priority, 0, 5) && r.Delay(j, p, "checkDelay", u.checkDelay) &&
+           r.Number(j, p, "downloadSeconds", u.downloadSeconds, 0.0, 1e6);
 }
 
 bool ReadNotifications(Reader& r, const J& j, Scenario::Notifications& n) {
@@ -510,9 +522,9 @@ bool ReadPrefs(Reader& r, const J& j, std::vector<Scenario::Pref>& prefs) {
         Scenario::Pref pref;
         pref.key = it.key();
         if (v.is_number_integer()) {
-            bool fits = v.is_number_unsigned()
-                            ? v.get<std::uint64_t>() <= std::uint64_t(kMaxInt)
-                            : v.get<std::int64_t>() >= std::numeric_limits<int>::min() && v.get<std::int64_t>() <= kMaxInt;
+            bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(kMaxInt)
+                                               : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                     v.get<std::int64_t>() <= kMaxInt;
             if (!fits) return r.Fail("prefs." + it.key(), "expected a whole number that fits 32 bits");
             pref.type = Scenario::Pref::Type::Int;
             pref.intValue = static_cast<int>(v.get<std::int64_t>());

@@ -1,8 +1,8 @@
 #pragma once
 // Reading a scenario file. Every key is optional and takes its default (Scenario.h,
-// assets/scenarios/README.md); an unknown key, a wrong type or a value out of range is an error that names the
-// key, e.g. "max.units.*.duration: expected a non-negative number or null". On error `out` is left unchanged.
-// Never throws.
+// assets/scenarios/README.md); an unknown key, a wrong type or a value out of range is an error that names
+// the key, e.g. "max.units.*.duration: expected a non-negative number or null". On error `out` is left
+// unchanged. Never throws.
 
 #include <string>
 #include <string_view>

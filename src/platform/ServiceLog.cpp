@@ -6,7 +6,9 @@ namespace platform {
 
 ServiceLog::ServiceLog(const ServiceClock& clock) : clock_(clock) {}
 
-ServiceLog::~ServiceLog() { Close(); }
+ServiceLog::~ServiceLog() {
+    Close();
+}
 
 bool ServiceLog::Open(const std::string& path, std::string& error) {
     std::lock_guard<std::mutex> lock(mutex_);

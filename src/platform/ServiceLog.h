@@ -1,6 +1,6 @@
 #pragma once
-// The service log: one JSON line for every call the system makes on an outside service and for every answer or
-// event it receives:
+// The service log: one JSON line for every call the system makes on an outside service and for every answer
+// or event it receives:
 //   {"t": engine seconds, "thread": "main"|"worker", "service": "...", "call": "...", "args": {...}}
 // Lines are flushed as they are written, so a run that stops early still leaves every line before the stop.
 // Thread-safe: any thread may write. Keys of `args` keep the order they were added in.
@@ -28,8 +28,8 @@ public:
     ServiceLog(const ServiceLog&) = delete;
     ServiceLog& operator=(const ServiceLog&) = delete;
 
-    // Starts writing to `path` (truncated; the folder must exist). False with a message when it cannot be opened;
-    // the log then keeps writing nowhere (or only to memory).
+    // Starts writing to `path` (truncated; the folder must exist). False with a message when it cannot be
+    // opened; the log then keeps writing nowhere (or only to memory).
     bool Open(const std::string& path, std::string& error);
     void Close();
     bool isOpen() const;

@@ -17,7 +17,9 @@ ServiceRuntime::ServiceRuntime(std::function<double()> now) : ServiceRuntime(std
 ServiceRuntime::ServiceRuntime(std::function<double()> now, Options options)
     : clock_(std::move(now)), options_(options), log_(clock_), app_(*this) {}
 
-ServiceRuntime::~ServiceRuntime() { Shutdown(); }
+ServiceRuntime::~ServiceRuntime() {
+    Shutdown();
+}
 
 ServiceRuntime::TaskId ServiceRuntime::Post(const void* owner, Delay delay, CallbackThread thread,
                                             std::function<void()> fn) {
@@ -91,7 +93,8 @@ void ServiceRuntime::Pump() {
     const double now = Now();
     for (int count = 0;; ++count) {
         if (count >= kMaxTasksPerPump) {
-            engine::Debug::LogWarning("platform: too many service tasks due in one frame; the rest wait a frame");
+            engine::Debug::LogWarning(
+                "platform: too many service tasks due in one frame; the rest wait a frame");
             return;
         }
         Task task;

@@ -1,16 +1,16 @@
 #pragma once
 // The shared machinery of the outside-service simulations: the engine-time scheduler that delays answers, the
-// worker thread that delivers answers whose real service calls back on another thread, the service log and the
-// simulated application state (reachability, focus).
+// worker thread that delivers answers whose real service calls back on another thread, the service log and
+// the simulated application state (reachability, focus).
 //
 // Contract:
 // - Construct on the main thread; call Pump() on the main thread once per frame (ServiceSystem or the
 //   executable does). Work becomes due on the injected clock, so a 5-second wait costs no real time on the
 //   virtual clock.
 // - Main-thread work runs inside Pump(). Worker work is handed, at its due time, to one long-lived worker
-//   thread and so truly arrives on another thread. With Options::awaitWorker the pump waits for each handed-off
-//   task before going on, which makes runs with the same scenario repeatable (autoplay); without it the worker
-//   runs concurrently with the frame (play, thread tests).
+//   thread and so truly arrives on another thread. With Options::awaitWorker the pump waits for each
+//   handed-off task before going on, which makes runs with the same scenario repeatable (autoplay); without
+//   it the worker runs concurrently with the frame (play, thread tests).
 // - A task of one owner is cancelled with Cancel/CancelOwner; CancelOwner also waits for a task of that owner
 //   that the worker is running, so an owner may call it from its destructor. Destroy every simulation before
 //   the runtime.

@@ -18,9 +18,10 @@ struct Field {
     std::string* target;
 };
 
-bool ReadStrings(const J& j, const std::string& path, std::initializer_list<Field> fields,
-                 std::initializer_list<std::pair<const char*, std::function<bool(const J&, const std::string&)>>> nested,
-                 std::string& error) {
+bool ReadStrings(
+    const J& j, const std::string& path, std::initializer_list<Field> fields,
+    std::initializer_list<std::pair<const char*, std::function<bool(const J&, const std::string&)>>> nested,
+    std::string& error) {
     if (!j.is_object()) {
         error = path + ": expected an object";
         return false;
@@ -76,10 +77,12 @@ bool ParseServiceSettings(const std::string& text, ServiceSettings& out, std::st
         {{"admob",
           [&](const J& j, const std::string& p) {
               return ReadStrings(j, p, {{"appId", &s.admobAppId}},
-                                 {{"units", [&](const J& u, const std::string& up) {
+                                 {{"units",
+                                   [&](const J& u, const std::string& up) {
                                        return ReadAdmobUnits(u, up, s.admobUnits, error);
                                    }},
-                                  {"testUnits", [&](const J& u, const std::string& up) {
+                                  {"testUnits",
+                                   [&](const J& u, const std::string& up) {
                                        return ReadAdmobUnits(u, up, s.admobTestUnits, error);
                                    }}},
                                  error);
@@ -87,7 +90,8 @@ bool ParseServiceSettings(const std::string& text, ServiceSettings& out, std::st
          {"max",
           [&](const J& j, const std::string& p) {
               return ReadStrings(j, p, {{"sdkKey", &s.maxSdkKey}},
-                                 {{"units", [&](const J& u, const std::string& up) {
+                                 {{"units",
+                                   [&](const J& u, const std::string& up) {
                                        auto& m = s.maxUnits;
                                        return ReadStrings(u, up,
                                                           {{"openAd", &m.openAd},
@@ -106,8 +110,8 @@ bool ParseServiceSettings(const std::string& text, ServiceSettings& out, std::st
           }},
          {"byteBrew",
           [&](const J& j, const std::string& p) {
-              return ReadStrings(j, p, {{"gameId", &s.byteBrewGameId}, {"secretKey", &s.byteBrewSecretKey}}, {},
-                                 error);
+              return ReadStrings(j, p, {{"gameId", &s.byteBrewGameId}, {"secretKey", &s.byteBrewSecretKey}},
+                                 {}, error);
           }}},
         error);
     if (!ok) {

@@ -1,7 +1,7 @@
 #pragma once
 // The build settings of the outside services: application and SDK keys and ad unit identifiers. They live in
-// a settings file (assets/settings/sdk.json), not in code. Keys are secrets: never write them to the engine log;
-// the service log only ever shows them masked.
+// a settings file (assets/settings/sdk.json), not in code. Keys are secrets: never write them to the engine
+// log; the service log only ever shows them masked.
 
 #include <string>
 

@@ -19,9 +19,9 @@ ScenarioDriver::Hooks ServiceSystem::EngineHooks() {
     ScenarioDriver::Hooks hooks;
     hooks.onWallClock = [](std::int64_t start, int offset) { engine::WallClock::Set(start, offset); };
     hooks.onReachability = [](bool reachable) {
-        engine::Application::internetReachability = reachable
-                                                        ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                        : engine::NetworkReachability::NotReachable;
+        engine::Application::internetReachability =
+            reachable ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                      : engine::NetworkReachability::NotReachable;
     };
     hooks.onFocus = [](bool focused) {
         engine::Application::SetFocus(focused);
@@ -30,7 +30,9 @@ ScenarioDriver::Hooks ServiceSystem::EngineHooks() {
     return hooks;
 }
 
-void ServiceSystem::PollInput() { platform_.Pump(); }
+void ServiceSystem::PollInput() {
+    platform_.Pump();
+}
 
 std::function<double()> ServiceSystem::EngineClock() {
     return [] { return engine::Time::Realtime(); };

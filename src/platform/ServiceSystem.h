@@ -5,8 +5,8 @@
 // Application::internetReachability from the network, Application::SetFocus / SetPaused from focus changes
 // (scripted ones and those made by full-screen ads).
 //
-// Register with Engine::AddSystem; the system removes itself from the engine when destroyed. Destroy it before
-// the platform.
+// Register with Engine::AddSystem; the system removes itself from the engine when destroyed. Destroy it
+// before the platform.
 
 #include <functional>
 

@@ -31,7 +31,9 @@ bool SimulatedPlatform::OpenServiceLog(const std::string& path, std::string& err
     return runtime_.log().Open(path, error);
 }
 
-void SimulatedPlatform::Start(ScenarioDriver::Hooks hooks) { driver_.Start(std::move(hooks)); }
+void SimulatedPlatform::Start(ScenarioDriver::Hooks hooks) {
+    driver_.Start(std::move(hooks));
+}
 
 void SimulatedPlatform::Pump() {
     runtime_.Pump();

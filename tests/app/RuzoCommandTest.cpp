@@ -49,8 +49,8 @@ protected:
 TEST_F(RuzoCommand, HelpListsSubcommandsAndOptions) {
     RunResult r = RunRuzo("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* word : {"play", "autoplay", "bench", "--data-dir", "--log", "--service-log", "--scenario",
-                             "--seed", "--log-level"})
+    for (const char* word : {"play", "autoplay", "bench", "--data-dir", "--log", "--service-log",
+                             "--scenario", "--seed", "--log-level"})
         EXPECT_NE(r.output.find(word), std::string::npos) << word;
     RunResult sub = RunRuzo("autoplay --help");
     for (const char* word : {"--seconds", "--frame-rate", "--until-scene", "--report"})
@@ -86,7 +86,8 @@ TEST_F(RuzoCommand, AutoplayWritesItsReportAndData) {
 
 TEST_F(RuzoCommand, FrameRateSetsTheFrameCount) {
     fs::path report = dir / "r.json";
-    ASSERT_EQ(RunRuzo(Global() + " autoplay --seconds 10 --frame-rate 30 --report " + report.string()).status, 0);
+    ASSERT_EQ(RunRuzo(Global() + " autoplay --seconds 10 --frame-rate 30 --report " + report.string()).status,
+              0);
     std::ifstream in(report);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     EXPECT_EQ(j["frames"].get<long>(), 300);
@@ -118,8 +119,8 @@ TEST_F(RuzoCommand, EverySampleScenarioReachesTheMainMenu) {
         const std::string name = entry.path().stem().string();
         const fs::path report = dir / (name + ".json");
         RunResult r = RunRuzo("--data-dir " + (dir / name).string() + " --log-level warning --scenario " +
-                              entry.path().string() + " autoplay --until-scene MainMenu --seconds 60 --report " +
-                              report.string());
+                              entry.path().string() +
+                              " autoplay --until-scene MainMenu --seconds 60 --report " + report.string());
         ASSERT_EQ(r.status, 0) << name << "\n" << r.output;
         std::ifstream in(report);
         nlohmann::json j = nlohmann::json::parse(in, nullptr, false);

@@ -13,7 +13,8 @@ namespace {
 TEST(MainMenuPlaceholder, PlayButtonLoadsThePlaygroundOnce) {
     ruzo::test::TestWorld world;
     int built = 0;
-    engine::SceneManager::Register("MainMenu", 1, [](engine::Scene& s) { content::MainMenuPlaceholder::Build(s); });
+    engine::SceneManager::Register("MainMenu", 1,
+                                   [](engine::Scene& s) { content::MainMenuPlaceholder::Build(s); });
     engine::SceneManager::Register("Playground", 3, [&built](engine::Scene&) { ++built; });
     engine::SceneManager::LoadScene("MainMenu");
     world.Step(2);

@@ -22,15 +22,17 @@ struct ReadingCase {
     BatteryStatus status;
 };
 
-void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ReadingCase kReadings[] = {
-    {"Android", R"({"device": {"freeMemoryMB": 1500, "temperatureC": 36.6, "batteryLevel": 0.5}})", true, 1500, 366,
-     0.5f, BatteryStatus::Discharging},
+    {"Android", R"({"device": {"freeMemoryMB": 1500, "temperatureC": 36.6, "batteryLevel": 0.5}})", true,
+     1500, 366, 0.5f, BatteryStatus::Discharging},
     {"ChargingFull", R"({"device": {"batteryLevel": 1.0, "charging": true}})", true, 2500, 300, 1.0f,
      BatteryStatus::Full},
-    {"FailedReadings", R"({"device": {"failReadings": true, "charging": true}})", true, std::nullopt, std::nullopt,
-     0.8f, BatteryStatus::Charging},
+    {"FailedReadings", R"({"device": {"failReadings": true, "charging": true}})", true, std::nullopt,
+     std::nullopt, 0.8f, BatteryStatus::Charging},
     {"Desktop", R"({"device": {"platform": "linux"}})", false, std::nullopt, std::nullopt, -1.0f,
      BatteryStatus::Unknown},
 };
@@ -56,7 +58,9 @@ TEST_P(DeviceReadings, FollowTheScenario) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, DeviceReadings, ::testing::ValuesIn(kReadings),
-                         [](const ::testing::TestParamInfo<ReadingCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<ReadingCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(Device, TimelineChangesReadingsAndRaisesLowMemoryOnTheMainThread) {
     SimulationHarness h(R"({"device": {"freeMemoryMB": 2500, "lowMemoryAt": [3.0],
@@ -110,17 +114,21 @@ struct UpdateCase {
     AppUpdateErrorCode completeError;
 };
 
-void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UpdateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const UpdateCase kUpdates[] = {
     {"AvailableInstallsAndRestarts", R"({"update": {"available": true, "downloadSeconds": 2}})",
      AppUpdateStatus::Downloaded, AppUpdateErrorCode::NoError, true, AppUpdateErrorCode::NoError},
     {"NotAvailable", R"({"update": {"available": false}})", AppUpdateStatus::Failed,
      AppUpdateErrorCode::ErrorUpdateUnavailable, false, AppUpdateErrorCode::ErrorDownloadNotPresent},
-    {"UserCancels", R"({"update": {"available": true, "start": "ErrorUserCanceled"}})", AppUpdateStatus::Canceled,
-     AppUpdateErrorCode::ErrorUserCanceled, false, AppUpdateErrorCode::ErrorDownloadNotPresent},
+    {"UserCancels", R"({"update": {"available": true, "start": "ErrorUserCanceled"}})",
+     AppUpdateStatus::Canceled, AppUpdateErrorCode::ErrorUserCanceled, false,
+     AppUpdateErrorCode::ErrorDownloadNotPresent},
     {"InstallRefused", R"({"update": {"available": true, "complete": "ErrorInstallNotAllowed"}})",
-     AppUpdateStatus::Downloaded, AppUpdateErrorCode::NoError, false, AppUpdateErrorCode::ErrorInstallNotAllowed},
+     AppUpdateStatus::Downloaded, AppUpdateErrorCode::NoError, false,
+     AppUpdateErrorCode::ErrorInstallNotAllowed},
 };
 
 class UpdateFlow : public ::testing::TestWithParam<UpdateCase> {};
@@ -153,7 +161,9 @@ TEST_P(UpdateFlow, StartsCompletesOrFailsAsScripted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, UpdateFlow, ::testing::ValuesIn(kUpdates),
-                         [](const ::testing::TestParamInfo<UpdateCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<UpdateCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(Review, ATicketServesOneLaunch) {
     SimulationHarness h;
@@ -166,7 +176,8 @@ TEST(Review, ATicketServesOneLaunch) {
     review.LaunchReviewFlow(*ticket, [&](ReviewErrorCode e) { launches.push_back(e); });
     review.LaunchReviewFlow(*ticket, [&](ReviewErrorCode e) { launches.push_back(e); });
     h.RunFor(2.0);
-    EXPECT_EQ(launches, (std::vector<ReviewErrorCode>{ReviewErrorCode::InvalidRequest, ReviewErrorCode::NoError}));
+    EXPECT_EQ(launches,
+              (std::vector<ReviewErrorCode>{ReviewErrorCode::InvalidRequest, ReviewErrorCode::NoError}));
 }
 
 TEST(Notifications, ScheduledByIdReplacedCancelledAndDeliveredOnTheWallClock) {
@@ -199,22 +210,28 @@ TEST(ScenarioDriver, AppliesTheWallClockReachabilityAndFocusAtTheirTimes) {
                               scenario, error))
         << error;
     double now = 0.0;
-    SimulatedPlatform p(scenario, ServiceSettings{}, [&] { return now; }, SimulatedPlatform::Options{});
+    SimulatedPlatform p(
+        scenario, ServiceSettings{}, [&] { return now; }, SimulatedPlatform::Options{});
     std::vector<std::string> seen;
     ScenarioDriver::Hooks hooks;
     hooks.onWallClock = [&](std::int64_t start, int offset) {
         seen.push_back("clock " + std::to_string(start) + " " + std::to_string(offset));
     };
-    hooks.onReachability = [&](bool r) { seen.push_back(std::string("reachable ") + (r ? "yes" : "no") + " @" + std::to_string(now)); };
-    hooks.onFocus = [&](bool f) { seen.push_back(std::string("focus ") + (f ? "yes" : "no") + " @" + std::to_string(now)); };
+    hooks.onReachability = [&](bool r) {
+        seen.push_back(std::string("reachable ") + (r ? "yes" : "no") + " @" + std::to_string(now));
+    };
+    hooks.onFocus = [&](bool f) {
+        seen.push_back(std::string("focus ") + (f ? "yes" : "no") + " @" + std::to_string(now));
+    };
     p.Start(hooks);
     EXPECT_FALSE(p.runtime().app().reachable());
     for (int i = 0; i < 4 * 64; ++i) {
         now += 1.0 / 64;
         p.Pump();
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"clock 1798277400 60", "reachable no @0.000000", "reachable yes @1.000000",
-                                              "focus no @2.000000", "focus yes @2.500000"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"clock 1798277400 60", "reachable no @0.000000",
+                                              "reachable yes @1.000000", "focus no @2.000000",
+                                              "focus yes @2.500000"}));
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ std::shared_ptr<IAdmobFullScreenAd> LoadAdmob(SimulationHarness& h, AdmobFullScr
     if (!loaded) return nullptr;
     loaded->opened.Add([&r] { r.Add("opened"); });
     loaded->impression.Add([&r] { r.Add("impression"); });
-    loaded->paid.Add([&r](const AdmobAdValue& v) { r.Add("paid " + std::to_string(v.valueMicros) + " " + v.currencyCode); });
+    loaded->paid.Add([&r](const AdmobAdValue& v) {
+        r.Add("paid " + std::to_string(v.valueMicros) + " " + v.currencyCode);
+    });
     loaded->clicked.Add([&r] { r.Add("clicked"); });
     loaded->closed.Add([&r] { r.Add("closed"); });
     loaded->failedToShow.Add([&r](const AdmobAdError& e) { r.Add("failed " + e.message); });
@@ -45,7 +47,9 @@ void RecordMax(IMaxSdk& max, MaxFullScreenFormat format, AnswerRecorder& r) {
     e.clicked.Add([&r](const std::string&, const MaxAdInfo&) { r.Add("clicked"); });
     e.receivedReward.Add([&r](const std::string&, const MaxReward&, const MaxAdInfo&) { r.Add("reward"); });
     e.hidden.Add([&r](const std::string&, const MaxAdInfo&) { r.Add("hidden"); });
-    e.displayFailed.Add([&r](const std::string&, const MaxErrorInfo& err, const MaxAdInfo&) { r.Add("failed " + err.message); });
+    e.displayFailed.Add([&r](const std::string&, const MaxErrorInfo& err, const MaxAdInfo&) {
+        r.Add("failed " + err.message);
+    });
 }
 
 struct OrderCase {
@@ -56,24 +60,50 @@ struct OrderCase {
     std::vector<std::string> events;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const OrderCase kOrder[] = {
-    {"AdmobInterstitialPaidBeforeClose", "{}", true, false, {"opened", "impression", "paid 1500 USD", "closed"}},
-    {"AdmobRewardedPaidAfterClose",
-     R"({"admob": {"units": {"*": {"paidBeforeClose": false, "revenueMicros": 2500, "currency": "EUR"}}}})", true,
-     true, {"opened", "impression", "reward", "closed", "paid 2500 EUR"}},
-    {"AdmobRewardedWithoutReward", R"({"admob": {"units": {"*": {"reward": false}}}})", true, true,
+    {"AdmobInterstitialPaidBeforeClose",
+     "{}",
+     true,
+     false,
      {"opened", "impression", "paid 1500 USD", "closed"}},
-    {"AdmobClick", R"({"admob": {"units": {"*": {"click": true}}}})", true, false,
+    {"AdmobRewardedPaidAfterClose",
+     R"({"admob": {"units": {"*": {"paidBeforeClose": false, "revenueMicros": 2500, "currency": "EUR"}}}})",
+     true,
+     true,
+     {"opened", "impression", "reward", "closed", "paid 2500 EUR"}},
+    {"AdmobRewardedWithoutReward",
+     R"({"admob": {"units": {"*": {"reward": false}}}})",
+     true,
+     true,
+     {"opened", "impression", "paid 1500 USD", "closed"}},
+    {"AdmobClick",
+     R"({"admob": {"units": {"*": {"click": true}}}})",
+     true,
+     false,
      {"opened", "impression", "paid 1500 USD", "clicked", "closed"}},
-    {"AdmobShowFails", R"({"admob": {"units": {"*": {"show": "fail", "showError": "Ad expired"}}}})", true, false,
+    {"AdmobShowFails",
+     R"({"admob": {"units": {"*": {"show": "fail", "showError": "Ad expired"}}}})",
+     true,
+     false,
      {"failed Ad expired"}},
-    {"MaxRewarded", R"({"max": {"units": {"*": {"network": "Vungle"}}}})", false, true,
+    {"MaxRewarded",
+     R"({"max": {"units": {"*": {"network": "Vungle"}}}})",
+     false,
+     true,
      {"displayed", "paid Vungle", "reward", "hidden"}},
-    {"MaxInterstitialPaidAfterClose", R"({"max": {"units": {"*": {"paidBeforeClose": false}}}})", false, false,
+    {"MaxInterstitialPaidAfterClose",
+     R"({"max": {"units": {"*": {"paidBeforeClose": false}}}})",
+     false,
+     false,
      {"displayed", "hidden", "paid AppLovin"}},
-    {"MaxShowFails", R"({"max": {"units": {"*": {"show": "fail", "showError": "Renderer crashed"}}}})", false, false,
+    {"MaxShowFails",
+     R"({"max": {"units": {"*": {"show": "fail", "showError": "Renderer crashed"}}}})",
+     false,
+     false,
      {"failed Renderer crashed"}},
 };
 
@@ -85,7 +115,8 @@ TEST_P(FullScreenOrder, EventsComeInTheScriptedOrderAndTheAdClosesAfterItsDurati
     AnswerRecorder r(h.runtime());
     std::shared_ptr<IAdmobFullScreenAd> ad;
     if (c.admob) {
-        ad = LoadAdmob(h, c.rewarded ? AdmobFullScreenFormat::Rewarded : AdmobFullScreenFormat::Interstitial, r);
+        ad = LoadAdmob(h, c.rewarded ? AdmobFullScreenFormat::Rewarded : AdmobFullScreenFormat::Interstitial,
+                       r);
         ASSERT_TRUE(ad);
         ASSERT_TRUE(ad->CanShowAd());
         if (c.rewarded) {
@@ -121,7 +152,9 @@ TEST_P(FullScreenOrder, EventsComeInTheScriptedOrderAndTheAdClosesAfterItsDurati
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, FullScreenOrder, ::testing::ValuesIn(kOrder),
-                         [](const ::testing::TestParamInfo<OrderCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<OrderCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(FullScreenAd, WithAFrontEndItWaitsForTheCloseButtonAfterEarningTheReward) {
     SimulationHarness h(R"({"admob": {"units": {"*": {"duration": 2.0}}}})", Repeatable(true));

@@ -41,7 +41,9 @@ struct GoodCase {
     std::function<void(const Scenario&)> check;
 };
 
-void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GoodCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const GoodCase kGood[] = {
     {"NamedUnitsBuildOnTheStar",
@@ -114,18 +116,24 @@ TEST_P(ScenarioGood, Parses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, ScenarioGood, ::testing::ValuesIn(kGood),
-                         [](const ::testing::TestParamInfo<GoodCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<GoodCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 struct BadCase {
     const char* json;
     const char* error;  // the start of the message
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.json; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.json;
+}
 
 const BadCase kBad[] = {
-    {R"({"max": {"units": {"*": {"duration": "5"}}}})", "max.units.*.duration: expected a non-negative number or null"},
-    {R"({"admob": {"units": {"inter": {"loadDelay": -1}}}})", "admob.units.inter.loadDelay: expected a non-negative"},
+    {R"({"max": {"units": {"*": {"duration": "5"}}}})",
+     "max.units.*.duration: expected a non-negative number or null"},
+    {R"({"admob": {"units": {"inter": {"loadDelay": -1}}}})",
+     "admob.units.inter.loadDelay: expected a non-negative"},
     {R"({"colour": "red"})", "colour: unknown key"},
     {R"({"max": {"units": {"*": {"revenu": 1}}}})", "max.units.*.revenu: unknown key"},
     {R"({"device": {"charging": "yes"}})", "device.charging: expected true or false"},
@@ -138,14 +146,16 @@ const BadCase kBad[] = {
     {R"({"clock": {"start": "25/12/2026 10:00"}})", "clock.start: expected an ISO 8601 time"},
     {R"({"clock": {"start": "2026-02-30T10:00:00Z"}})", "clock.start: expected an ISO 8601 time"},
     {R"({"network": {"changes": [{"reachable": false}]}})", "network.changes[0].at: missing"},
-    {R"({"network": {"changes": [{"at": 5, "reachable": false, "why": 1}]}})", "network.changes[0].why: unknown key"},
+    {R"({"network": {"changes": [{"at": 5, "reachable": false, "why": 1}]}})",
+     "network.changes[0].why: unknown key"},
     {R"({"app": {"focus": {"at": 5}}})", "app.focus: expected an array"},
     {R"({"prefs": {"Music": true}})", "prefs.Music: expected a whole number, a number or a string"},
     {R"({"prefs": {"Cash": 4294967296}})", "prefs.Cash: expected a whole number that fits 32 bits"},
     {R"({"review": {"launch": "Nope"}})", "review.launch: expected \"ok\" or an error name"},
     {R"({"update": {"check": "NoError"}})", "update.check: expected \"ok\" or an error name"},
     {R"({"firebase": {"dependencyStatus": "Missing"}})", "firebase.dependencyStatus: expected \"Available\""},
-    {R"({"firebase": {"remoteConfig": {"values": {"K": null}}}})", "firebase.remoteConfig.values.K: expected a string"},
+    {R"({"firebase": {"remoteConfig": {"values": {"K": null}}}})",
+     "firebase.remoteConfig.values.K: expected a string"},
     {R"({"admob": {"init": "maybe"}})", "admob.init: expected one of \"ok\", \"fail\""},
     {R"({"admob": {"units": []}})", "admob.units: expected an object keyed by ad unit id"},
     {R"([1, 2])", "scenario: expected an object"},
@@ -263,10 +273,12 @@ TEST(ScenarioLoader, IsoInstants) {
 TEST(ServiceSettings, TheShippedFileHasEveryKeyAndBadFilesNameTheKeyNotTheValue) {
     ServiceSettings s;
     std::string error;
-    ASSERT_TRUE(LoadServiceSettings(std::string(RUZO_SOURCE_DIR) + "/assets/settings/sdk.json", s, error)) << error;
-    for (const std::string* v : {&s.admobAppId, &s.admobUnits.interstitial, &s.admobUnits.rewardedInterstitial,
-                                 &s.admobTestUnits.banner, &s.maxSdkKey, &s.maxUnits.rewarded, &s.maxUnits.openAd,
-                                 &s.solarEngineAppKey, &s.byteBrewGameId, &s.byteBrewSecretKey}) {
+    ASSERT_TRUE(LoadServiceSettings(std::string(RUZO_SOURCE_DIR) + "/assets/settings/sdk.json", s, error))
+        << error;
+    for (const std::string* v :
+         {&s.admobAppId, &s.admobUnits.interstitial, &s.admobUnits.rewardedInterstitial,
+          &s.admobTestUnits.banner, &s.maxSdkKey, &s.maxUnits.rewarded, &s.maxUnits.openAd,
+          &s.solarEngineAppKey, &s.byteBrewGameId, &s.byteBrewSecretKey}) {
         EXPECT_FALSE(v->empty());
     }
 

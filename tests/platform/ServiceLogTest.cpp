@@ -74,7 +74,8 @@ TEST(ServiceLog, AShortRunWritesEveryCallAndAnswer) {
 
     auto event = nlohmann::ordered_json::parse(lines[2])["args"];
     EXPECT_EQ(event["name"], "AdPaid");
-    EXPECT_EQ(event["parameters"].dump(), R"({"Placeholder":"Menu","LevelNo":3,"value":0.5,"AdFormat":"Interestitial"})");
+    EXPECT_EQ(event["parameters"].dump(),
+              R"({"Placeholder":"Menu","LevelNo":3,"value":0.5,"AdFormat":"Interestitial"})");
     EXPECT_EQ(nlohmann::json::parse(lines[1])["args"]["hasUserConsent"], true);
 
     std::ifstream in(path);

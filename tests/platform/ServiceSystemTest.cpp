@@ -1,5 +1,5 @@
-// The simulated platform inside the engine's frame: the scenario's wall clock, platform, reachability and focus
-// reach the engine, and answers arrive on the engine's (virtual) clock.
+// The simulated platform inside the engine's frame: the scenario's wall clock, platform, reachability and
+// focus reach the engine, and answers arrive on the engine's (virtual) clock.
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ TEST(ServiceSystem, DrivesTheEngineFromTheScenario) {
     EXPECT_TRUE(initialized);
 
     world.StepSeconds(0.6);
-    EXPECT_EQ(engine::Application::internetReachability, engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(engine::Application::internetReachability,
+              engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_TRUE(engine::Application::isFocused);
     world.StepSeconds(1.0);
     EXPECT_FALSE(engine::Application::isFocused);

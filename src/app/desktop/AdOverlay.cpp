@@ -30,14 +30,18 @@ std::string FormatName(const std::string& format) {
     return format;
 }
 
-float DpScale(int height) { return std::clamp(static_cast<float>(height) / 360.0f, 0.5f, 4.0f); }
+float DpScale(int height) {
+    return std::clamp(static_cast<float>(height) / 360.0f, 0.5f, 4.0f);
+}
 
 }  // namespace
 
 AdOverlay::AdOverlay(platform::FullScreenPresenter* presenter, std::function<double()> now)
     : presenter_(presenter), now_(std::move(now)) {}
 
-bool AdOverlay::fullScreenUp() const { return presenter_ != nullptr && presenter_->Current().has_value(); }
+bool AdOverlay::fullScreenUp() const {
+    return presenter_ != nullptr && presenter_->Current().has_value();
+}
 
 TextBox AdOverlay::CloseButtonRect(int width, int height) {
     const float size = std::clamp(static_cast<float>(std::min(width, height)) * 0.07f, 28.0f, 96.0f);
@@ -49,7 +53,8 @@ TextBox AdOverlay::CloseButtonRect(int width, int height) {
 TextBox AdOverlay::BannerRect(const BannerOnScreen& banner, int width, int height) {
     const float s = DpScale(height);
     const float bw = std::min(static_cast<float>(std::max(banner.widthDp, 1)) * s, static_cast<float>(width));
-    const float bh = std::min(static_cast<float>(std::max(banner.heightDp, 1)) * s, static_cast<float>(height));
+    const float bh =
+        std::min(static_cast<float>(std::max(banner.heightDp, 1)) * s, static_cast<float>(height));
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     float x = (w - bw) * 0.5f;
@@ -109,22 +114,25 @@ void AdOverlay::Draw(UiRenderer& ui) {
     const float unit = std::max(12.0f, h / 24.0f);
 
     // The cover: the whole screen, the game hidden below it.
-    dl->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), appOpen ? IM_COL32(12, 14, 20, 255) : IM_COL32(20, 24, 36, 250));
+    dl->AddRectFilled(ImVec2(0, 0), ImVec2(w, h),
+                      appOpen ? IM_COL32(12, 14, 20, 255) : IM_COL32(20, 24, 36, 250));
     if (appOpen) {
-        text.Draw(dl, TextBox{0, h * 0.18f, w, h * 0.42f}, "RUZO", unit * 3.0f, Color(0.95f, 0.75f, 0.2f, 1.0f),
-                  TextAnchor::MiddleCenter, false, engine::FontStyle::Bold);
+        text.Draw(dl, TextBox{0, h * 0.18f, w, h * 0.42f}, "RUZO", unit * 3.0f,
+                  Color(0.95f, 0.75f, 0.2f, 1.0f), TextAnchor::MiddleCenter, false, engine::FontStyle::Bold);
     }
     const TextBox card{w * 0.18f, h * (appOpen ? 0.45f : 0.2f), w * 0.82f, h * (appOpen ? 0.85f : 0.8f)};
-    dl->AddRectFilled(ImVec2(card.x0, card.y0), ImVec2(card.x1, card.y1), IM_COL32(44, 52, 74, 255), unit * 0.4f);
-    dl->AddRect(ImVec2(card.x0, card.y0), ImVec2(card.x1, card.y1), IM_COL32(110, 150, 230, 255), unit * 0.4f, 0,
-                2.0f);
+    dl->AddRectFilled(ImVec2(card.x0, card.y0), ImVec2(card.x1, card.y1), IM_COL32(44, 52, 74, 255),
+                      unit * 0.4f);
+    dl->AddRect(ImVec2(card.x0, card.y0), ImVec2(card.x1, card.y1), IM_COL32(110, 150, 230, 255), unit * 0.4f,
+                0, 2.0f);
 
     std::string lines = "Simulated ad\n" + NetworkName(ad->network) + " · " + FormatName(ad->format);
     const std::string placement = placementLabel ? placementLabel(*ad) : std::string();
     if (!placement.empty()) lines += "\nPlacement: " + placement;
     lines += "\nUnit: " + ad->adUnitId;
-    text.Draw(dl, TextBox{card.x0 + unit, card.y0 + unit * 0.6f, card.x1 - unit, card.y1 - unit * 2.4f}, lines,
-              unit * 0.9f, Color::white(), TextAnchor::UpperCenter, true, engine::FontStyle::Normal, 1.35f);
+    text.Draw(dl, TextBox{card.x0 + unit, card.y0 + unit * 0.6f, card.x1 - unit, card.y1 - unit * 2.4f},
+              lines, unit * 0.9f, Color::white(), TextAnchor::UpperCenter, true, engine::FontStyle::Normal,
+              1.35f);
 
     // Countdown to the end of the ad's duration.
     std::string status;
@@ -132,20 +140,22 @@ void AdOverlay::Draw(UiRenderer& ui) {
         status = ad->rewarded ? "Reward earned - close the ad" : "Ad finished - close it";
     } else if (ad->duration && now_) {
         const double left = std::max(0.0, *ad->duration - (now_() - ad->shownAt));
-        status = (ad->rewarded ? "Reward in " : "Ends in ") + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+        status = (ad->rewarded ? "Reward in " : "Ends in ") +
+                 std::to_string(static_cast<int>(std::ceil(left))) + " s";
         if (ad->rewarded) status += " (closing now forfeits it)";
     } else {
         status = "Playing";
     }
-    text.Draw(dl, TextBox{card.x0 + unit, card.y1 - unit * 2.2f, card.x1 - unit, card.y1 - unit * 0.6f}, status,
-              unit * 0.85f, elapsed ? Color(0.5f, 0.95f, 0.5f, 1.0f) : Color(1.0f, 0.85f, 0.4f, 1.0f),
+    text.Draw(dl, TextBox{card.x0 + unit, card.y1 - unit * 2.2f, card.x1 - unit, card.y1 - unit * 0.6f},
+              status, unit * 0.85f, elapsed ? Color(0.5f, 0.95f, 0.5f, 1.0f) : Color(1.0f, 0.85f, 0.4f, 1.0f),
               TextAnchor::MiddleCenter, true);
 
     const TextBox close = CloseButtonRect(width_, height_);
     const float cx = (close.x0 + close.x1) * 0.5f;
     const float cy = (close.y0 + close.y1) * 0.5f;
     const float r = (close.x1 - close.x0) * 0.5f;
-    dl->AddCircleFilled(ImVec2(cx, cy), r, elapsed ? IM_COL32(235, 235, 235, 255) : IM_COL32(150, 150, 160, 220));
+    dl->AddCircleFilled(ImVec2(cx, cy), r,
+                        elapsed ? IM_COL32(235, 235, 235, 255) : IM_COL32(150, 150, 160, 220));
     const float k = r * 0.42f;
     const unsigned cross = IM_COL32(30, 30, 40, 255);
     dl->AddLine(ImVec2(cx - k, cy - k), ImVec2(cx + k, cy + k), cross, std::max(2.0f, r * 0.18f));

@@ -25,7 +25,7 @@ namespace desktop {
 class UiRenderer;
 
 struct BannerOnScreen {
-    std::string label;   // shown in the rectangle, e.g. "Banner (Menu)"
+    std::string label;  // shown in the rectangle, e.g. "Banner (Menu)"
     int widthDp = 320;
     int heightDp = 50;
     platform::AdmobAdPosition position = platform::AdmobAdPosition::Bottom;

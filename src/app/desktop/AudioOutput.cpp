@@ -11,7 +11,9 @@ namespace desktop {
 
 AudioOutput::AudioOutput() : mixer_(engine::AudioClip::kDefaultFrequency, 2) {}
 
-AudioOutput::~AudioOutput() { Close(); }
+AudioOutput::~AudioOutput() {
+    Close();
+}
 
 bool AudioOutput::Open(engine::Engine& engine) {
     if (device_ != 0) return true;

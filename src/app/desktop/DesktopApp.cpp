@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "app/GameSession.h"
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/AudioOutput.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/FrameRenderer.h"
 #include "app/desktop/PngImage.h"
 #include "app/desktop/SdlInput.h"
-#include "app/GameSession.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -118,7 +118,8 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
         engine::Screen::SetResolution(width, height, options.fullscreen);
         SDL_DisplayMode mode{};
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
-            engine::Screen::SetDisplayResolution({mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : 60});
+            engine::Screen::SetDisplayResolution(
+                {mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : 60});
 
         FrameRenderer frame;
         if (!frame.Init(error)) {
@@ -128,8 +129,10 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
         AudioOutput audio;
         audio.Open(engine);
 
-        const int loadedToken = engine::SceneManager::AddSceneLoadedListener(
-            [](engine::Scene& scene, engine::LoadSceneMode) { engine::Debug::Log("ruzo play: scene " + scene.name); });
+        const int loadedToken =
+            engine::SceneManager::AddSceneLoadedListener([](engine::Scene& scene, engine::LoadSceneMode) {
+                engine::Debug::Log("ruzo play: scene " + scene.name);
+            });
         session.Start(engine, options, paths, app::GameSession::Mode{false, true});
         platform::SimulatedPlatform* sim = session.platform();
 
@@ -146,8 +149,9 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
             if (resizing) return;
             resizing = true;
             window.SetFullscreen(full);
-            // Sizes are drawing-surface pixels; the window counts in its own units (they differ on high-density
-            // displays). The size the window already has is no change (it is what the window reported).
+            // Sizes are drawing-surface pixels; the window counts in its own units (they differ on
+            // high-density displays). The size the window already has is no change (it is what the window
+            // reported).
             int dw = 0, dh = 0, ww = 0, wh = 0;
             window.DrawableSize(dw, dh);
             window.WindowSize(ww, wh);
@@ -157,7 +161,9 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
 
         bool screenshotWanted = false;
         SdlInput sdlInput(window.sdlWindow());
-        sdlInput.onLeftClick = [&](float x, float y) { return ads.HandleClick(x, y) || frame.ui().HandleClick(x, y); };
+        sdlInput.onLeftClick = [&](float x, float y) {
+            return ads.HandleClick(x, y) || frame.ui().HandleClick(x, y);
+        };
         sdlInput.onKeyDown = [&](int scancode) {
             switch (scancode) {
                 case SDL_SCANCODE_F3:

@@ -19,7 +19,9 @@ bool HasDisplay() {
 
 }  // namespace
 
-DesktopWindow::~DesktopWindow() { Close(); }
+DesktopWindow::~DesktopWindow() {
+    Close();
+}
 
 bool DesktopWindow::Open(const WindowOptions& options, std::string& error) {
     if (window_ != nullptr) return true;
@@ -67,16 +69,16 @@ bool DesktopWindow::Open(const WindowOptions& options, std::string& error) {
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 or later is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) +
-                "." + std::to_string(epoxy_gl_version() % 10);
+        error = "OpenGL 3.3 or later is needed; the driver offers " +
+                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
         Close();
         return false;
     }
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     renderer_ = renderer != nullptr ? renderer : "";
     SetVSync(options.vsync);
-    engine::Debug::Log("desktop: window " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-                       " on " + driver_ + ", OpenGL renderer " + renderer_);
+    engine::Debug::Log("desktop: window " + std::to_string(options.width) + "x" +
+                       std::to_string(options.height) + " on " + driver_ + ", OpenGL renderer " + renderer_);
     return true;
 }
 

@@ -2,9 +2,9 @@
 // The SDL2 window with its OpenGL 3.3 core context (functions through libepoxy). One per process.
 //
 // A visible window needs a display (X11 or Wayland). A hidden one (screenshots, tests) uses the display when
-// there is one and SDL's "offscreen" video driver (EGL on Mesa) otherwise; drawing then goes to a frame buffer
-// object of the caller's (see OffscreenRenderer). Sizes are in pixels of the drawing surface. Main thread
-// only.
+// there is one and SDL's "offscreen" video driver (EGL on Mesa) otherwise; drawing then goes to a frame
+// buffer object of the caller's (see OffscreenRenderer). Sizes are in pixels of the drawing surface. Main
+// thread only.
 
 #include <string>
 

@@ -4,7 +4,9 @@
 
 namespace desktop {
 
-bool FrameRenderer::Init(std::string& error) { return scene_.Init(error) && ui_.Init(error); }
+bool FrameRenderer::Init(std::string& error) {
+    return scene_.Init(error) && ui_.Init(error);
+}
 
 void FrameRenderer::Draw(int width, int height, float deltaSeconds) {
     if (width <= 0 || height <= 0) return;

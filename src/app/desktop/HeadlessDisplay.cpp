@@ -21,8 +21,12 @@ bool FileExists(const std::string& path) {
 }
 
 // The X socket of display ":n" once the server listens.
-std::string SocketPath(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
-std::string LockPath(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
+std::string SocketPath(int n) {
+    return "/tmp/.X11-unix/X" + std::to_string(n);
+}
+std::string LockPath(int n) {
+    return "/tmp/.X" + std::to_string(n) + "-lock";
+}
 
 bool ExistingDisplayUsable() {
     const char* display = std::getenv("DISPLAY");
@@ -30,7 +34,8 @@ bool ExistingDisplayUsable() {
     // ":n" or ":n.s" on this machine: its socket must exist; anything else (remote, forwarded) is trusted.
     std::string d(display);
     if (d.size() > 1 && d[0] == ':') {
-        const std::string number = d.substr(1, d.find('.') == std::string::npos ? std::string::npos : d.find('.') - 1);
+        const std::string number =
+            d.substr(1, d.find('.') == std::string::npos ? std::string::npos : d.find('.') - 1);
         return FileExists("/tmp/.X11-unix/X" + number);
     }
     return true;
@@ -38,7 +43,9 @@ bool ExistingDisplayUsable() {
 
 }  // namespace
 
-HeadlessDisplay::~HeadlessDisplay() { Stop(); }
+HeadlessDisplay::~HeadlessDisplay() {
+    Stop();
+}
 
 std::string HeadlessDisplay::FindXvfb() {
     for (const char* candidate : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb", "/bin/Xvfb"}) {
@@ -79,8 +86,8 @@ bool HeadlessDisplay::Start(std::string& error) {
                 ::dup2(fileno(devnull), STDOUT_FILENO);
                 ::dup2(fileno(devnull), STDERR_FILENO);
             }
-            ::execl(xvfb.c_str(), xvfb.c_str(), name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                    "-noreset", static_cast<char*>(nullptr));
+            ::execl(xvfb.c_str(), xvfb.c_str(), name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+                    "tcp", "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         pid_ = child;

@@ -3,12 +3,12 @@
 // that this object starts on a free display number and stops again when destroyed. Used by the screenshot
 // runner as a fallback and by the window tests.
 //
-// Start() leaves DISPLAY alone when one is already set and reachable. Otherwise it starts Xvfb, waits (up to a
-// few seconds) for its socket, and points DISPLAY at it; the previous value comes back on Stop(). Only the
+// Start() leaves DISPLAY alone when one is already set and reachable. Otherwise it starts Xvfb, waits (up to
+// a few seconds) for its socket, and points DISPLAY at it; the previous value comes back on Stop(). Only the
 // server started here is ever stopped. Main thread only; one at a time per process.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace desktop {
 

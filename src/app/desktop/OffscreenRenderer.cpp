@@ -9,7 +9,9 @@
 
 namespace desktop {
 
-OffscreenRenderer::~OffscreenRenderer() { Release(); }
+OffscreenRenderer::~OffscreenRenderer() {
+    Release();
+}
 
 void OffscreenRenderer::Release() {
     if (window_.isOpen()) {
@@ -84,8 +86,9 @@ bool OffscreenRenderer::Init(int width, int height, std::string& error) {
     width_ = width;
     height_ = height;
     engine::Screen::SetResolution(width, height, false);
-    engine::Debug::Log("desktop: drawing off-screen at " + std::to_string(width) + "x" + std::to_string(height) +
-                       " (" + window_.videoDriver() + ", " + window_.glRenderer() + ")");
+    engine::Debug::Log("desktop: drawing off-screen at " + std::to_string(width) + "x" +
+                       std::to_string(height) + " (" + window_.videoDriver() + ", " + window_.glRenderer() +
+                       ")");
     return true;
 }
 

@@ -169,15 +169,24 @@ unsigned Link(const char* vertex, const char* fragment, std::string& error) {
     return program;
 }
 
-GLint Loc(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
-void SetVec3(unsigned p, const char* n, const Vector3& v) { glUniform3f(Loc(p, n), v.x, v.y, v.z); }
-void SetRgb(unsigned p, const char* n, const Color& c) { glUniform3f(Loc(p, n), c.r, c.g, c.b); }
-void SetMat4(unsigned p, const char* n, const Matrix4x4& m) { glUniformMatrix4fv(Loc(p, n), 1, GL_FALSE, m.data()); }
+GLint Loc(unsigned program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+void SetVec3(unsigned p, const char* n, const Vector3& v) {
+    glUniform3f(Loc(p, n), v.x, v.y, v.z);
+}
+void SetRgb(unsigned p, const char* n, const Color& c) {
+    glUniform3f(Loc(p, n), c.r, c.g, c.b);
+}
+void SetMat4(unsigned p, const char* n, const Matrix4x4& m) {
+    glUniformMatrix4fv(Loc(p, n), 1, GL_FALSE, m.data());
+}
 
 // The fog values a shader gets: density 0 while fog is off.
 void SetFog(unsigned p) {
     SetRgb(p, "uFogColor", engine::RenderSettings::fogColor());
-    glUniform1f(Loc(p, "uFogDensity"), engine::RenderSettings::fog() ? engine::RenderSettings::fogDensity() : 0.0f);
+    glUniform1f(Loc(p, "uFogDensity"),
+                engine::RenderSettings::fog() ? engine::RenderSettings::fogDensity() : 0.0f);
 }
 
 bool Drawn(const engine::Component& c, int cullingMask) {
@@ -187,7 +196,9 @@ bool Drawn(const engine::Component& c, int cullingMask) {
     return (static_cast<unsigned>(cullingMask) >> bit) & 1u;
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Sky colours from the sky material: "_SkyTint" for the zenith when set, a clear blue otherwise;
 // the horizon is the fog colour while fog is on, a paler zenith otherwise.
@@ -372,8 +383,8 @@ void SceneRenderer::DrawColorVertices(const std::vector<ColorVertex>& vertices, 
     }
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColorVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColorVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
     if (blend) {
         glDisable(GL_BLEND);
@@ -493,7 +504,8 @@ void SceneRenderer::RenderCamera(engine::Camera& camera, int width, int height) 
             along[i] = along[i - 1] + Vector3::Distance(points[i - 1], points[i]);
         const float total = along.back() > 0.0f ? along.back() : 1.0f;
         auto sideAt = [&](std::size_t i) {
-            const Vector3 dir = (i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1]);
+            const Vector3 dir =
+                (i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1]);
             Vector3 side = Vector3::Cross(dir, eye - points[i]).normalized();
             if (side.sqrMagnitude() < 1e-12f) side = Vector3::Cross(dir, Vector3::up()).normalized();
             return side;
@@ -509,9 +521,10 @@ void SceneRenderer::RenderCamera(engine::Camera& camera, int width, int height) 
             const Color c1 = Color::Lerp(line->startColor, line->endColor, t1);
             const Vector3 s0 = sideAt(i) * w0;
             const Vector3 s1 = sideAt(i + 1) * w1;
-            const Vector3 a = points[i] - s0, b = points[i] + s0, c = points[i + 1] + s1, d = points[i + 1] - s1;
-            for (const auto& [p, col] : {std::pair{a, c0}, std::pair{b, c0}, std::pair{c, c1}, std::pair{a, c0},
-                                         std::pair{c, c1}, std::pair{d, c1}})
+            const Vector3 a = points[i] - s0, b = points[i] + s0, c = points[i + 1] + s1,
+                          d = points[i + 1] - s1;
+            for (const auto& [p, col] : {std::pair{a, c0}, std::pair{b, c0}, std::pair{c, c1},
+                                         std::pair{a, c0}, std::pair{c, c1}, std::pair{d, c1}})
                 tris.push_back({p.x, p.y, p.z, col.r, col.g, col.b, col.a});
         }
     }

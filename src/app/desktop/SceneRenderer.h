@@ -71,8 +71,8 @@ private:
     void RenderCamera(engine::Camera& camera, int width, int height);
     void DrawSky(const engine::Matrix4x4& viewProj, const engine::Vector3& eye);
     GpuMesh* Upload(const std::shared_ptr<const engine::Mesh>& mesh);
-    void DrawColorVertices(const std::vector<ColorVertex>& vertices, unsigned mode, const engine::Matrix4x4& viewProj,
-                           const engine::Vector3& eye, bool blend);
+    void DrawColorVertices(const std::vector<ColorVertex>& vertices, unsigned mode,
+                           const engine::Matrix4x4& viewProj, const engine::Vector3& eye, bool blend);
     void ReleaseMesh(GpuMesh& m);
 
     unsigned litProgram_ = 0;

@@ -23,7 +23,8 @@ bool ScreenshotRecorder::Start(const std::string& dir, double everySeconds, int 
     dir_ = dir;
     every_ = (std::isfinite(everySeconds) && everySeconds > 0.0) ? everySeconds : 1.0;
     if (!(std::isfinite(everySeconds) && everySeconds > 0.0))
-        engine::Debug::LogWarning("desktop: --screenshot-every must be a positive number of seconds; using 1");
+        engine::Debug::LogWarning(
+            "desktop: --screenshot-every must be a positive number of seconds; using 1");
     last_ = -1.0;
     files_.clear();
     return true;

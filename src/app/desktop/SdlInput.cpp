@@ -31,92 +31,183 @@ Key MapScancode(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9)
         return static_cast<Key>(static_cast<int>(Key::Numpad1) + (s - SDL_SCANCODE_KP_1));
     switch (s) {
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Enter;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_GRAVE: return Key::Backquote;
-        case SDL_SCANCODE_APOSTROPHE: return Key::Quote;
-        case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
-        case SDL_SCANCODE_COMMA: return Key::Comma;
-        case SDL_SCANCODE_PERIOD: return Key::Period;
-        case SDL_SCANCODE_SLASH: return Key::Slash;
-        case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
-        case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
-        case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
-        case SDL_SCANCODE_MINUS: return Key::Minus;
-        case SDL_SCANCODE_EQUALS: return Key::Equals;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
-        case SDL_SCANCODE_LGUI: return Key::LeftMeta;
-        case SDL_SCANCODE_RGUI: return Key::RightMeta;
-        case SDL_SCANCODE_APPLICATION: return Key::ContextMenu;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-        case SDL_SCANCODE_HOME: return Key::Home;
-        case SDL_SCANCODE_END: return Key::End;
-        case SDL_SCANCODE_INSERT: return Key::Insert;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        case SDL_SCANCODE_CAPSLOCK: return Key::CapsLock;
-        case SDL_SCANCODE_NUMLOCKCLEAR: return Key::NumLock;
-        case SDL_SCANCODE_PRINTSCREEN: return Key::PrintScreen;
-        case SDL_SCANCODE_SCROLLLOCK: return Key::ScrollLock;
-        case SDL_SCANCODE_PAUSE: return Key::Pause;
-        case SDL_SCANCODE_KP_ENTER: return Key::NumpadEnter;
-        case SDL_SCANCODE_KP_DIVIDE: return Key::NumpadDivide;
-        case SDL_SCANCODE_KP_MULTIPLY: return Key::NumpadMultiply;
-        case SDL_SCANCODE_KP_PLUS: return Key::NumpadPlus;
-        case SDL_SCANCODE_KP_MINUS: return Key::NumpadMinus;
-        case SDL_SCANCODE_KP_PERIOD: return Key::NumpadPeriod;
-        case SDL_SCANCODE_KP_EQUALS: return Key::NumpadEquals;
-        case SDL_SCANCODE_KP_0: return Key::Numpad0;
-        default: return Key::None;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Enter;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_GRAVE:
+            return Key::Backquote;
+        case SDL_SCANCODE_APOSTROPHE:
+            return Key::Quote;
+        case SDL_SCANCODE_SEMICOLON:
+            return Key::Semicolon;
+        case SDL_SCANCODE_COMMA:
+            return Key::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return Key::Period;
+        case SDL_SCANCODE_SLASH:
+            return Key::Slash;
+        case SDL_SCANCODE_BACKSLASH:
+            return Key::Backslash;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return Key::RightBracket;
+        case SDL_SCANCODE_MINUS:
+            return Key::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return Key::Equals;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightCtrl;
+        case SDL_SCANCODE_LGUI:
+            return Key::LeftMeta;
+        case SDL_SCANCODE_RGUI:
+            return Key::RightMeta;
+        case SDL_SCANCODE_APPLICATION:
+            return Key::ContextMenu;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_CAPSLOCK:
+            return Key::CapsLock;
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+            return Key::NumLock;
+        case SDL_SCANCODE_PRINTSCREEN:
+            return Key::PrintScreen;
+        case SDL_SCANCODE_SCROLLLOCK:
+            return Key::ScrollLock;
+        case SDL_SCANCODE_PAUSE:
+            return Key::Pause;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::NumpadEnter;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return Key::NumpadDivide;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return Key::NumpadMultiply;
+        case SDL_SCANCODE_KP_PLUS:
+            return Key::NumpadPlus;
+        case SDL_SCANCODE_KP_MINUS:
+            return Key::NumpadMinus;
+        case SDL_SCANCODE_KP_PERIOD:
+            return Key::NumpadPeriod;
+        case SDL_SCANCODE_KP_EQUALS:
+            return Key::NumpadEquals;
+        case SDL_SCANCODE_KP_0:
+            return Key::Numpad0;
+        default:
+            return Key::None;
     }
 }
 
 bool MapMouseButton(Uint8 b, engine::MouseButton& out) {
     switch (b) {
-        case SDL_BUTTON_LEFT: out = engine::MouseButton::Left; return true;
-        case SDL_BUTTON_RIGHT: out = engine::MouseButton::Right; return true;
-        case SDL_BUTTON_MIDDLE: out = engine::MouseButton::Middle; return true;
-        case SDL_BUTTON_X1: out = engine::MouseButton::Back; return true;
-        case SDL_BUTTON_X2: out = engine::MouseButton::Forward; return true;
-        default: return false;
+        case SDL_BUTTON_LEFT:
+            out = engine::MouseButton::Left;
+            return true;
+        case SDL_BUTTON_RIGHT:
+            out = engine::MouseButton::Right;
+            return true;
+        case SDL_BUTTON_MIDDLE:
+            out = engine::MouseButton::Middle;
+            return true;
+        case SDL_BUTTON_X1:
+            out = engine::MouseButton::Back;
+            return true;
+        case SDL_BUTTON_X2:
+            out = engine::MouseButton::Forward;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool MapPadButton(Uint8 b, engine::GamepadButton& out) {
     using G = engine::GamepadButton;
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: out = G::South; return true;
-        case SDL_CONTROLLER_BUTTON_B: out = G::East; return true;
-        case SDL_CONTROLLER_BUTTON_X: out = G::West; return true;
-        case SDL_CONTROLLER_BUTTON_Y: out = G::North; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = G::LeftShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = G::RightShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_START: out = G::Start; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: out = G::Select; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = G::LeftStickPress; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = G::RightStickPress; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = G::DpadUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = G::DpadDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = G::DpadLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = G::DpadRight; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            out = G::South;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = G::East;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = G::West;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = G::North;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = G::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = G::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = G::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = G::Select;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            out = G::LeftStickPress;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            out = G::RightStickPress;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = G::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = G::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = G::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = G::DpadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
 // SDL axis values to -1..1 (sticks) or 0..1 (triggers).
-float AxisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
+float AxisValue(Sint16 v) {
+    return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -169,7 +260,8 @@ void SdlInput::OpenFirstController() {
         controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
         engine::Gamepad::device().SetConnected(true);
         const char* name = SDL_GameControllerName(controller_);
-        engine::Debug::Log(std::string("desktop: gamepad connected: ") + (name != nullptr ? name : "unnamed"));
+        engine::Debug::Log(std::string("desktop: gamepad connected: ") +
+                           (name != nullptr ? name : "unnamed"));
         return;
     }
 }
@@ -185,7 +277,8 @@ void SdlInput::CloseController() {
     pad.SetRightStick({});
     pad.SetLeftTrigger(0.0f);
     pad.SetRightTrigger(0.0f);
-    for (int b = 0; b < engine::kGamepadButtonCount; ++b) pad.SetButton(static_cast<engine::GamepadButton>(b), false);
+    for (int b = 0; b < engine::kGamepadButtonCount; ++b)
+        pad.SetButton(static_cast<engine::GamepadButton>(b), false);
     pad.SetConnected(false);
 }
 
@@ -224,7 +317,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             const bool down = e.type == SDL_KEYDOWN;
             if (down && e.key.repeat == 0 && onKeyDown && onKeyDown(e.key.keysym.scancode)) break;
             const Key key = MapScancode(e.key.keysym.scancode);
-            if (key != Key::None && (e.key.repeat == 0 || !down)) engine::Keyboard::current().SetKey(key, down);
+            if (key != Key::None && (e.key.repeat == 0 || !down))
+                engine::Keyboard::current().SetKey(key, down);
             break;
         }
         case SDL_TEXTINPUT:
@@ -233,11 +327,12 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches are fed as touches
             if (relative_) {
-                engine::Mouse::current().AddMotion(
-                    {static_cast<float>(e.motion.xrel) * PixelScaleX(), -static_cast<float>(e.motion.yrel) * PixelScaleY()});
+                engine::Mouse::current().AddMotion({static_cast<float>(e.motion.xrel) * PixelScaleX(),
+                                                    -static_cast<float>(e.motion.yrel) * PixelScaleY()});
             } else {
-                engine::Mouse::current().MoveTo({static_cast<float>(e.motion.x) * PixelScaleX(),
-                                                 DrawableHeight() - static_cast<float>(e.motion.y) * PixelScaleY()});
+                engine::Mouse::current().MoveTo(
+                    {static_cast<float>(e.motion.x) * PixelScaleX(),
+                     DrawableHeight() - static_cast<float>(e.motion.y) * PixelScaleY()});
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -346,7 +441,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     int dw = 0, dh = 0;
                     if (window_ != nullptr) SDL_GL_GetDrawableSize(window_, &dw, &dh);
-                    if (dw > 0 && dh > 0 && (dw != engine::Screen::width() || dh != engine::Screen::height())) {
+                    if (dw > 0 && dh > 0 &&
+                        (dw != engine::Screen::width() || dh != engine::Screen::height())) {
                         const bool full =
                             window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
                         engine::Screen::SetResolution(dw, dh, full);

@@ -16,10 +16,10 @@ constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kFontFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                                        "DejaVuSans-BoldOblique.ttf"};
 
-// Latin with its supplement and extensions, general punctuation (dashes, quotes, ellipsis), currency signs and
-// arrows: what the game's texts use.
-const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x20A0, 0x20BF,
-                                0x2190, 0x21FF, 0x25A0, 0x25FF, 0};
+// Latin with its supplement and extensions, general punctuation (dashes, quotes, ellipsis), currency signs
+// and arrows: what the game's texts use.
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x20A0,
+                                0x20BF, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0};
 
 int StyleIndex(engine::FontStyle style) {
     switch (style) {
@@ -60,7 +60,9 @@ int TextPainter::Load() {
     return found;
 }
 
-ImFont* TextPainter::Font(engine::FontStyle style) const { return fonts_[StyleIndex(style)]; }
+ImFont* TextPainter::Font(engine::FontStyle style) const {
+    return fonts_[StyleIndex(style)];
+}
 
 unsigned TextPainter::Pack(const engine::Color& color, float alpha) {
     auto byte = [](float v) {
@@ -145,7 +147,8 @@ TextPainter::End TextPainter::Draw(ImDrawList* list, const TextBox& box, std::st
     }
     const unsigned col = Pack(color);
     for (const Line& line : lines) {
-        const float w = line.stop > line.begin ? font->CalcTextSizeA(size, 1e9f, 0.0f, line.begin, line.stop).x : 0.0f;
+        const float w =
+            line.stop > line.begin ? font->CalcTextSizeA(size, 1e9f, 0.0f, line.begin, line.stop).x : 0.0f;
         float x = box.x0;
         switch (anchor) {
             case engine::TextAnchor::UpperCenter:
@@ -161,7 +164,8 @@ TextPainter::End TextPainter::Draw(ImDrawList* list, const TextBox& box, std::st
             default:
                 break;
         }
-        if (line.stop > line.begin) list->AddText(font, size, ImVec2(std::floor(x), std::floor(y)), col, line.begin, line.stop);
+        if (line.stop > line.begin)
+            list->AddText(font, size, ImVec2(std::floor(x), std::floor(y)), col, line.begin, line.stop);
         end.x = x + w;
         end.y = y;
         y += lineHeight;

@@ -38,12 +38,13 @@ public:
         float y = 0.0f;
         float lineHeight = 0.0f;
     };
-    End Draw(ImDrawList* list, const TextBox& box, std::string_view text, float size, const engine::Color& color,
-             engine::TextAnchor anchor, bool wrap, engine::FontStyle style = engine::FontStyle::Normal,
-             float lineSpacing = 1.0f) const;
+    End Draw(ImDrawList* list, const TextBox& box, std::string_view text, float size,
+             const engine::Color& color, engine::TextAnchor anchor, bool wrap,
+             engine::FontStyle style = engine::FontStyle::Normal, float lineSpacing = 1.0f) const;
 
     // Width and height the text takes at `size` (unwrapped).
-    void Measure(std::string_view text, float size, engine::FontStyle style, float& width, float& height) const;
+    void Measure(std::string_view text, float size, engine::FontStyle style, float& width,
+                 float& height) const;
 
     // 0..1 floats to ImGui's packed colour.
     static unsigned Pack(const engine::Color& color, float alpha = 1.0f);

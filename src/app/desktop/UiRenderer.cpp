@@ -77,7 +77,9 @@ TextBox Bounds(const ImVec2 (&c)[4]) {
     return b;
 }
 
-float Length(ImVec2 a, ImVec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Length(ImVec2 a, ImVec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // A point of the rectangle at normalised (u, v), v up, through its (possibly rotated) corners.
 ImVec2 At(const ImVec2 (&c)[4], float u, float v) {
@@ -192,7 +194,8 @@ bool UiRenderer::Init(std::string& error) {
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     if (text_.Load() == 0) {
         engine::Debug::LogWarning(
-            "desktop: DejaVu fonts not found (package fonts-dejavu-core); drawing text with the built-in font");
+            "desktop: DejaVu fonts not found (package fonts-dejavu-core); drawing text with the built-in "
+            "font");
     }
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         error = "cannot start ImGui's OpenGL 3 renderer";
@@ -202,8 +205,12 @@ bool UiRenderer::Init(std::string& error) {
     return true;
 }
 
-ImDrawList* UiRenderer::overlay() const { return ImGui::GetForegroundDrawList(); }
-ImDrawList* UiRenderer::background() const { return ImGui::GetBackgroundDrawList(); }
+ImDrawList* UiRenderer::overlay() const {
+    return ImGui::GetForegroundDrawList();
+}
+ImDrawList* UiRenderer::background() const {
+    return ImGui::GetBackgroundDrawList();
+}
 
 void UiRenderer::Begin(int width, int height, float deltaSeconds) {
     ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
@@ -230,7 +237,8 @@ void UiRenderer::DrawCanvases() {
     // Texts of focused input fields get a caret after their last character.
     std::unordered_set<const engine::Text*> carets;
     for (engine::InputField* field : engine::FindObjectsOfType<engine::InputField>()) {
-        if (field != nullptr && field->isFocused() && field->textComponent) carets.insert(field->textComponent.get());
+        if (field != nullptr && field->isFocused() && field->textComponent)
+            carets.insert(field->textComponent.get());
     }
     const bool caretOn = std::fmod(engine::Time::unscaledTime, 1.0) < 0.6;
 
@@ -259,14 +267,15 @@ void UiRenderer::DrawCanvases() {
                 color.a = alpha;
                 const TextBox box = Bounds(c);
                 const TextPainter::End end = text_.Draw(
-                    dl, box, label->text, static_cast<float>(label->fontSize) * scale, color, label->alignment,
-                    label->horizontalOverflow == engine::HorizontalWrapMode::Wrap, label->fontStyle,
-                    label->lineSpacing);
+                    dl, box, label->text, static_cast<float>(label->fontSize) * scale, color,
+                    label->alignment, label->horizontalOverflow == engine::HorizontalWrapMode::Wrap,
+                    label->fontStyle, label->lineSpacing);
                 if (caretOn && carets.count(label) != 0) {
                     const float size = static_cast<float>(label->fontSize) * scale;
                     const float x = label->text.empty() ? box.x0 + 2.0f : end.x + 1.0f;
                     const float y = label->text.empty() ? (box.y0 + box.y1 - size) * 0.5f : end.y;
-                    dl->AddLine(ImVec2(x, y), ImVec2(x, y + size), TextPainter::Pack(color), std::max(1.0f, size / 14.0f));
+                    dl->AddLine(ImVec2(x, y), ImVec2(x, y + size), TextPainter::Pack(color),
+                                std::max(1.0f, size / 14.0f));
                 }
             }
         }
@@ -282,11 +291,12 @@ void UiRenderer::DrawGuiCommands() {
         const float fontSize = static_cast<float>(cmd.style.resolvedFontSize());
         switch (cmd.type) {
             case engine::GUICommandType::Label:
-                text_.Draw(dl, box, cmd.text, fontSize, cmd.textColor, cmd.style.alignment, cmd.style.wordWrap,
-                           cmd.style.fontStyle);
+                text_.Draw(dl, box, cmd.text, fontSize, cmd.textColor, cmd.style.alignment,
+                           cmd.style.wordWrap, cmd.style.fontStyle);
                 break;
             case engine::GUICommandType::Texture:
-                dl->AddRectFilled(ImVec2(box.x0, box.y0), ImVec2(box.x1, box.y1), TextPainter::Pack(cmd.color));
+                dl->AddRectFilled(ImVec2(box.x0, box.y0), ImVec2(box.x1, box.y1),
+                                  TextPainter::Pack(cmd.color));
                 break;
             case engine::GUICommandType::Box:
             case engine::GUICommandType::Button: {
@@ -296,12 +306,13 @@ void UiRenderer::DrawGuiCommands() {
                 bg.g *= button ? 0.35f : 0.2f;
                 bg.b *= button ? 0.40f : 0.2f;
                 bg.a *= 0.8f;
-                dl->AddRectFilled(ImVec2(box.x0, box.y0), ImVec2(box.x1, box.y1), TextPainter::Pack(bg), 3.0f);
+                dl->AddRectFilled(ImVec2(box.x0, box.y0), ImVec2(box.x1, box.y1), TextPainter::Pack(bg),
+                                  3.0f);
                 dl->AddRect(ImVec2(box.x0, box.y0), ImVec2(box.x1, box.y1),
                             TextPainter::Pack(Color(0.8f, 0.8f, 0.8f, cmd.color.a * 0.6f)), 3.0f);
                 const TextBox inner{box.x0 + 4.0f, box.y0 + 2.0f, box.x1 - 4.0f, box.y1 - 2.0f};
-                text_.Draw(dl, inner, cmd.text, fontSize, cmd.textColor, cmd.style.alignment, cmd.style.wordWrap,
-                           cmd.style.fontStyle);
+                text_.Draw(dl, inner, cmd.text, fontSize, cmd.textColor, cmd.style.alignment,
+                           cmd.style.wordWrap, cmd.style.fontStyle);
                 break;
             }
         }
@@ -324,7 +335,8 @@ void UiRenderer::DrawDropdownLists() {
         if (dropdown == nullptr || !dropdown->IsExpanded() || !dropdown->isActiveAndEnabled()) continue;
         engine::RectTransform* rt = dropdown->rectTransform();
         engine::Canvas* canvas = nullptr;
-        for (engine::Transform* t = &dropdown->transform(); t != nullptr && canvas == nullptr; t = t->parent())
+        for (engine::Transform* t = &dropdown->transform(); t != nullptr && canvas == nullptr;
+             t = t->parent())
             canvas = t->gameObject().GetComponent<engine::Canvas>();
         if (rt == nullptr || canvas == nullptr) continue;
         CanvasProjection proj;
@@ -344,7 +356,8 @@ void UiRenderer::DrawDropdownLists() {
         for (std::size_t i = 0; i < dropdown->options.size(); ++i) {
             const TextBox row{x0, y, x1, y + rowHeight};
             if (static_cast<int>(i) == dropdown->value())
-                dl->AddRectFilled(ImVec2(row.x0, row.y0), ImVec2(row.x1, row.y1), IM_COL32(70, 110, 170, 255));
+                dl->AddRectFilled(ImVec2(row.x0, row.y0), ImVec2(row.x1, row.y1),
+                                  IM_COL32(70, 110, 170, 255));
             const TextBox inner{row.x0 + 8.0f, row.y0, row.x1 - 4.0f, row.y1};
             text_.Draw(dl, inner, dropdown->options[i].text, rowHeight * 0.55f, Color::white(),
                        engine::TextAnchor::MiddleLeft, false);

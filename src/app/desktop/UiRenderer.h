@@ -9,8 +9,8 @@
 // without pixels in this project, so they draw as rectangles of their colour.
 //
 // Pointer input reaches widgets through the engine's event system (the input devices), except the list of an
-// open drop-down, which the front end owns: HandleClick picks an option (Dropdown::SelectOption) or closes the
-// list. Owns the ImGui context and its OpenGL 3 backend; needs a current OpenGL 3.3 context from Init to
+// open drop-down, which the front end owns: HandleClick picks an option (Dropdown::SelectOption) or closes
+// the list. Owns the ImGui context and its OpenGL 3 backend; needs a current OpenGL 3.3 context from Init to
 // destruction. Main thread only.
 
 #include <string>

@@ -31,11 +31,16 @@ public:
 private:
     static spdlog::level::level_enum ToSpd(LogLevel level) {
         switch (level) {
-            case LogLevel::Debug: return spdlog::level::debug;
-            case LogLevel::Info: return spdlog::level::info;
-            case LogLevel::Warning: return spdlog::level::warn;
-            case LogLevel::Error: return spdlog::level::err;
-            case LogLevel::Off: return spdlog::level::off;
+            case LogLevel::Debug:
+                return spdlog::level::debug;
+            case LogLevel::Info:
+                return spdlog::level::info;
+            case LogLevel::Warning:
+                return spdlog::level::warn;
+            case LogLevel::Error:
+                return spdlog::level::err;
+            case LogLevel::Off:
+                return spdlog::level::off;
         }
         return spdlog::level::info;
     }
@@ -63,30 +68,48 @@ LogState& State() {
 
 bool ParseLogLevel(std::string_view text, LogLevel& out) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "debug") out = LogLevel::Debug;
-    else if (lower == "info") out = LogLevel::Info;
-    else if (lower == "warning" || lower == "warn") out = LogLevel::Warning;
-    else if (lower == "error") out = LogLevel::Error;
-    else if (lower == "off") out = LogLevel::Off;
-    else return false;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (lower == "debug")
+        out = LogLevel::Debug;
+    else if (lower == "info")
+        out = LogLevel::Info;
+    else if (lower == "warning" || lower == "warn")
+        out = LogLevel::Warning;
+    else if (lower == "error")
+        out = LogLevel::Error;
+    else if (lower == "off")
+        out = LogLevel::Off;
+    else
+        return false;
     return true;
 }
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: return "off";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            return "off";
     }
     return "info";
 }
 
-void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
@@ -102,8 +125,12 @@ void Debug::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Debug::SetLevel(LogLevel level) { State().level.store(static_cast<int>(level)); }
-LogLevel Debug::GetLevel() { return static_cast<LogLevel>(State().level.load()); }
+void Debug::SetLevel(LogLevel level) {
+    State().level.store(static_cast<int>(level));
+}
+LogLevel Debug::GetLevel() {
+    return static_cast<LogLevel>(State().level.load());
+}
 
 void Debug::AddSink(std::shared_ptr<LogSink> sink) {
     if (!sink) return;
@@ -135,13 +162,16 @@ void Debug::Reset() {
     ResetCounters();
 }
 
-void Debug::AddConsoleSink() { AddSink(LogState::MakeConsole()); }
+void Debug::AddConsoleSink() {
+    AddSink(LogState::MakeConsole());
+}
 
 bool Debug::AddFileSink(const std::string& path) {
     try {
         std::filesystem::path p(path);
         if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-        AddSink(std::make_shared<SpdlogSink>(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false)));
+        AddSink(
+            std::make_shared<SpdlogSink>(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false)));
         return true;
     } catch (const std::exception& e) {
         LogError(std::string("log: cannot open log file '") + path + "': " + e.what());
@@ -149,8 +179,12 @@ bool Debug::AddFileSink(const std::string& path) {
     }
 }
 
-std::size_t Debug::WarningCount() { return State().warnings.load(); }
-std::size_t Debug::ErrorCount() { return State().errors.load(); }
+std::size_t Debug::WarningCount() {
+    return State().warnings.load();
+}
+std::size_t Debug::ErrorCount() {
+    return State().errors.load();
+}
 void Debug::ResetCounters() {
     State().warnings.store(0);
     State().errors.store(0);

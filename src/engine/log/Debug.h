@@ -1,7 +1,7 @@
 #pragma once
-// The engine log. Every subsystem writes here; sinks decide where lines go (console, a file, memory for tests).
-// All functions are thread-safe and may be called from any thread, including before any sink is configured
-// (lines then go to the console). Logging never throws.
+// The engine log. Every subsystem writes here; sinks decide where lines go (console, a file, memory for
+// tests). All functions are thread-safe and may be called from any thread, including before any sink is
+// configured (lines then go to the console). Logging never throws.
 
 #include <cstddef>
 #include <memory>

@@ -27,15 +27,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "gameplay/combat/FireScript.h"
 #include "frontend/MusicManager.h"
+#include "gameplay/combat/FireScript.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/hud/InventoryManager.h"
 #include "gameplay/hud/InventorySlot.h"
 #include "gameplay/hud/InventoryUIController.h"
-#include "gameplay/hud/SettingsScript.h"
 #include "gameplay/hud/MapAndRadarManager.h"
+#include "gameplay/hud/SettingsScript.h"
 #include "gameplay/missions/NavmeshPathDraw.h"
 #include "gameplay/missions/ObjectiveManager.h"
 #include "gameplay/player/AdvancedTPSCamera.h"
@@ -56,8 +56,8 @@ using engine::Vector3;
 
 namespace {
 
-GameObject* Child(engine::Scene& scene, GameObject& parent, std::string name, const Vector3& localPosition = {},
-                  bool active = true) {
+GameObject* Child(engine::Scene& scene, GameObject& parent, std::string name,
+                  const Vector3& localPosition = {}, bool active = true) {
     GameObject* child = scene.CreateGameObject(std::move(name));
     child->layer = parent.layer;
     child->transform().SetParent(&parent.transform(), false);
@@ -77,8 +77,8 @@ GameObject* Visual(engine::Scene& scene, GameObject& object, engine::PrimitiveTy
 }
 
 // A UI child with its rectangle anchored at `anchor` (normalised), offset by `position` pixels.
-GameObject* Widget(engine::Scene& scene, GameObject& parent, std::string name, Vector2 anchor, Vector2 position,
-                   Vector2 size, bool active = true) {
+GameObject* Widget(engine::Scene& scene, GameObject& parent, std::string name, Vector2 anchor,
+                   Vector2 position, Vector2 size, bool active = true) {
     GameObject* object = Child(scene, parent, std::move(name), {}, active);
     auto* rect = object->AddComponent<engine::RectTransform>();
     rect->SetAnchors(anchor, anchor);
@@ -111,7 +111,9 @@ std::shared_ptr<const engine::AnimatorController> LoadController(const std::stri
     return engine::AnimatorController::Load(*text, name);
 }
 
-Color ColorOf(const std::vector<float>& c) { return Color(c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f); }
+Color ColorOf(const std::vector<float>& c) {
+    return Color(c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f);
+}
 
 // One character's body under the player: the drawn shape, the feet, the weapon models and the selector.
 Characters BuildBody(engine::Scene& scene, GameObject& bodies, const CharacterProfile& profile,
@@ -138,8 +140,10 @@ Characters BuildBody(engine::Scene& scene, GameObject& bodies, const CharacterPr
     record.LeftFootPoint = &Child(scene, *body, "LeftFoot", {-side, 0.05f, front})->transform();
     record.RightFootPoint = &Child(scene, *body, "RightFoot", {side, 0.05f, front})->transform();
     if (b.legs == 4) {
-        record.ExtraLeftFootPoint = &Child(scene, *body, "ExtraLeftFoot", {-side, 0.05f, -front})->transform();
-        record.ExtraRightFootPoint = &Child(scene, *body, "ExtraRightFoot", {side, 0.05f, -front})->transform();
+        record.ExtraLeftFootPoint =
+            &Child(scene, *body, "ExtraLeftFoot", {-side, 0.05f, -front})->transform();
+        record.ExtraRightFootPoint =
+            &Child(scene, *body, "ExtraRightFoot", {side, 0.05f, -front})->transform();
     }
     record.CameraDistance = profile.CameraDistance;
     record.CameraHeight = profile.CameraHeight;
@@ -201,7 +205,8 @@ void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, 
     Panel(*warning, Color(0, 0, 0, 0.6f));
     Label(*Widget(scene, *warning, "Text", centre, {0, 0}, {400, 50}), "LOCKED!", 28);
     hud.Panel_Warning = warning;
-    GameObject* objectiveWarning = Widget(scene, canvasObject, "Panel_Objective_Warning", top, {0, -160}, {520, 60}, false);
+    GameObject* objectiveWarning =
+        Widget(scene, canvasObject, "Panel_Objective_Warning", top, {0, -160}, {520, 60}, false);
     Panel(*objectiveWarning, Color(0, 0, 0, 0.6f));
     Label(*Widget(scene, *objectiveWarning, "Text", centre, {0, 0}, {500, 50}), "", 26);
     hud.Panel_Objective_Warning = objectiveWarning;
@@ -231,9 +236,11 @@ void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, 
     GameObject* meat = Widget(scene, canvasObject, "MeatParticle", centre, {0, 0}, {10, 10}, false);
     hud.MeatParticle = meat;
 
-    // On-screen controls: shown under the mobile scheme only (GameManager configures them on its first frame).
+    // On-screen controls: shown under the mobile scheme only (GameManager configures them on its first
+    // frame).
     GameObject* human = Widget(scene, canvasObject, "HumanControls", centre, {0, 0}, {0, 0});
-    human->GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});  // the screen: corner-anchored controls on it
+    human->GetComponent<engine::RectTransform>()->SetAnchors(
+        {0, 0}, {1, 1});  // the screen: corner-anchored controls on it
     hud.HumanControls = human;
     GameObject* stick = Widget(scene, *human, "Joystick", bottomLeft, {60, 60}, {220, 220});
     Panel(*stick, Color(1, 1, 1, 0.25f));
@@ -271,8 +278,11 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options
     std::shared_ptr<const engine::AudioClipLibrary> sounds = options.sounds;
     if (!sounds) {
         auto library = std::make_shared<engine::AudioClipLibrary>();
-        if (auto text = engine::Resources::LoadText("sounds/GameplaySounds")) library->Load(*text, "GameplaySounds");
-        else engine::Debug::LogWarning("PlayerRig: the sound table \"sounds/GameplaySounds\" is missing; no gameplay sounds");
+        if (auto text = engine::Resources::LoadText("sounds/GameplaySounds"))
+            library->Load(*text, "GameplaySounds");
+        else
+            engine::Debug::LogWarning(
+                "PlayerRig: the sound table \"sounds/GameplaySounds\" is missing; no gameplay sounds");
         sounds = library;
     }
 
@@ -302,7 +312,8 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options
     GameObject* player = scene.CreateGameObject("Player");
     player->tag = "Player";
     player->layer = kPlayerLayer;
-    player->transform().SetPositionAndRotation(options.spawnPosition, Quaternion::Euler(0, options.spawnYaw, 0));
+    player->transform().SetPositionAndRotation(options.spawnPosition,
+                                               Quaternion::Euler(0, options.spawnYaw, 0));
     auto* capsule = player->AddComponent<engine::CharacterController>();
     capsule->SetHeight(kCapsuleHeight);
     capsule->SetRadius(kCapsuleRadius);

@@ -22,7 +22,9 @@ bool AdmobSimulatedAd::CanShowAd() const {
     return can;
 }
 
-void AdmobSimulatedAd::Show() { ShowInternal(nullptr, false); }
+void AdmobSimulatedAd::Show() {
+    ShowInternal(nullptr, false);
+}
 
 void AdmobSimulatedAd::Show(std::function<void(const AdmobReward&)> onUserEarnedReward) {
     ShowInternal(std::move(onUserEarnedReward), true);
@@ -74,8 +76,10 @@ void AdmobSimulatedAd::ShowInternal(std::function<void(const AdmobReward&)> onRe
     AdmobAdValue value{unit.revenueMicros, unit.currency, AdmobAdValue::Precision::Estimated};
     FullScreenEmitters e;
     e.opened = [emit] {
-        emit("onAdFullScreenContentOpened", Args::object(), [](AdmobSimulatedAd& ad) { ad.opened.Invoke(); })();
-        emit("onAdImpressionRecorded", Args::object(), [](AdmobSimulatedAd& ad) { ad.impression.Invoke(); })();
+        emit("onAdFullScreenContentOpened", Args::object(),
+             [](AdmobSimulatedAd& ad) { ad.opened.Invoke(); })();
+        emit("onAdImpressionRecorded", Args::object(),
+             [](AdmobSimulatedAd& ad) { ad.impression.Invoke(); })();
     };
     e.paid = emit("onAdPaid", Args{{"valueMicros", value.valueMicros}, {"currencyCode", value.currencyCode}},
                   [value](AdmobSimulatedAd& ad) { ad.paid.Invoke(value); });
@@ -89,7 +93,8 @@ void AdmobSimulatedAd::ShowInternal(std::function<void(const AdmobReward&)> onRe
                               if (onReward) onReward(reward);
                           });
     }
-    e.closed = emit("onAdFullScreenContentClosed", Args::object(), [](AdmobSimulatedAd& ad) { ad.closed.Invoke(); });
+    e.closed =
+        emit("onAdFullScreenContentClosed", Args::object(), [](AdmobSimulatedAd& ad) { ad.closed.Invoke(); });
     e.failedToShow = [emit](const std::string& message) {
         AdmobAdError error{3, message};
         emit("onAdFullScreenContentFailed", Args{{"message", message}},

@@ -11,8 +11,8 @@ namespace platform {
 
 class AdmobSimulatedAd : public IAdmobFullScreenAd, public std::enable_shared_from_this<AdmobSimulatedAd> {
 public:
-    AdmobSimulatedAd(std::shared_ptr<AdmobContext> context, AdmobFullScreenFormat format, std::string adUnitId,
-                     std::string adId);
+    AdmobSimulatedAd(std::shared_ptr<AdmobContext> context, AdmobFullScreenFormat format,
+                     std::string adUnitId, std::string adId);
 
     AdmobFullScreenFormat format() const override { return format_; }
     bool CanShowAd() const override;

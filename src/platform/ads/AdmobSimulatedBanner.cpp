@@ -10,7 +10,9 @@ AdmobSimulatedBanner::AdmobSimulatedBanner(std::shared_ptr<AdmobContext> context
       position_(position),
       viewId_(std::move(viewId)) {}
 
-Args AdmobSimulatedBanner::Describe() const { return Args{{"viewId", viewId_}, {"adUnitId", adUnitId_}}; }
+Args AdmobSimulatedBanner::Describe() const {
+    return Args{{"viewId", viewId_}, {"adUnitId", adUnitId_}};
+}
 
 template <class Raise>
 void AdmobSimulatedBanner::Emit(const char* call, Args extra, Raise raise) {
@@ -49,9 +51,10 @@ void AdmobSimulatedBanner::LoadAd(const AdmobAdRequest& request) {
     bool filled = reachable && unit.fill;
     AdmobAdError error = reachable ? AdmobAdError{3, unit.loadError} : AdmobAdError{2, "Network Error"};
     std::weak_ptr<AdmobSimulatedBanner> weak = weak_from_this();
-    context_->runtime.Post(context_.get(), unit.loadDelay, CallbackThread::Main, [weak, number, filled, error] {
-        if (auto self = weak.lock()) self->Answer(number, filled, error);
-    });
+    context_->runtime.Post(context_.get(), unit.loadDelay, CallbackThread::Main,
+                           [weak, number, filled, error] {
+                               if (auto self = weak.lock()) self->Answer(number, filled, error);
+                           });
 }
 
 void AdmobSimulatedBanner::Answer(int loadNumber, bool filled, AdmobAdError error) {
@@ -79,14 +82,16 @@ void AdmobSimulatedBanner::Answer(int loadNumber, bool filled, AdmobAdError erro
                 std::lock_guard<std::mutex> lock(self->mutex_);
                 if (loadNumber != self->loads_) return;
             }
-            self->Emit("onBannerClicked", Args::object(), [](AdmobSimulatedBanner& b) { b.clicked.Invoke(); });
+            self->Emit("onBannerClicked", Args::object(),
+                       [](AdmobSimulatedBanner& b) { b.clicked.Invoke(); });
             self->Emit("onBannerOpened", Args::object(), [](AdmobSimulatedBanner& b) { b.opened.Invoke(); });
             self->context_->runtime.app().SetFocus(false, "bannerClick");
             self->context_->runtime.Post(self->context_.get(), 1.0, CallbackThread::Main, [weak] {
                 auto back = weak.lock();
                 if (!back) return;
                 back->context_->runtime.app().SetFocus(true, "bannerClick");
-                back->Emit("onBannerClosed", Args::object(), [](AdmobSimulatedBanner& b) { b.closed.Invoke(); });
+                back->Emit("onBannerClosed", Args::object(),
+                           [](AdmobSimulatedBanner& b) { b.closed.Invoke(); });
             });
         });
     }

@@ -11,7 +11,8 @@
 
 namespace platform {
 
-class AdmobSimulatedBanner : public IAdmobBannerView, public std::enable_shared_from_this<AdmobSimulatedBanner> {
+class AdmobSimulatedBanner : public IAdmobBannerView,
+                             public std::enable_shared_from_this<AdmobSimulatedBanner> {
 public:
     AdmobSimulatedBanner(std::shared_ptr<AdmobContext> context, std::string adUnitId, AdmobAdSize size,
                          AdmobAdPosition position, std::string viewId);

@@ -9,7 +9,8 @@ namespace platform {
 
 AdmobSimulation::AdmobSimulation(ServiceRuntime& runtime, FullScreenPresenter& presenter,
                                  const Scenario::Admob& script, int screenWidthDp, std::string appId)
-    : context_(std::make_shared<AdmobContext>(runtime, presenter, script, screenWidthDp)), appId_(std::move(appId)) {}
+    : context_(std::make_shared<AdmobContext>(runtime, presenter, script, screenWidthDp)),
+      appId_(std::move(appId)) {}
 
 AdmobSimulation::~AdmobSimulation() {
     context_->alive = false;
@@ -18,9 +19,10 @@ AdmobSimulation::~AdmobSimulation() {
 
 void AdmobSimulation::SetRequestConfiguration(const AdmobRequestConfiguration& c) {
     configuration_ = c;
-    context_->Log("setRequestConfiguration", Args{{"tagForChildDirectedTreatment", c.tagForChildDirectedTreatment},
-                                                  {"tagForUnderAgeOfConsent", ToString(c.tagForUnderAgeOfConsent)},
-                                                  {"maxAdContentRating", ToString(c.maxAdContentRating)}});
+    context_->Log("setRequestConfiguration",
+                  Args{{"tagForChildDirectedTreatment", c.tagForChildDirectedTreatment},
+                       {"tagForUnderAgeOfConsent", ToString(c.tagForUnderAgeOfConsent)},
+                       {"maxAdContentRating", ToString(c.maxAdContentRating)}});
 }
 
 void AdmobSimulation::SetRaiseAdEventsOnMainThread(bool onMainThread) {
@@ -28,7 +30,8 @@ void AdmobSimulation::SetRaiseAdEventsOnMainThread(bool onMainThread) {
     context_->Log("setRaiseAdEventsOnMainThread", Args{{"value", onMainThread}});
 }
 
-void AdmobSimulation::Initialize(std::function<void(const std::optional<AdmobInitializationStatus>&)> onComplete) {
+void AdmobSimulation::Initialize(
+    std::function<void(const std::optional<AdmobInitializationStatus>&)> onComplete) {
     context_->Log("initialize", Args{{"appId", ServiceLog::Mask(appId_)}});
     // Each call is answered once; the network initialises on the first call only, so a later call made before
     // that answer waits for it, and one made after it is answered at the next frame.
@@ -61,13 +64,12 @@ std::shared_ptr<IAdmobBannerView> AdmobSimulation::CreateBannerView(const std::s
                                                                     const AdmobAdSize& size,
                                                                     AdmobAdPosition position) {
     std::string viewId = context_->NextId("banner");
-    context_->Log("createBannerView",
-                  Args{{"viewId", viewId},
-                       {"adUnitId", adUnitId},
-                       {"width", size.width},
-                       {"height", size.height},
-                       {"adaptive", size.type == AdmobAdSize::Type::AnchoredAdaptive},
-                       {"position", ToString(position)}});
+    context_->Log("createBannerView", Args{{"viewId", viewId},
+                                           {"adUnitId", adUnitId},
+                                           {"width", size.width},
+                                           {"height", size.height},
+                                           {"adaptive", size.type == AdmobAdSize::Type::AnchoredAdaptive},
+                                           {"position", ToString(position)}});
     return std::make_shared<AdmobSimulatedBanner>(context_, adUnitId, size, position, viewId);
 }
 
@@ -81,8 +83,8 @@ AdmobAdSize AdmobSimulation::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWi
     return size;
 }
 
-void AdmobSimulation::Load(AdmobFullScreenFormat format, const std::string& adUnitId, const AdmobAdRequest& request,
-                           AdmobLoadCallback onLoaded) {
+void AdmobSimulation::Load(AdmobFullScreenFormat format, const std::string& adUnitId,
+                           const AdmobAdRequest& request, AdmobLoadCallback onLoaded) {
     Args extras = Args::object();
     for (const auto& e : request.extras) extras[e.first] = e.second;
     context_->Log("load", Args{{"format", ToString(format)}, {"adUnitId", adUnitId}, {"extras", extras}});
@@ -104,8 +106,8 @@ void AdmobSimulation::Load(AdmobFullScreenFormat format, const std::string& adUn
                                                 if (filled) {
                                                     a["adId"] = adId;
                                                     ctx->Log("onAdLoaded", a);
-                                                    auto ad = std::make_shared<AdmobSimulatedAd>(ctx, format,
-                                                                                                 adUnitId, adId);
+                                                    auto ad = std::make_shared<AdmobSimulatedAd>(
+                                                        ctx, format, adUnitId, adId);
                                                     if (onLoaded) onLoaded(ad, std::nullopt);
                                                 } else {
                                                     a["code"] = error.code;

@@ -26,43 +26,62 @@ std::string AdmobResponseInfo::ToString() const {
 
 const char* ToString(AdmobFullScreenFormat format) {
     switch (format) {
-        case AdmobFullScreenFormat::Interstitial: return "interstitial";
-        case AdmobFullScreenFormat::Rewarded: return "rewarded";
-        case AdmobFullScreenFormat::RewardedInterstitial: return "rewardedInterstitial";
-        case AdmobFullScreenFormat::AppOpen: return "appOpen";
+        case AdmobFullScreenFormat::Interstitial:
+            return "interstitial";
+        case AdmobFullScreenFormat::Rewarded:
+            return "rewarded";
+        case AdmobFullScreenFormat::RewardedInterstitial:
+            return "rewardedInterstitial";
+        case AdmobFullScreenFormat::AppOpen:
+            return "appOpen";
     }
     return "unknown";
 }
 
 const char* ToString(AdmobAdPosition position) {
     switch (position) {
-        case AdmobAdPosition::Top: return "top";
-        case AdmobAdPosition::Bottom: return "bottom";
-        case AdmobAdPosition::TopLeft: return "topLeft";
-        case AdmobAdPosition::TopRight: return "topRight";
-        case AdmobAdPosition::BottomLeft: return "bottomLeft";
-        case AdmobAdPosition::BottomRight: return "bottomRight";
-        case AdmobAdPosition::Center: return "center";
+        case AdmobAdPosition::Top:
+            return "top";
+        case AdmobAdPosition::Bottom:
+            return "bottom";
+        case AdmobAdPosition::TopLeft:
+            return "topLeft";
+        case AdmobAdPosition::TopRight:
+            return "topRight";
+        case AdmobAdPosition::BottomLeft:
+            return "bottomLeft";
+        case AdmobAdPosition::BottomRight:
+            return "bottomRight";
+        case AdmobAdPosition::Center:
+            return "center";
     }
     return "unknown";
 }
 
 const char* ToString(AdmobTag tag) {
     switch (tag) {
-        case AdmobTag::Unspecified: return "unspecified";
-        case AdmobTag::False: return "false";
-        case AdmobTag::True: return "true";
+        case AdmobTag::Unspecified:
+            return "unspecified";
+        case AdmobTag::False:
+            return "false";
+        case AdmobTag::True:
+            return "true";
     }
     return "unknown";
 }
 
 const char* ToString(AdmobMaxAdContentRating rating) {
     switch (rating) {
-        case AdmobMaxAdContentRating::Unspecified: return "unspecified";
-        case AdmobMaxAdContentRating::G: return "G";
-        case AdmobMaxAdContentRating::PG: return "PG";
-        case AdmobMaxAdContentRating::T: return "T";
-        case AdmobMaxAdContentRating::MA: return "MA";
+        case AdmobMaxAdContentRating::Unspecified:
+            return "unspecified";
+        case AdmobMaxAdContentRating::G:
+            return "G";
+        case AdmobMaxAdContentRating::PG:
+            return "PG";
+        case AdmobMaxAdContentRating::T:
+            return "T";
+        case AdmobMaxAdContentRating::MA:
+            return "MA";
     }
     return "unknown";
 }

@@ -31,7 +31,8 @@ struct AdmobInitializationStatus {
     std::vector<AdmobAdapterStatus> adapters;
 };
 
-// An ad request with optional string extras ("npa" = "1", "collapsible" = "top"/"bottom"), in the order added.
+// An ad request with optional string extras ("npa" = "1", "collapsible" = "top"/"bottom"), in the order
+// added.
 struct AdmobAdRequest {
     std::vector<std::pair<std::string, std::string>> extras;
 
@@ -67,7 +68,15 @@ struct AdmobResponseInfo {
 };
 
 // Position codes of banner views (the network's own enumeration).
-enum class AdmobAdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdmobAdPosition {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
 
 // Banner sizes in density-independent pixels.
 struct AdmobAdSize {

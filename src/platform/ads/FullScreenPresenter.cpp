@@ -14,7 +14,9 @@ struct FullScreenPresenter::Session {
 
 FullScreenPresenter::FullScreenPresenter(ServiceRuntime& runtime) : runtime_(runtime) {}
 
-FullScreenPresenter::~FullScreenPresenter() { runtime_.CancelOwner(this); }
+FullScreenPresenter::~FullScreenPresenter() {
+    runtime_.CancelOwner(this);
+}
 
 void FullScreenPresenter::SetFrontEndDrawsAds(bool frontEndDraws) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -54,7 +56,8 @@ void FullScreenPresenter::Present(const void* owner, OnScreenAd ad, const FullSc
     s->emitters = std::move(emitters);
     session_ = s;
 
-    runtime_.Post(this, 0.0, CallbackThread::Main, [this] { runtime_.app().SetFocus(false, "fullScreenAd"); });
+    runtime_.Post(this, 0.0, CallbackThread::Main,
+                  [this] { runtime_.app().SetFocus(false, "fullScreenAd"); });
     auto opened = s->emitters.opened;
     runtime_.Post(owner, 0.0, thread, [opened] {
         if (opened) opened();

@@ -1,12 +1,12 @@
 #pragma once
-// Plays a shown full-screen ad of either network on the engine clock: opens it (the game loses focus, as it does
-// when a real ad activity covers it), reports payment, click and reward at their scripted moments and closes it
-// (focus comes back). One ad is on screen at a time; a second show fails.
+// Plays a shown full-screen ad of either network on the engine clock: opens it (the game loses focus, as it
+// does when a real ad activity covers it), reports payment, click and reward at their scripted moments and
+// closes it (focus comes back). One ad is on screen at a time; a second show fails.
 //
 // Headless, an ad closes by itself after its scripted duration. When a front end draws the ads
-// (SetFrontEndDrawsAds(true)) it stays up, with its reward earned once the duration has passed, until the front
-// end's close button calls Close(); closing earlier forfeits the reward. A duration of "never" keeps a headless
-// ad up for good.
+// (SetFrontEndDrawsAds(true)) it stays up, with its reward earned once the duration has passed, until the
+// front end's close button calls Close(); closing earlier forfeits the reward. A duration of "never" keeps a
+// headless ad up for good.
 //
 // The network's events are called on the thread given to Present, in this order: opened, [paid], [clicked],
 // [reward], closed, [paid when scripted after the close]; or failedToShow alone.

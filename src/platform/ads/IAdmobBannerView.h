@@ -1,7 +1,7 @@
 #pragma once
 // A banner view of the AdMob network. Created by IAdmob::CreateBannerView; the creator holds it. Its events
-// arrive on a network thread, or on the main thread once IAdmob::SetRaiseAdEventsOnMainThread(true) was called.
-// After Destroy() a view does nothing and raises no more events.
+// arrive on a network thread, or on the main thread once IAdmob::SetRaiseAdEventsOnMainThread(true) was
+// called. After Destroy() a view does nothing and raises no more events.
 
 #include <optional>
 

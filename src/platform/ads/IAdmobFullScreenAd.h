@@ -1,6 +1,6 @@
 #pragma once
-// A loaded full-screen AdMob ad: interstitial, rewarded, rewarded interstitial or app-open. Handed out once by
-// the load answer of IAdmob::Load; usable for one show. Events arrive as IAdmobBannerView's do.
+// A loaded full-screen AdMob ad: interstitial, rewarded, rewarded interstitial or app-open. Handed out once
+// by the load answer of IAdmob::Load; usable for one show. Events arrive as IAdmobBannerView's do.
 
 #include <functional>
 #include <optional>

@@ -58,9 +58,12 @@ public:
 
     MaxFullScreenEvents& events(MaxFullScreenFormat format) {
         switch (format) {
-            case MaxFullScreenFormat::Interstitial: return interstitial;
-            case MaxFullScreenFormat::Rewarded: return rewarded;
-            case MaxFullScreenFormat::AppOpen: return appOpen;
+            case MaxFullScreenFormat::Interstitial:
+                return interstitial;
+            case MaxFullScreenFormat::Rewarded:
+                return rewarded;
+            case MaxFullScreenFormat::AppOpen:
+                return appOpen;
         }
         return interstitial;
     }

@@ -4,10 +4,14 @@ namespace platform {
 
 const char* ToString(UmpConsentStatus status) {
     switch (status) {
-        case UmpConsentStatus::Unknown: return "unknown";
-        case UmpConsentStatus::NotRequired: return "notRequired";
-        case UmpConsentStatus::Required: return "required";
-        case UmpConsentStatus::Obtained: return "obtained";
+        case UmpConsentStatus::Unknown:
+            return "unknown";
+        case UmpConsentStatus::NotRequired:
+            return "notRequired";
+        case UmpConsentStatus::Required:
+            return "required";
+        case UmpConsentStatus::Obtained:
+            return "obtained";
     }
     return "unknown";
 }

@@ -4,9 +4,12 @@ namespace platform {
 namespace {
 const char* FormatCode(MaxFullScreenFormat format) {
     switch (format) {
-        case MaxFullScreenFormat::Interstitial: return "INTER";
-        case MaxFullScreenFormat::Rewarded: return "REWARDED";
-        case MaxFullScreenFormat::AppOpen: return "APPOPEN";
+        case MaxFullScreenFormat::Interstitial:
+            return "INTER";
+        case MaxFullScreenFormat::Rewarded:
+            return "REWARDED";
+        case MaxFullScreenFormat::AppOpen:
+            return "APPOPEN";
     }
     return "INTER";
 }
@@ -21,7 +24,9 @@ MaxSdkSimulation::MaxSdkSimulation(ServiceRuntime& runtime, FullScreenPresenter&
                                    const Scenario::Max& script, std::string sdkKey)
     : runtime_(runtime), presenter_(presenter), script_(script), sdkKey_(std::move(sdkKey)) {}
 
-MaxSdkSimulation::~MaxSdkSimulation() { runtime_.CancelOwner(this); }
+MaxSdkSimulation::~MaxSdkSimulation() {
+    runtime_.CancelOwner(this);
+}
 
 MaxAdInfo MaxSdkSimulation::Info(const std::string& format, const std::string& adUnitId) const {
     const MaxUnitScript& unit = script_.Unit(adUnitId);
@@ -61,12 +66,15 @@ void MaxSdkSimulation::InitializeSdk() {
     runtime_.Post(this, script_.initDelay, CallbackThread::Worker, [this, ok] {
         MaxSdkConfiguration configuration;
         configuration.isSuccessfullyInitialized = ok;
-        Log("onSdkInitialized", Args{{"isSuccessfullyInitialized", ok}, {"countryCode", configuration.countryCode}});
+        Log("onSdkInitialized",
+            Args{{"isSuccessfullyInitialized", ok}, {"countryCode", configuration.countryCode}});
         sdkInitialized.Invoke(configuration);
     });
 }
 
-void MaxSdkSimulation::ShowMediationDebugger() { Log("showMediationDebugger", Args::object()); }
+void MaxSdkSimulation::ShowMediationDebugger() {
+    Log("showMediationDebugger", Args::object());
+}
 
 void MaxSdkSimulation::SetCreativeDebuggerEnabled(bool enabled) {
     Log("setCreativeDebuggerEnabled", Args{{"value", enabled}});
@@ -141,7 +149,9 @@ void MaxSdkSimulation::ShowAd(MaxFullScreenFormat format, const std::string& adU
     auto displayFailed = [this, emit, format, adUnitId, info](int code, const std::string& message) {
         MaxErrorInfo error{code, message, message};
         emit("onAdDisplayFailed", Args{{"code", code}, {"message", message}},
-             [this, format, adUnitId, error, info] { events(format).displayFailed.Invoke(adUnitId, error, info); })();
+             [this, format, adUnitId, error, info] {
+                 events(format).displayFailed.Invoke(adUnitId, error, info);
+             })();
     };
     if (!ready) {
         runtime_.Post(this, 0.0, CallbackThread::Worker,
@@ -166,8 +176,9 @@ void MaxSdkSimulation::ShowAd(MaxFullScreenFormat format, const std::string& adU
                      [this, format, adUnitId, info] { events(format).clicked.Invoke(adUnitId, info); });
     if (format == MaxFullScreenFormat::Rewarded) {
         MaxReward reward;
-        e.rewarded = emit("onAdReceivedReward", Args{{"label", reward.label}, {"amount", reward.amount}},
-                          [this, adUnitId, reward, info] { rewarded.receivedReward.Invoke(adUnitId, reward, info); });
+        e.rewarded =
+            emit("onAdReceivedReward", Args{{"label", reward.label}, {"amount", reward.amount}},
+                 [this, adUnitId, reward, info] { rewarded.receivedReward.Invoke(adUnitId, reward, info); });
     }
     e.closed = emit("onAdHidden", Args::object(),
                     [this, format, adUnitId, info] { events(format).hidden.Invoke(adUnitId, info); });
@@ -182,15 +193,27 @@ void MaxSdkSimulation::ShowAd(MaxFullScreenFormat format, const std::string& adU
 void MaxSdkSimulation::CreateBanner(const std::string& adUnitId, MaxBannerPosition position, bool adaptive) {
     CreateView(false, adUnitId, position, adaptive);
 }
-void MaxSdkSimulation::ShowBanner(const std::string& adUnitId) { SetViewVisible(false, adUnitId, true); }
-void MaxSdkSimulation::HideBanner(const std::string& adUnitId) { SetViewVisible(false, adUnitId, false); }
-void MaxSdkSimulation::DestroyBanner(const std::string& adUnitId) { DestroyView(false, adUnitId); }
+void MaxSdkSimulation::ShowBanner(const std::string& adUnitId) {
+    SetViewVisible(false, adUnitId, true);
+}
+void MaxSdkSimulation::HideBanner(const std::string& adUnitId) {
+    SetViewVisible(false, adUnitId, false);
+}
+void MaxSdkSimulation::DestroyBanner(const std::string& adUnitId) {
+    DestroyView(false, adUnitId);
+}
 void MaxSdkSimulation::CreateMRec(const std::string& adUnitId, MaxBannerPosition position) {
     CreateView(true, adUnitId, position, false);
 }
-void MaxSdkSimulation::ShowMRec(const std::string& adUnitId) { SetViewVisible(true, adUnitId, true); }
-void MaxSdkSimulation::HideMRec(const std::string& adUnitId) { SetViewVisible(true, adUnitId, false); }
-void MaxSdkSimulation::DestroyMRec(const std::string& adUnitId) { DestroyView(true, adUnitId); }
+void MaxSdkSimulation::ShowMRec(const std::string& adUnitId) {
+    SetViewVisible(true, adUnitId, true);
+}
+void MaxSdkSimulation::HideMRec(const std::string& adUnitId) {
+    SetViewVisible(true, adUnitId, false);
+}
+void MaxSdkSimulation::DestroyMRec(const std::string& adUnitId) {
+    DestroyView(true, adUnitId);
+}
 
 void MaxSdkSimulation::CreateView(bool isMrec, const std::string& adUnitId, MaxBannerPosition position,
                                   bool adaptive) {
@@ -211,40 +234,45 @@ void MaxSdkSimulation::CreateView(bool isMrec, const std::string& adUnitId, MaxB
     MaxErrorInfo error = reachable ? MaxErrorInfo{kNoFill, unit.loadError, unit.loadError}
                                    : MaxErrorInfo{kNoNetwork, "No network", "The network is unreachable."};
     bool click = unit.click;
-    runtime_.Post(this, unit.loadDelay, CallbackThread::Worker, [this, isMrec, adUnitId, generation, filled, error, click] {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            auto& views = isMrec ? mrecs_ : banners_;
-            auto it = views.find(adUnitId);
-            if (it == views.end() || it->second.generation != generation) return;
-            it->second.loaded = filled;
-        }
-        MaxBannerEvents& ev = isMrec ? this->mrec : banner;
-        MaxAdInfo info = Info(isMrec ? "MREC" : "BANNER", adUnitId);
-        if (!filled) {
-            Log(isMrec ? "onMRecLoadFailed" : "onBannerLoadFailed",
-                Args{{"adUnitId", adUnitId}, {"code", error.code}, {"message", error.message}});
-            ev.loadFailed.Invoke(adUnitId, error);
-            return;
-        }
-        Log(isMrec ? "onMRecLoaded" : "onBannerLoaded", Args{{"adUnitId", adUnitId}, {"networkName", info.networkName}});
-        ev.loaded.Invoke(adUnitId, info);
-        PayViewIfDue(isMrec, adUnitId);
-        if (click) {
-            runtime_.Post(this, 2.0, CallbackThread::Worker, [this, isMrec, adUnitId, generation, info] {
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    auto& views = isMrec ? mrecs_ : banners_;
-                    auto it = views.find(adUnitId);
-                    if (it == views.end() || it->second.generation != generation || !it->second.visible) return;
-                }
-                Log(isMrec ? "onMRecClicked" : "onBannerClicked", Args{{"adUnitId", adUnitId}});
-                (isMrec ? this->mrec : banner).clicked.Invoke(adUnitId, info);
-                runtime_.app().SetFocus(false, "bannerClick");
-                runtime_.Post(this, 1.0, CallbackThread::Main, [this] { runtime_.app().SetFocus(true, "bannerClick"); });
-            });
-        }
-    });
+    runtime_.Post(
+        this, unit.loadDelay, CallbackThread::Worker,
+        [this, isMrec, adUnitId, generation, filled, error, click] {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                auto& views = isMrec ? mrecs_ : banners_;
+                auto it = views.find(adUnitId);
+                if (it == views.end() || it->second.generation != generation) return;
+                it->second.loaded = filled;
+            }
+            MaxBannerEvents& ev = isMrec ? this->mrec : banner;
+            MaxAdInfo info = Info(isMrec ? "MREC" : "BANNER", adUnitId);
+            if (!filled) {
+                Log(isMrec ? "onMRecLoadFailed" : "onBannerLoadFailed",
+                    Args{{"adUnitId", adUnitId}, {"code", error.code}, {"message", error.message}});
+                ev.loadFailed.Invoke(adUnitId, error);
+                return;
+            }
+            Log(isMrec ? "onMRecLoaded" : "onBannerLoaded",
+                Args{{"adUnitId", adUnitId}, {"networkName", info.networkName}});
+            ev.loaded.Invoke(adUnitId, info);
+            PayViewIfDue(isMrec, adUnitId);
+            if (click) {
+                runtime_.Post(this, 2.0, CallbackThread::Worker, [this, isMrec, adUnitId, generation, info] {
+                    {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        auto& views = isMrec ? mrecs_ : banners_;
+                        auto it = views.find(adUnitId);
+                        if (it == views.end() || it->second.generation != generation || !it->second.visible)
+                            return;
+                    }
+                    Log(isMrec ? "onMRecClicked" : "onBannerClicked", Args{{"adUnitId", adUnitId}});
+                    (isMrec ? this->mrec : banner).clicked.Invoke(adUnitId, info);
+                    runtime_.app().SetFocus(false, "bannerClick");
+                    runtime_.Post(this, 1.0, CallbackThread::Main,
+                                  [this] { runtime_.app().SetFocus(true, "bannerClick"); });
+                });
+            }
+        });
 }
 
 void MaxSdkSimulation::SetViewVisible(bool isMrec, const std::string& adUnitId, bool visible) {

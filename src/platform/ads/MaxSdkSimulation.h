@@ -5,8 +5,8 @@
 // - InitializeSdk raises sdkInitialized once, initDelay after the first call ("init": "fail" reports an
 //   unsuccessful configuration); a null delay never answers.
 // - A full-screen load answers once after the unit's loadDelay: loaded (the unit fills and the network was
-//   reachable) or loadFailed. A loaded unit is ready until it is shown. A load while one is in flight or ready
-//   is ignored, as MAX does.
+//   reachable) or loadFailed. A loaded unit is ready until it is shown. A load while one is in flight or
+//   ready is ignored, as MAX does.
 // - A shown ad plays through FullScreenPresenter; showing a unit that is not ready raises displayFailed.
 // - A created banner or MREC loads by itself; once it is both loaded and shown it pays its revenue once.
 

@@ -5,11 +5,14 @@ namespace platform {
 UmpConsentSimulation::UmpConsentSimulation(ServiceRuntime& runtime, const Scenario::Consent& script)
     : runtime_(runtime), script_(script) {}
 
-UmpConsentSimulation::~UmpConsentSimulation() { runtime_.CancelOwner(this); }
+UmpConsentSimulation::~UmpConsentSimulation() {
+    runtime_.CancelOwner(this);
+}
 
 void UmpConsentSimulation::Answer(const char* call, const std::optional<UmpFormError>& error,
                                   const UmpCallback& callback) {
-    Args a = error ? Args{{"errorCode", error->errorCode}, {"message", error->message}} : Args{{"error", nullptr}};
+    Args a =
+        error ? Args{{"errorCode", error->errorCode}, {"message", error->message}} : Args{{"error", nullptr}};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         a["status"] = ToString(status_);
@@ -44,7 +47,8 @@ void UmpConsentSimulation::LoadAndShowConsentFormIfRequired(UmpCallback onDone) 
         std::lock_guard<std::mutex> lock(mutex_);
         required = status_ == UmpConsentStatus::Required;
     }
-    runtime_.log().Write("ump", "loadAndShowConsentFormIfRequired", Args{{"formShown", required && !script_.formError}});
+    runtime_.log().Write("ump", "loadAndShowConsentFormIfRequired",
+                         Args{{"formShown", required && !script_.formError}});
     if (script_.formError) {
         std::optional<UmpFormError> error = UmpFormError{5, *script_.formError};
         runtime_.Post(this, script_.formDelay, CallbackThread::Worker,

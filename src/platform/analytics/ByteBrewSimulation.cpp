@@ -8,7 +8,9 @@ ByteBrewSimulation::ByteBrewSimulation(ServiceRuntime& runtime, const Scenario::
                                        std::string gameId, std::string secretKey)
     : runtime_(runtime), script_(script), gameId_(std::move(gameId)), secretKey_(std::move(secretKey)) {}
 
-ByteBrewSimulation::~ByteBrewSimulation() { runtime_.CancelOwner(this); }
+ByteBrewSimulation::~ByteBrewSimulation() {
+    runtime_.CancelOwner(this);
+}
 
 void ByteBrewSimulation::InitializeByteBrew() {
     Log("initialize", Args{{"gameId", gameId_}, {"secretKey", ServiceLog::Mask(secretKey_)}});
@@ -39,7 +41,9 @@ bool ByteBrewSimulation::IsByteBrewInitialized() const {
     return initialized;
 }
 
-void ByteBrewSimulation::NewCustomEvent(const std::string& name) { NewCustomEvent(name, {}); }
+void ByteBrewSimulation::NewCustomEvent(const std::string& name) {
+    NewCustomEvent(name, {});
+}
 
 void ByteBrewSimulation::NewCustomEvent(const std::string& name,
                                         const std::vector<std::pair<std::string, std::string>>& parameters) {
@@ -50,8 +54,10 @@ void ByteBrewSimulation::NewCustomEvent(const std::string& name,
 
 void ByteBrewSimulation::TrackAdEvent(ByteBrewAdType type, const std::string& provider,
                                       const std::string& adUnitName, double revenue) {
-    Log("trackAdEvent",
-        Args{{"adType", ToString(type)}, {"provider", provider}, {"adUnitName", adUnitName}, {"revenue", revenue}});
+    Log("trackAdEvent", Args{{"adType", ToString(type)},
+                             {"provider", provider},
+                             {"adUnitName", adUnitName},
+                             {"revenue", revenue}});
 }
 
 IByteBrew::ListenerId ByteBrewSimulation::AddRemoteConfigsUpdatedListener(std::function<void()> listener) {

@@ -19,9 +19,12 @@ std::string DefaultText(const RemoteConfigDefault& value) {
 
 const char* SourceName(RemoteConfigValue::Source source) {
     switch (source) {
-        case RemoteConfigValue::Source::Static: return "static";
-        case RemoteConfigValue::Source::Default: return "default";
-        case RemoteConfigValue::Source::Remote: return "remote";
+        case RemoteConfigValue::Source::Static:
+            return "static";
+        case RemoteConfigValue::Source::Default:
+            return "default";
+        case RemoteConfigValue::Source::Remote:
+            return "remote";
     }
     return "static";
 }
@@ -30,7 +33,9 @@ const char* SourceName(RemoteConfigValue::Source source) {
 FirebaseSimulation::FirebaseSimulation(ServiceRuntime& runtime, const Scenario::Firebase& script)
     : runtime_(runtime), script_(script) {}
 
-FirebaseSimulation::~FirebaseSimulation() { runtime_.CancelOwner(this); }
+FirebaseSimulation::~FirebaseSimulation() {
+    runtime_.CancelOwner(this);
+}
 
 void FirebaseSimulation::CheckAndFixDependencies(std::function<void(FirebaseDependencyStatus)> onDone) {
     Log("checkAndFixDependencies", Args::object());
@@ -41,11 +46,16 @@ void FirebaseSimulation::CheckAndFixDependencies(std::function<void(FirebaseDepe
     });
 }
 
-void FirebaseSimulation::CreateDefaultApp() { Log("createDefaultApp", Args::object()); }
+void FirebaseSimulation::CreateDefaultApp() {
+    Log("createDefaultApp", Args::object());
+}
 
-void FirebaseSimulation::LogEvent(const std::string& name) { LogEvent(name, {}); }
+void FirebaseSimulation::LogEvent(const std::string& name) {
+    LogEvent(name, {});
+}
 
-void FirebaseSimulation::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+void FirebaseSimulation::LogEvent(const std::string& name,
+                                  const std::vector<AnalyticsParameter>& parameters) {
     Args params = Args::object();
     for (const auto& p : parameters) {
         std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
@@ -60,9 +70,11 @@ void FirebaseSimulation::LogEvent(const std::string& name, const std::vector<Ana
     Log("logEvent", a);
 }
 
-void FirebaseSimulation::SetConsent(const std::vector<std::pair<FirebaseConsentType, FirebaseConsentStatus>>& consent) {
+void FirebaseSimulation::SetConsent(
+    const std::vector<std::pair<FirebaseConsentType, FirebaseConsentStatus>>& consent) {
     Args a = Args::object();
-    for (const auto& c : consent) a[ToString(c.first)] = c.second == FirebaseConsentStatus::Granted ? "granted" : "denied";
+    for (const auto& c : consent)
+        a[ToString(c.first)] = c.second == FirebaseConsentStatus::Granted ? "granted" : "denied";
     Log("setConsent", a);
 }
 
@@ -100,8 +112,8 @@ void FirebaseSimulation::SetRemoteConfigDefaults(
     }
     Log("setDefaults", Args{{"keys", keys}});
     if (script_.remoteConfigMissing) {
-        AnswerTask("onDefaultsSet", 0.0, {FirebaseTaskOutcome::Failed, "Remote Config is not available."}, onDone,
-                   nullptr);
+        AnswerTask("onDefaultsSet", 0.0, {FirebaseTaskOutcome::Failed, "Remote Config is not available."},
+                   onDone, nullptr);
         return;
     }
     AnswerTask("onDefaultsSet", 0.0, {FirebaseTaskOutcome::Succeeded, ""}, onDone, [this, values] {
@@ -166,7 +178,8 @@ void FirebaseSimulation::SetCrashlyticsCollectionEnabled(bool enabled) {
     Log("setCrashlyticsCollectionEnabled", Args{{"value", enabled}});
 }
 
-IFirebase::ListenerId FirebaseSimulation::AddTokenReceivedListener(std::function<void(const std::string&)> listener) {
+IFirebase::ListenerId FirebaseSimulation::AddTokenReceivedListener(
+    std::function<void(const std::string&)> listener) {
     ListenerId id;
     std::optional<double> readyAt;
     {

@@ -31,7 +31,8 @@ public:
     void CreateDefaultApp() override;
     void LogEvent(const std::string& name) override;
     void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
-    void SetConsent(const std::vector<std::pair<FirebaseConsentType, FirebaseConsentStatus>>& consent) override;
+    void SetConsent(
+        const std::vector<std::pair<FirebaseConsentType, FirebaseConsentStatus>>& consent) override;
     void SetAnalyticsCollectionEnabled(bool enabled) override;
     bool HasRemoteConfig() const override;
     void SetRemoteConfigDefaults(const std::vector<std::pair<std::string, RemoteConfigDefault>>& defaults,

@@ -9,11 +9,14 @@
 
 namespace platform {
 namespace {
-constexpr FirebaseDependencyStatus kStatuses[] = {
-    FirebaseDependencyStatus::Available,           FirebaseDependencyStatus::UnavailableDisabled,
-    FirebaseDependencyStatus::UnavailableInvalid,  FirebaseDependencyStatus::UnavailableMissing,
-    FirebaseDependencyStatus::UnavailablePermission, FirebaseDependencyStatus::UnavailableUpdateRequired,
-    FirebaseDependencyStatus::UnavailableUpdating, FirebaseDependencyStatus::UnavailableOther};
+constexpr FirebaseDependencyStatus kStatuses[] = {FirebaseDependencyStatus::Available,
+                                                  FirebaseDependencyStatus::UnavailableDisabled,
+                                                  FirebaseDependencyStatus::UnavailableInvalid,
+                                                  FirebaseDependencyStatus::UnavailableMissing,
+                                                  FirebaseDependencyStatus::UnavailablePermission,
+                                                  FirebaseDependencyStatus::UnavailableUpdateRequired,
+                                                  FirebaseDependencyStatus::UnavailableUpdating,
+                                                  FirebaseDependencyStatus::UnavailableOther};
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -52,20 +55,29 @@ std::optional<bool> RemoteConfigValue::BooleanValue() const {
     std::string t = Trim(text);
     for (auto& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (t == "1" || t == "true" || t == "t" || t == "yes" || t == "y" || t == "on") return true;
-    if (t == "0" || t == "false" || t == "f" || t == "no" || t == "n" || t == "off" || t.empty()) return false;
+    if (t == "0" || t == "false" || t == "f" || t == "no" || t == "n" || t == "off" || t.empty())
+        return false;
     return std::nullopt;
 }
 
 const char* ToString(FirebaseDependencyStatus status) {
     switch (status) {
-        case FirebaseDependencyStatus::Available: return "Available";
-        case FirebaseDependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case FirebaseDependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case FirebaseDependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case FirebaseDependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case FirebaseDependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case FirebaseDependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case FirebaseDependencyStatus::UnavailableOther: return "UnavailableOther";
+        case FirebaseDependencyStatus::Available:
+            return "Available";
+        case FirebaseDependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case FirebaseDependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case FirebaseDependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case FirebaseDependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case FirebaseDependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case FirebaseDependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case FirebaseDependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -82,19 +94,26 @@ bool ParseDependencyStatus(const std::string& text, FirebaseDependencyStatus& ou
 
 const char* ToString(FirebaseConsentType type) {
     switch (type) {
-        case FirebaseConsentType::AnalyticsStorage: return "analyticsStorage";
-        case FirebaseConsentType::AdStorage: return "adStorage";
-        case FirebaseConsentType::AdUserData: return "adUserData";
-        case FirebaseConsentType::AdPersonalization: return "adPersonalization";
+        case FirebaseConsentType::AnalyticsStorage:
+            return "analyticsStorage";
+        case FirebaseConsentType::AdStorage:
+            return "adStorage";
+        case FirebaseConsentType::AdUserData:
+            return "adUserData";
+        case FirebaseConsentType::AdPersonalization:
+            return "adPersonalization";
     }
     return "unknown";
 }
 
 const char* ToString(FirebaseTaskOutcome outcome) {
     switch (outcome) {
-        case FirebaseTaskOutcome::Succeeded: return "succeeded";
-        case FirebaseTaskOutcome::Failed: return "failed";
-        case FirebaseTaskOutcome::Cancelled: return "cancelled";
+        case FirebaseTaskOutcome::Succeeded:
+            return "succeeded";
+        case FirebaseTaskOutcome::Failed:
+            return "failed";
+        case FirebaseTaskOutcome::Cancelled:
+            return "cancelled";
     }
     return "failed";
 }

@@ -27,14 +27,16 @@ public:
     // Analytics.
     virtual void LogEvent(const std::string& name) = 0;
     virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) = 0;
-    virtual void SetConsent(const std::vector<std::pair<FirebaseConsentType, FirebaseConsentStatus>>& consent) = 0;
+    virtual void SetConsent(
+        const std::vector<std::pair<FirebaseConsentType, FirebaseConsentStatus>>& consent) = 0;
     virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
 
     // Remote Config. HasRemoteConfig() is false when the default instance is missing; the other calls then
     // answer Failed.
     virtual bool HasRemoteConfig() const = 0;
-    virtual void SetRemoteConfigDefaults(const std::vector<std::pair<std::string, RemoteConfigDefault>>& defaults,
-                                         FirebaseTaskCallback onDone) = 0;
+    virtual void SetRemoteConfigDefaults(
+        const std::vector<std::pair<std::string, RemoteConfigDefault>>& defaults,
+        FirebaseTaskCallback onDone) = 0;
     virtual void FetchRemoteConfig(double cacheExpirySeconds, FirebaseTaskCallback onDone) = 0;
     virtual void ActivateRemoteConfig(FirebaseTaskCallback onDone) = 0;
     virtual RemoteConfigValue GetRemoteConfigValue(const std::string& key) const = 0;

@@ -46,7 +46,8 @@ public:
     virtual ~ISolarEngine() = default;
 
     virtual void PreInitSeSdk(const std::string& appKey) = 0;
-    // Answers once through config.initCompletedCallback; attribution later through config.attributionCallback.
+    // Answers once through config.initCompletedCallback; attribution later through
+    // config.attributionCallback.
     virtual void InitSeSdk(const std::string& appKey, const SolarEngineConfig& config) = 0;
     virtual void TrackAdImpression(const SolarEngineImpression& impression) = 0;
 };

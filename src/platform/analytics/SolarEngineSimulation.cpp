@@ -6,7 +6,9 @@ SolarEngineSimulation::SolarEngineSimulation(ServiceRuntime& runtime, const Scen
                                              std::string expectedAppKey)
     : runtime_(runtime), script_(script), expectedAppKey_(std::move(expectedAppKey)) {}
 
-SolarEngineSimulation::~SolarEngineSimulation() { runtime_.CancelOwner(this); }
+SolarEngineSimulation::~SolarEngineSimulation() {
+    runtime_.CancelOwner(this);
+}
 
 void SolarEngineSimulation::PreInitSeSdk(const std::string& appKey) {
     Log("preInit", Args{{"appKey", ServiceLog::Mask(appKey)}});
@@ -40,7 +42,8 @@ void SolarEngineSimulation::InitSeSdk(const std::string& appKey, const SolarEngi
         if (onInit) onInit(code);
         if (code != kSolarEngineInitSuccess) return;
         runtime_.Post(this, script_.attributionDelay, CallbackThread::Worker, [this, onAttribution] {
-            std::map<std::string, std::string> data{{"channel_id", "organic"}, {"attribution_touch_type", "none"}};
+            std::map<std::string, std::string> data{{"channel_id", "organic"},
+                                                    {"attribution_touch_type", "none"}};
             Log("onAttribution", Args{{"code", 0}, {"channel_id", "organic"}});
             if (onAttribution) onAttribution(0, data);
         });

@@ -1,8 +1,8 @@
 #pragma once
-// The simulated SolarEngine, scripted by the scenario's "solarEngine" section. Each initialisation is answered
-// once on the worker thread after initDelay: 101 without a pre-initialisation, 102 for an app key that is empty
-// or differs from the pre-initialised one (or from the build setting), else the scripted initCode. A successful
-// initialisation is followed by an attribution answer attributionDelay later.
+// The simulated SolarEngine, scripted by the scenario's "solarEngine" section. Each initialisation is
+// answered once on the worker thread after initDelay: 101 without a pre-initialisation, 102 for an app key
+// that is empty or differs from the pre-initialised one (or from the build setting), else the scripted
+// initCode. A successful initialisation is followed by an attribution answer attributionDelay later.
 
 #include <mutex>
 #include <optional>
@@ -17,7 +17,8 @@ namespace platform {
 class SolarEngineSimulation : public ISolarEngine {
 public:
     // `expectedAppKey`: the key of the build settings; empty accepts any non-empty key.
-    SolarEngineSimulation(ServiceRuntime& runtime, const Scenario::SolarEngine& script, std::string expectedAppKey);
+    SolarEngineSimulation(ServiceRuntime& runtime, const Scenario::SolarEngine& script,
+                          std::string expectedAppKey);
     ~SolarEngineSimulation() override;
 
     void PreInitSeSdk(const std::string& appKey) override;

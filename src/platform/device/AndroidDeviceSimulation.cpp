@@ -7,11 +7,16 @@ namespace platform {
 
 const char* ToString(BatteryStatus status) {
     switch (status) {
-        case BatteryStatus::Unknown: return "Unknown";
-        case BatteryStatus::Charging: return "Charging";
-        case BatteryStatus::Discharging: return "Discharging";
-        case BatteryStatus::NotCharging: return "NotCharging";
-        case BatteryStatus::Full: return "Full";
+        case BatteryStatus::Unknown:
+            return "Unknown";
+        case BatteryStatus::Charging:
+            return "Charging";
+        case BatteryStatus::Discharging:
+            return "Discharging";
+        case BatteryStatus::NotCharging:
+            return "NotCharging";
+        case BatteryStatus::Full:
+            return "Full";
     }
     return "Unknown";
 }
@@ -56,7 +61,9 @@ AndroidDeviceSimulation::AndroidDeviceSimulation(ServiceRuntime& runtime, const 
     }
 }
 
-AndroidDeviceSimulation::~AndroidDeviceSimulation() { runtime_.CancelOwner(this); }
+AndroidDeviceSimulation::~AndroidDeviceSimulation() {
+    runtime_.CancelOwner(this);
+}
 
 bool AndroidDeviceSimulation::HasCurrentActivity() const {
     Log("getCurrentActivity", Args{{"answer", isAndroid()}});
@@ -107,7 +114,8 @@ std::optional<std::int64_t> AndroidDeviceSimulation::GetAvailableMemoryBytes() {
 
 std::optional<int> AndroidDeviceSimulation::GetBatteryTemperatureTenths() {
     if (!isAndroid() || script_.failReadings) {
-        Log("getBatteryTemperature", Args{{"answer", nullptr}, {"error", isAndroid() ? kReadingFailed : kNoAndroid}});
+        Log("getBatteryTemperature",
+            Args{{"answer", nullptr}, {"error", isAndroid() ? kReadingFailed : kNoAndroid}});
         return std::nullopt;
     }
     int tenths;

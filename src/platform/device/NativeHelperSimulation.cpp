@@ -2,11 +2,14 @@
 
 namespace platform {
 
-NativeHelperSimulation::NativeHelperSimulation(ServiceRuntime& runtime, const Scenario::AgeSignals& ageSignals,
+NativeHelperSimulation::NativeHelperSimulation(ServiceRuntime& runtime,
+                                               const Scenario::AgeSignals& ageSignals,
                                                DevicePlatform platform)
     : runtime_(runtime), ageSignals_(ageSignals), platform_(platform) {}
 
-NativeHelperSimulation::~NativeHelperSimulation() { runtime_.CancelOwner(this); }
+NativeHelperSimulation::~NativeHelperSimulation() {
+    runtime_.CancelOwner(this);
+}
 
 NativeCallResult NativeHelperSimulation::Call(const char* call) {
     NativeCallResult result;
@@ -33,11 +36,14 @@ NativeCallResult NativeHelperSimulation::CheckAgeSignals(std::function<void(cons
 NativeCallResult NativeHelperSimulation::OpenWifiSettings() {
     NativeCallResult result = Call("openWifiSettings");
     if (!result.ok) return result;
-    runtime_.Post(this, 0.0, CallbackThread::Main, [this] { runtime_.app().SetFocus(false, "wifiSettings"); });
+    runtime_.Post(this, 0.0, CallbackThread::Main,
+                  [this] { runtime_.app().SetFocus(false, "wifiSettings"); });
     runtime_.Post(this, 2.0, CallbackThread::Main, [this] { runtime_.app().SetFocus(true, "wifiSettings"); });
     return result;
 }
 
-NativeCallResult NativeHelperSimulation::IgniteQualityHelper() { return Call("qualityHelperIgnite"); }
+NativeCallResult NativeHelperSimulation::IgniteQualityHelper() {
+    return Call("qualityHelperIgnite");
+}
 
 }  // namespace platform

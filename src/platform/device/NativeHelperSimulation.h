@@ -13,7 +13,8 @@ namespace platform {
 
 class NativeHelperSimulation : public INativeHelper {
 public:
-    NativeHelperSimulation(ServiceRuntime& runtime, const Scenario::AgeSignals& ageSignals, DevicePlatform platform);
+    NativeHelperSimulation(ServiceRuntime& runtime, const Scenario::AgeSignals& ageSignals,
+                           DevicePlatform platform);
     ~NativeHelperSimulation() override;
 
     NativeCallResult CheckAgeSignals(std::function<void(const std::string& status)> onResult) override;

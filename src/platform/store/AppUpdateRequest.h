@@ -1,6 +1,6 @@
 #pragma once
-// The running start of an in-app update, as IUpdateService::StartUpdate hands it out. The service updates it on
-// the main thread; the caller polls it frame by frame until IsDone().
+// The running start of an in-app update, as IUpdateService::StartUpdate hands it out. The service updates it
+// on the main thread; the caller polls it frame by frame until IsDone().
 
 #include "platform/store/UpdateTypes.h"
 

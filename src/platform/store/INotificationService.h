@@ -1,5 +1,6 @@
 #pragma once
-// Android local notifications with their runtime permission. The permission answer arrives on the main thread.
+// Android local notifications with their runtime permission. The permission answer arrives on the main
+// thread.
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +43,8 @@ public:
     virtual void RegisterNotificationChannel(const NotificationChannel& channel) = 0;
     virtual void CancelAllNotifications() = 0;
     // A notification with an id already in use replaces it.
-    virtual void SendNotification(const LocalNotification& notification, const std::string& channelId, int id) = 0;
+    virtual void SendNotification(const LocalNotification& notification, const std::string& channelId,
+                                  int id) = 0;
     virtual NotificationStatus CheckScheduledNotificationStatus(int id) const = 0;
 };
 

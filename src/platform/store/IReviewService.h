@@ -1,6 +1,6 @@
 #pragma once
-// The store's in-app review flow: a review ticket is requested, then launched once. Answers arrive on the main
-// thread.
+// The store's in-app review flow: a review ticket is requested, then launched once. Answers arrive on the
+// main thread.
 
 #include <cstdint>
 #include <functional>
@@ -22,7 +22,8 @@ public:
 
     virtual void RequestReviewFlow(
         std::function<void(const std::optional<PlayReviewInfo>& info, ReviewErrorCode error)> onDone) = 0;
-    virtual void LaunchReviewFlow(const PlayReviewInfo& info, std::function<void(ReviewErrorCode error)> onDone) = 0;
+    virtual void LaunchReviewFlow(const PlayReviewInfo& info,
+                                  std::function<void(ReviewErrorCode error)> onDone) = 0;
 };
 
 const char* ToString(ReviewErrorCode code);

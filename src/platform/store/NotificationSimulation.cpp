@@ -6,21 +6,29 @@ namespace platform {
 
 const char* ToString(NotificationStatus status) {
     switch (status) {
-        case NotificationStatus::Unknown: return "Unknown";
-        case NotificationStatus::Scheduled: return "Scheduled";
-        case NotificationStatus::Delivered: return "Delivered";
-        case NotificationStatus::Unavailable: return "Unavailable";
+        case NotificationStatus::Unknown:
+            return "Unknown";
+        case NotificationStatus::Scheduled:
+            return "Scheduled";
+        case NotificationStatus::Delivered:
+            return "Delivered";
+        case NotificationStatus::Unavailable:
+            return "Unavailable";
     }
     return "Unknown";
 }
 
-const char* ToString(PermissionStatus status) { return status == PermissionStatus::Granted ? "granted" : "denied"; }
+const char* ToString(PermissionStatus status) {
+    return status == PermissionStatus::Granted ? "granted" : "denied";
+}
 
 NotificationSimulation::NotificationSimulation(ServiceRuntime& runtime, const Scenario::Notifications& script,
                                                std::int64_t clockStartUnixSeconds)
     : runtime_(runtime), script_(script), clockStart_(clockStartUnixSeconds) {}
 
-NotificationSimulation::~NotificationSimulation() { runtime_.CancelOwner(this); }
+NotificationSimulation::~NotificationSimulation() {
+    runtime_.CancelOwner(this);
+}
 
 void NotificationSimulation::RequestPermission(const std::string& permission,
                                                std::function<void(PermissionStatus)> onAnswer) {
@@ -48,21 +56,22 @@ void NotificationSimulation::CancelAllNotifications() {
     scheduled_.clear();
 }
 
-void NotificationSimulation::SendNotification(const LocalNotification& n, const std::string& channelId, int id) {
+void NotificationSimulation::SendNotification(const LocalNotification& n, const std::string& channelId,
+                                              int id) {
     bool channelKnown;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         channelKnown = channels_.count(channelId) > 0;
         scheduled_[id] = n;
     }
-    Log("sendNotification",
-        Args{{"id", id},
-             {"channelId", channelId},
-             {"channelRegistered", channelKnown},
-             {"title", n.title},
-             {"text", n.text},
-             {"fireTimeUnixSeconds", n.fireTimeUnixSeconds},
-             {"repeatIntervalSeconds", n.repeatIntervalSeconds ? Args(*n.repeatIntervalSeconds) : Args(nullptr)}});
+    Log("sendNotification", Args{{"id", id},
+                                 {"channelId", channelId},
+                                 {"channelRegistered", channelKnown},
+                                 {"title", n.title},
+                                 {"text", n.text},
+                                 {"fireTimeUnixSeconds", n.fireTimeUnixSeconds},
+                                 {"repeatIntervalSeconds",
+                                  n.repeatIntervalSeconds ? Args(*n.repeatIntervalSeconds) : Args(nullptr)}});
 }
 
 NotificationStatus NotificationSimulation::CheckScheduledNotificationStatus(int id) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The simulated Android notification service, scripted by the scenario's "notifications" section. The
 // permission answer arrives on the main thread after permissionDelay. Scheduled notifications are kept by id;
-// one counts as delivered once the simulated wall clock (the scenario's start plus engine time) passes its first
-// fire time.
+// one counts as delivered once the simulated wall clock (the scenario's start plus engine time) passes its
+// first fire time.
 
 #include <cstdint>
 #include <map>
@@ -21,10 +21,12 @@ public:
                            std::int64_t clockStartUnixSeconds);
     ~NotificationSimulation() override;
 
-    void RequestPermission(const std::string& permission, std::function<void(PermissionStatus)> onAnswer) override;
+    void RequestPermission(const std::string& permission,
+                           std::function<void(PermissionStatus)> onAnswer) override;
     void RegisterNotificationChannel(const NotificationChannel& channel) override;
     void CancelAllNotifications() override;
-    void SendNotification(const LocalNotification& notification, const std::string& channelId, int id) override;
+    void SendNotification(const LocalNotification& notification, const std::string& channelId,
+                          int id) override;
     NotificationStatus CheckScheduledNotificationStatus(int id) const override;
 
     // Ids scheduled now, in order (for tests and the autoplay report).

@@ -5,7 +5,9 @@ namespace platform {
 ReviewSimulation::ReviewSimulation(ServiceRuntime& runtime, const Scenario::Review& script)
     : runtime_(runtime), script_(script) {}
 
-ReviewSimulation::~ReviewSimulation() { runtime_.CancelOwner(this); }
+ReviewSimulation::~ReviewSimulation() {
+    runtime_.CancelOwner(this);
+}
 
 void ReviewSimulation::RequestReviewFlow(
     std::function<void(const std::optional<PlayReviewInfo>&, ReviewErrorCode)> onDone) {
@@ -24,7 +26,8 @@ void ReviewSimulation::RequestReviewFlow(
     });
 }
 
-void ReviewSimulation::LaunchReviewFlow(const PlayReviewInfo& info, std::function<void(ReviewErrorCode)> onDone) {
+void ReviewSimulation::LaunchReviewFlow(const PlayReviewInfo& info,
+                                        std::function<void(ReviewErrorCode)> onDone) {
     Log("launchReviewFlow", Args{{"ticket", info.id}});
     bool valid;
     {

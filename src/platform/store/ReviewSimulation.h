@@ -19,8 +19,10 @@ public:
     ~ReviewSimulation() override;
 
     void RequestReviewFlow(
-        std::function<void(const std::optional<PlayReviewInfo>& info, ReviewErrorCode error)> onDone) override;
-    void LaunchReviewFlow(const PlayReviewInfo& info, std::function<void(ReviewErrorCode error)> onDone) override;
+        std::function<void(const std::optional<PlayReviewInfo>& info, ReviewErrorCode error)> onDone)
+        override;
+    void LaunchReviewFlow(const PlayReviewInfo& info,
+                          std::function<void(ReviewErrorCode error)> onDone) override;
 
 private:
     void Log(const char* call, const Args& args) const { runtime_.log().Write("review", call, args); }

@@ -5,7 +5,9 @@ namespace platform {
 UpdateSimulation::UpdateSimulation(ServiceRuntime& runtime, const Scenario::Update& script)
     : runtime_(runtime), script_(script) {}
 
-UpdateSimulation::~UpdateSimulation() { runtime_.CancelOwner(this); }
+UpdateSimulation::~UpdateSimulation() {
+    runtime_.CancelOwner(this);
+}
 
 void UpdateSimulation::GetAppUpdateInfo(
     std::function<void(const std::optional<AppUpdateInfo>&, AppUpdateErrorCode)> onDone) {
@@ -52,9 +54,10 @@ std::shared_ptr<const AppUpdateRequest> UpdateSimulation::StartUpdate(const AppU
     }
     if (script_.start != AppUpdateErrorCode::NoError) {
         AppUpdateErrorCode error = script_.start;
-        AppUpdateStatus status =
-            error == AppUpdateErrorCode::ErrorUserCanceled ? AppUpdateStatus::Canceled : AppUpdateStatus::Failed;
-        runtime_.Post(this, 0.5, CallbackThread::Main, [this, request, status, error] { Finish(request, status, error); });
+        AppUpdateStatus status = error == AppUpdateErrorCode::ErrorUserCanceled ? AppUpdateStatus::Canceled
+                                                                                : AppUpdateStatus::Failed;
+        runtime_.Post(this, 0.5, CallbackThread::Main,
+                      [this, request, status, error] { Finish(request, status, error); });
         return request;
     }
     runtime_.Post(this, 0.0, CallbackThread::Main, [this, request] {
@@ -70,7 +73,8 @@ std::shared_ptr<const AppUpdateRequest> UpdateSimulation::StartUpdate(const AppU
 void UpdateSimulation::CompleteUpdate(std::function<void(AppUpdateErrorCode)> onFailed) {
     Log("completeUpdate", Args::object());
     runtime_.Post(this, 0.5, CallbackThread::Main, [this, onFailed] {
-        AppUpdateErrorCode error = downloaded_ ? script_.complete : AppUpdateErrorCode::ErrorDownloadNotPresent;
+        AppUpdateErrorCode error =
+            downloaded_ ? script_.complete : AppUpdateErrorCode::ErrorDownloadNotPresent;
         if (error == AppUpdateErrorCode::NoError) {
             Log("onRestartRequested", Args::object());
             restartRequested.Invoke();

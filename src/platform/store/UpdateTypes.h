@@ -5,7 +5,12 @@
 
 namespace platform {
 
-enum class UpdateAvailability { Unknown, UpdateNotAvailable, UpdateAvailable, DeveloperTriggeredUpdateInProgress };
+enum class UpdateAvailability {
+    Unknown,
+    UpdateNotAvailable,
+    UpdateAvailable,
+    DeveloperTriggeredUpdateInProgress
+};
 
 enum class AppUpdateErrorCode {
     NoError,
@@ -27,7 +32,16 @@ enum class AppUpdateErrorCode {
 
 enum class AppUpdateType { Flexible, Immediate };
 
-enum class AppUpdateStatus { Unknown, Pending, Downloading, Downloaded, Installing, Installed, Failed, Canceled };
+enum class AppUpdateStatus {
+    Unknown,
+    Pending,
+    Downloading,
+    Downloaded,
+    Installing,
+    Installed,
+    Failed,
+    Canceled
+};
 
 struct AppUpdateInfo {
     UpdateAvailability availability = UpdateAvailability::Unknown;

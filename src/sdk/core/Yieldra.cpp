@@ -960,7 +960,9 @@ void Yieldra::logPowerUpUsage(int powerUpNameStandardized, const std::string& po
                                                 powerUpNameAsPerGame);
 }
 
-void Yieldra::LogGameStartTimeOfTheDay() { FirebaseManager::Instance().LogGameStartTimeOfTheDay(); }
+void Yieldra::LogGameStartTimeOfTheDay() {
+    FirebaseManager::Instance().LogGameStartTimeOfTheDay();
+}
 
 void Yieldra::LogException(const std::string& exception, const std::string& message) {
     if (!message.empty()) logWarning("FirebaseManager", "Exception Helper Message: " + message);

@@ -84,7 +84,8 @@ TEST_P(AudioDevice, MixesWhatThePlayingSourcesSound) {
     ASSERT_GT(samples.size(), 1000u) << "the device wrote (almost) nothing";
     // What the device played last, well after the frames above (a pause reaches the mixer with its frame).
     float peak = 0.0f;
-    for (std::size_t i = samples.size() - 1000; i < samples.size(); ++i) peak = std::max(peak, std::fabs(samples[i]));
+    for (std::size_t i = samples.size() - 1000; i < samples.size(); ++i)
+        peak = std::max(peak, std::fabs(samples[i]));
     if (c.audible) {
         EXPECT_NEAR(peak, 0.8f * c.volume * c.listenerVolume, 0.1f);
     } else {
@@ -92,12 +93,13 @@ TEST_P(AudioDevice, MixesWhatThePlayingSourcesSound) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AudioDevice,
-                         ::testing::Values(SoundCase{"Playing", 1.0f, false, false, 1.0f, true},
-                                           SoundCase{"HalfVolumeTimesListener", 0.5f, false, false, 0.5f, true},
-                                           SoundCase{"Muted", 1.0f, true, false, 1.0f, false},
-                                           SoundCase{"Paused", 1.0f, false, true, 1.0f, false}),
-                         [](const ::testing::TestParamInfo<SoundCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AudioDevice,
+    ::testing::Values(SoundCase{"Playing", 1.0f, false, false, 1.0f, true},
+                      SoundCase{"HalfVolumeTimesListener", 0.5f, false, false, 0.5f, true},
+                      SoundCase{"Muted", 1.0f, true, false, 1.0f, false},
+                      SoundCase{"Paused", 1.0f, false, true, 1.0f, false}),
+    [](const ::testing::TestParamInfo<SoundCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace ruzo::test

@@ -55,10 +55,10 @@ protected:
     std::unique_ptr<desktop::OffscreenRenderer> renderer;
 };
 
-#define RUZO_NEED_RENDERER()                                   \
-    do {                                                       \
-        std::string why_;                                      \
-        if (!StartRenderer(why_)) GTEST_SKIP() << why_;        \
+#define RUZO_NEED_RENDERER()                            \
+    do {                                                \
+        std::string why_;                               \
+        if (!StartRenderer(why_)) GTEST_SKIP() << why_; \
     } while (false)
 
 }  // namespace ruzo::test

@@ -110,54 +110,67 @@ TEST_P(SdlEvents, ReachTheEngineDevices) {
 std::vector<DeviceCase> DeviceCases() {
     using engine::Key;
     return {
-        {"KeyDownAndUp", {KeyEvent(SDL_SCANCODE_W, true)},
+        {"KeyDownAndUp",
+         {KeyEvent(SDL_SCANCODE_W, true)},
          [] { EXPECT_TRUE(engine::Keyboard::current()[Key::W].isPressed()); }},
-        {"DigitRowAndArrows", {KeyEvent(SDL_SCANCODE_0, true), KeyEvent(SDL_SCANCODE_LEFT, true)},
+        {"DigitRowAndArrows",
+         {KeyEvent(SDL_SCANCODE_0, true), KeyEvent(SDL_SCANCODE_LEFT, true)},
          [] {
              EXPECT_TRUE(engine::Keyboard::current()[Key::Digit0].isPressed());
              EXPECT_TRUE(engine::Keyboard::current()[Key::LeftArrow].isPressed());
          }},
-        {"MouseYGrowsUpwards", {Motion(100, 20)},
+        {"MouseYGrowsUpwards",
+         {Motion(100, 20)},
          [] {
              EXPECT_FLOAT_EQ(engine::Mouse::current().position().x, 100.0f);
              EXPECT_FLOAT_EQ(engine::Mouse::current().position().y, 700.0f);
          }},
         {"WheelNotches", {Wheel(1.0f)}, [] { EXPECT_FLOAT_EQ(engine::Mouse::current().scroll().y, 1.0f); }},
-        {"StickUpIsPositive", {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0), Axis(SDL_CONTROLLER_AXIS_LEFTY, -32767)},
+        {"StickUpIsPositive",
+         {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0), Axis(SDL_CONTROLLER_AXIS_LEFTY, -32767)},
          [] {
              ASSERT_NE(engine::Gamepad::current(), nullptr);
              EXPECT_NEAR(engine::Gamepad::current()->leftStick().y, 1.0f, 1e-4f);
              EXPECT_NEAR(engine::Gamepad::current()->leftStick().x, 0.0f, 1e-4f);
          }},
-        {"RightStickAndTrigger", {Axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767), Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767)},
+        {"RightStickAndTrigger",
+         {Axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767), Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767)},
          [] {
              EXPECT_NEAR(engine::Gamepad::current()->rightStick().x, 1.0f, 1e-4f);
              EXPECT_NEAR(engine::Gamepad::current()->rightTrigger(), 1.0f, 1e-4f);
          }},
-        {"FaceButtonByPosition", {PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_Y, true)},
+        {"FaceButtonByPosition",
+         {PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_Y, true)},
          [] {
              EXPECT_TRUE(engine::Gamepad::current()->button(engine::GamepadButton::South).isPressed());
              EXPECT_TRUE(engine::Gamepad::current()->button(engine::GamepadButton::North).isPressed());
          }},
-        {"TouchInScreenPixels", {Finger(SDL_FINGERDOWN, 0.5f, 0.25f)},
+        {"TouchInScreenPixels",
+         {Finger(SDL_FINGERDOWN, 0.5f, 0.25f)},
          [] {
              ASSERT_EQ(engine::Touchscreen::current().touches().size(), 1u);
              EXPECT_FLOAT_EQ(engine::Touchscreen::current().touches()[0].position.x, 640.0f);
              EXPECT_FLOAT_EQ(engine::Touchscreen::current().touches()[0].position.y, 540.0f);
          }},
-        {"TypedText", {Text("h\xC3\xA9")}, [] { EXPECT_EQ(engine::Keyboard::current().textThisFrame(), "h\xC3\xA9"); }},
-        {"FocusLossReleasesKeys", {KeyEvent(SDL_SCANCODE_LSHIFT, true), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
+        {"TypedText",
+         {Text("h\xC3\xA9")},
+         [] { EXPECT_EQ(engine::Keyboard::current().textThisFrame(), "h\xC3\xA9"); }},
+        {"FocusLossReleasesKeys",
+         {KeyEvent(SDL_SCANCODE_LSHIFT, true), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
          [] {
              EXPECT_FALSE(engine::Keyboard::current()[Key::LeftShift].isPressed());
              EXPECT_FALSE(engine::Application::isFocused);
          }},
-        {"MinimisingPauses", {WindowEvent(SDL_WINDOWEVENT_MINIMIZED)},
+        {"MinimisingPauses",
+         {WindowEvent(SDL_WINDOWEVENT_MINIMIZED)},
          [] { EXPECT_TRUE(engine::Application::isPaused()); }},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SdlEvents, ::testing::ValuesIn(DeviceCases()),
-                         [](const ::testing::TestParamInfo<DeviceCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<DeviceCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(SdlEventsQuit, WindowCloseQuitsTheGame) {
     TestWorld world;
@@ -275,10 +288,11 @@ TEST(AdLayout, BannersSitAtTheirPositionsInsideTheScreen) {
         float x0, y0;  // expected top-left corner
     };
     // A 320 x 50 dp banner on a 720-pixel-high screen is 640 x 100 pixels.
-    const Case cases[] = {{platform::AdmobAdPosition::Top, 320, 0},          {platform::AdmobAdPosition::Bottom, 320, 620},
-                          {platform::AdmobAdPosition::TopLeft, 0, 0},        {platform::AdmobAdPosition::TopRight, 640, 0},
-                          {platform::AdmobAdPosition::BottomLeft, 0, 620},   {platform::AdmobAdPosition::BottomRight, 640, 620},
-                          {platform::AdmobAdPosition::Center, 320, 310}};
+    const Case cases[] = {
+        {platform::AdmobAdPosition::Top, 320, 0},        {platform::AdmobAdPosition::Bottom, 320, 620},
+        {platform::AdmobAdPosition::TopLeft, 0, 0},      {platform::AdmobAdPosition::TopRight, 640, 0},
+        {platform::AdmobAdPosition::BottomLeft, 0, 620}, {platform::AdmobAdPosition::BottomRight, 640, 620},
+        {platform::AdmobAdPosition::Center, 320, 310}};
     for (const Case& c : cases) {
         desktop::BannerOnScreen banner;
         banner.position = c.position;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unistd.h>
 
 #include "DesktopFixture.h"
 #include "app/desktop/PngImage.h"
@@ -17,11 +17,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/ui/Dropdown.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -71,10 +71,14 @@ int CountPixels(const PngImage& img, int x0, int y0, int x1, int y1, bool (*matc
     return n;
 }
 
-bool Yellowish(const PngImage::Pixel& p) { return p.r > 170 && p.g > 170 && p.b < 110; }
+bool Yellowish(const PngImage::Pixel& p) {
+    return p.r > 170 && p.g > 170 && p.b < 110;
+}
 
 // The hue of the player's orange, lit or in shade: red leads, green follows, blue lags.
-bool PlayerOrange(const PngImage::Pixel& p) { return p.r > 90 && p.r > p.g * 1.4 && p.g > p.b + 10; }
+bool PlayerOrange(const PngImage::Pixel& p) {
+    return p.r > 90 && p.r > p.g * 1.4 && p.g > p.b + 10;
+}
 
 int DistinctColors(const PngImage& img) {
     std::set<int> colors;
@@ -89,7 +93,8 @@ TEST_F(SceneDrawing, PlayerSkyGroundAndHudTextReachThePicture) {
     RUZO_NEED_RENDERER();
     MakeCamera({0.0f, 1.6f, -6.0f}, {0.0f, 1.0f, 0.0f});
     engine::PrimitiveObject::Create(engine::PrimitiveType::Plane, "Ground", Color(0.35f, 0.5f, 0.3f, 1.0f));
-    GameObject* player = engine::PrimitiveObject::Create(engine::PrimitiveType::Capsule, "Player", kPlayerColor);
+    GameObject* player =
+        engine::PrimitiveObject::Create(engine::PrimitiveType::Capsule, "Player", kPlayerColor);
     player->transform().SetPosition({0.0f, 1.0f, 0.0f});
     engine::Text* hud = MakeLabel("CASH 1500", 16, 12, 300, 50, Color(1.0f, 0.95f, 0.1f, 1.0f));
     world.Step(2);
@@ -185,7 +190,8 @@ TEST_F(SceneDrawing, LinesParticlesAndPhysicsOutlinesAreDrawn) {
     EXPECT_EQ(plain.debugLines, 0);
     const PngImage shot = renderer->Capture();
     const engine::Vector3 linePoint = camera->WorldToScreenPoint({0, 2, 0});
-    const PngImage::Pixel onLine = shot.At(static_cast<int>(linePoint.x), kHeight - 1 - static_cast<int>(linePoint.y));
+    const PngImage::Pixel onLine =
+        shot.At(static_cast<int>(linePoint.x), kHeight - 1 - static_cast<int>(linePoint.y));
     EXPECT_GT(onLine.r, 200);
     EXPECT_LT(onLine.g, 60);
     const engine::Vector3 fxPoint = camera->WorldToScreenPoint({0, -2, 0});
@@ -200,7 +206,8 @@ TEST_F(SceneDrawing, LinesParticlesAndPhysicsOutlinesAreDrawn) {
     int lit = 0;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
-            const PngImage::Pixel p = outlined.At(static_cast<int>(corner.x) + dx, kHeight - 1 - static_cast<int>(corner.y) + dy);
+            const PngImage::Pixel p =
+                outlined.At(static_cast<int>(corner.x) + dx, kHeight - 1 - static_cast<int>(corner.y) + dy);
             lit += (p.r + p.g + p.b > 90) ? 1 : 0;
         }
     EXPECT_GT(lit, 0);
@@ -283,14 +290,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ImageFill,
     ::testing::Values(
         FillCase{"Simple", ImageType::Simple, FillMethod::Horizontal, 0, 0.3f, true, true, true, true},
-        FillCase{"HalfFromLeft", ImageType::Filled, FillMethod::Horizontal, 0, 0.5f, true, false, true, false},
-        FillCase{"HalfFromRight", ImageType::Filled, FillMethod::Horizontal, 1, 0.5f, false, true, false, true},
-        FillCase{"HalfFromBottom", ImageType::Filled, FillMethod::Vertical, 0, 0.5f, true, true, false, false},
+        FillCase{"HalfFromLeft", ImageType::Filled, FillMethod::Horizontal, 0, 0.5f, true, false, true,
+                 false},
+        FillCase{"HalfFromRight", ImageType::Filled, FillMethod::Horizontal, 1, 0.5f, false, true, false,
+                 true},
+        FillCase{"HalfFromBottom", ImageType::Filled, FillMethod::Vertical, 0, 0.5f, true, true, false,
+                 false},
         FillCase{"HalfFromTop", ImageType::Filled, FillMethod::Vertical, 1, 0.5f, false, false, true, true},
-        FillCase{"RadialQuarterClockwiseFromBottom", ImageType::Filled, FillMethod::Radial360, 0, 0.25f, true, false,
-                 false, false},
-        FillCase{"RadialHalfClockwiseFromBottom", ImageType::Filled, FillMethod::Radial360, 0, 0.5f, true, false,
-                 true, false},
+        FillCase{"RadialQuarterClockwiseFromBottom", ImageType::Filled, FillMethod::Radial360, 0, 0.25f, true,
+                 false, false, false},
+        FillCase{"RadialHalfClockwiseFromBottom", ImageType::Filled, FillMethod::Radial360, 0, 0.5f, true,
+                 false, true, false},
         FillCase{"Empty", ImageType::Filled, FillMethod::Horizontal, 0, 0.0f, false, false, false, false}),
     [](const ::testing::TestParamInfo<FillCase>& p) { return std::string(p.param.name); });
 
@@ -298,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
 // and the HUD shows text.
 TEST_F(SceneDrawing, PlaygroundShowsThePlayerAndTheHud) {
     content::RegisterScenes();
-    if (!engine::SceneManager::IsRegistered("Playground")) GTEST_SKIP() << "the Playground scene is not registered yet";
+    if (!engine::SceneManager::IsRegistered("Playground"))
+        GTEST_SKIP() << "the Playground scene is not registered yet";
     RUZO_NEED_RENDERER();
     engine::SceneManager::LoadScene("Playground");
     world.StepSeconds(1.0);
@@ -338,7 +349,8 @@ TEST_F(SceneDrawing, PlaygroundShowsThePlayerAndTheHud) {
             continue;
         const auto corners = text->rectTransform()->GetWorldCorners();
         std::set<int> colors;
-        for (int y = static_cast<int>(kHeight - corners[1].y); y < static_cast<int>(kHeight - corners[0].y); ++y)
+        for (int y = static_cast<int>(kHeight - corners[1].y); y < static_cast<int>(kHeight - corners[0].y);
+             ++y)
             for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x) {
                 const PngImage::Pixel p = shot.At(x, y);
                 colors.insert(p.r << 16 | p.g << 8 | p.b);

@@ -33,7 +33,8 @@ TEST_F(Screenshots, OneEveryIntervalOfGameTimePlusTheLastFrame) {
     StartDisplay(why);
     desktop::ScreenshotRecorder shots;
     std::string error;
-    if (!shots.Start((dir / "nested").string(), 1.0, 320, 180, error)) GTEST_SKIP() << "no display: " << error;
+    if (!shots.Start((dir / "nested").string(), 1.0, 320, 180, error))
+        GTEST_SKIP() << "no display: " << error;
     // 2.5 s at 60 frames a second: pictures at the first frame, after 1 s and 2 s, and the final frame.
     for (int frame = 0; frame < 150; ++frame) {
         world.Step();
@@ -65,7 +66,8 @@ TEST_F(Screenshots, AFolderThatCannotBeMadeIsAClearError) {
 // `ruzo autoplay --screenshots` on a machine without a display: the executable finds its own way to draw.
 TEST_F(Screenshots, AutoplayWritesPicturesWithoutADisplay) {
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(RUZO_EXE) + " --data-dir " +
-                            (dir / "data").string() + " --log-level warning autoplay --seconds 2 --screenshots " +
+                            (dir / "data").string() +
+                            " --log-level warning autoplay --seconds 2 --screenshots " +
                             (dir / "shots").string() + " --screenshot-every 1 2>&1";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -78,7 +80,8 @@ TEST_F(Screenshots, AutoplayWritesPicturesWithoutADisplay) {
         GTEST_SKIP() << "no way to draw on this machine: " << output;
     ASSERT_EQ(status, 0) << output;
     int pictures = 0;
-    for (const auto& entry : fs::directory_iterator(dir / "shots")) pictures += entry.path().extension() == ".png";
+    for (const auto& entry : fs::directory_iterator(dir / "shots"))
+        pictures += entry.path().extension() == ".png";
     EXPECT_EQ(pictures, 3) << output;  // at the first frame, after 1 s, and the last frame at 2 s
     EXPECT_NE(output.find("screenshots: 3"), std::string::npos) << output;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Recording fakes of AdMob: the network, its banner views and its full-screen ads. Answers are given by the
-// test (CompleteInit, CompleteLoad, FailLoad) on the calling thread; events are raised through the Event members.
+// test (CompleteInit, CompleteLoad, FailLoad) on the calling thread; events are raised through the Event
+// members.
 
 #include <algorithm>
 #include <memory>
@@ -107,7 +108,8 @@ public:
         raiseOnMainThread = onMain;
         Record("SetRaiseAdEventsOnMainThread", {{"value", onMain}});
     }
-    void Initialize(std::function<void(const std::optional<AdmobInitializationStatus>&)> onComplete) override {
+    void Initialize(
+        std::function<void(const std::optional<AdmobInitializationStatus>&)> onComplete) override {
         Record("Initialize");
         initCallbacks.push_back(std::move(onComplete));
     }

@@ -46,7 +46,9 @@ public:
     void HideMRec(const std::string& unit) override { Record("HideMRec", {{"adUnitId", unit}}); }
     void DestroyMRec(const std::string& unit) override { Record("DestroyMRec", {{"adUnitId", unit}}); }
 
-    void SetReady(MaxFullScreenFormat f, const std::string& unit, bool isReady) { ready[{f, unit}] = isReady; }
+    void SetReady(MaxFullScreenFormat f, const std::string& unit, bool isReady) {
+        ready[{f, unit}] = isReady;
+    }
     static MaxAdInfo Info(std::string unit, double revenue = 0.0015, std::string network = "AppLovin",
                           std::string format = "INTER") {
         return MaxAdInfo{std::move(unit), std::move(format), std::move(network), revenue};

@@ -72,7 +72,8 @@ public:
         completeCallbacks.push_back(std::move(onFailed));
     }
 
-    void AnswerInfo(std::optional<AppUpdateInfo> info, AppUpdateErrorCode error = AppUpdateErrorCode::NoError) {
+    void AnswerInfo(std::optional<AppUpdateInfo> info,
+                    AppUpdateErrorCode error = AppUpdateErrorCode::NoError) {
         auto callbacks = std::move(infoCallbacks);
         infoCallbacks.clear();
         for (auto& cb : callbacks)
@@ -98,7 +99,8 @@ public:
         std::string channelId;
     };
 
-    void RequestPermission(const std::string& permission, std::function<void(PermissionStatus)> onAnswer) override {
+    void RequestPermission(const std::string& permission,
+                           std::function<void(PermissionStatus)> onAnswer) override {
         Record("RequestPermission", {{"permission", permission}});
         permissionCallbacks.push_back(std::move(onAnswer));
     }

@@ -54,15 +54,18 @@ public:
     // Frames of 1/64 s keep the virtual time exact in binary.
     static constexpr double kFrame = 1.0 / 64.0;
 
-    explicit SimulationHarness(const std::string& scenarioJson = "{}", SimulatedPlatform::Options options = {}) {
+    explicit SimulationHarness(const std::string& scenarioJson = "{}",
+                               SimulatedPlatform::Options options = {}) {
         std::string error;
-        if (!ParseScenario(scenarioJson, scenario_, error)) throw std::runtime_error("bad test scenario: " + error);
+        if (!ParseScenario(scenarioJson, scenario_, error))
+            throw std::runtime_error("bad test scenario: " + error);
         settings_.admobAppId = "ca-app-pub-0000000000000000~1234567890";
         settings_.maxSdkKey = "max-secret-key-0123456789abcdef";
         settings_.solarEngineAppKey = "solar-secret-key-8e21b7c4";
         settings_.byteBrewGameId = "bb-game";
         settings_.byteBrewSecretKey = "bb-secret-key-9a7d6c5b";
-        platform_ = std::make_unique<SimulatedPlatform>(scenario_, settings_, [this] { return now_; }, options);
+        platform_ = std::make_unique<SimulatedPlatform>(
+            scenario_, settings_, [this] { return now_; }, options);
         platform_->runtime().log().SetCapture(true);
         platform_->Start({});
     }

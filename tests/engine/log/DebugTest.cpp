@@ -37,10 +37,14 @@ TEST_F(DebugLogTest, LevelsFilterAndCount) {
 }
 
 TEST_F(DebugLogTest, ParsesLevelNames) {
-    struct Case { const char* text; bool ok; LogLevel level; };
-    const Case cases[] = {{"debug", true, LogLevel::Debug}, {"INFO", true, LogLevel::Info},
-                          {"warn", true, LogLevel::Warning}, {"Warning", true, LogLevel::Warning},
-                          {"error", true, LogLevel::Error}, {"off", true, LogLevel::Off},
+    struct Case {
+        const char* text;
+        bool ok;
+        LogLevel level;
+    };
+    const Case cases[] = {{"debug", true, LogLevel::Debug},   {"INFO", true, LogLevel::Info},
+                          {"warn", true, LogLevel::Warning},  {"Warning", true, LogLevel::Warning},
+                          {"error", true, LogLevel::Error},   {"off", true, LogLevel::Off},
                           {"verbose", false, LogLevel::Info}, {"", false, LogLevel::Info}};
     for (const auto& c : cases) {
         LogLevel level = LogLevel::Info;

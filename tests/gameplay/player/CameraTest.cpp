@@ -84,8 +84,8 @@ TEST_P(CameraLook, TurnsByInputTimesSpeedTimesSensitivity) {
     EXPECT_NEAR(w.camera->v - v0, c.dv, 1e-3f);
 }
 
-// Mouse (dx, dy in pixels, 0.004 look units each): h += dx' x 250 x 0.5 x s, v -= dy' x 150 x 0.5 x s. Touchpad: h += x x 2 x 250 x s, v -= y x 2 x 150 x
-// s.
+// Mouse (dx, dy in pixels, 0.004 look units each): h += dx' x 250 x 0.5 x s, v -= dy' x 150 x 0.5 x s.
+// Touchpad: h += x x 2 x 250 x s, v -= y x 2 x 150 x s.
 INSTANTIATE_TEST_SUITE_P(
     Schemes, CameraLook,
     ::testing::Values(

@@ -1,6 +1,6 @@
-// The runtime's threading contract: worker tasks run off the main thread in due order, cancellation waits for a
-// task in flight, awaitWorker makes the handed-off work complete inside the pump, and the same scenario gives
-// the same service log twice. These run under ThreadSanitizer too.
+// The runtime's threading contract: worker tasks run off the main thread in due order, cancellation waits for
+// a task in flight, awaitWorker makes the handed-off work complete inside the pump, and the same scenario
+// gives the same service log twice. These run under ThreadSanitizer too.
 
 #include <atomic>
 #include <chrono>
@@ -87,7 +87,8 @@ TEST(ServiceRuntime, TheMainThreadMayQueryWhileTheWorkerDelivers) {
     ump.Update({false}, [](const auto&) {});
     for (int frame = 0; frame < 64; ++frame) {
         h.StepConcurrently();
-        for (int i = 0; i < 40; ++i) max.IsAdReady(MaxFullScreenFormat::Interstitial, "unit-" + std::to_string(i));
+        for (int i = 0; i < 40; ++i)
+            max.IsAdReady(MaxFullScreenFormat::Interstitial, "unit-" + std::to_string(i));
         (void)ump.CanRequestAds();
     }
     h.runtime().WaitForWorkerIdle();
@@ -96,14 +97,17 @@ TEST(ServiceRuntime, TheMainThreadMayQueryWhileTheWorkerDelivers) {
 }
 
 std::vector<std::string> ScriptedRun() {
-    SimulationHarness h(R"({"admob": {"units": {"*": {"duration": 1.0}}}, "max": {"units": {"*": {"duration": 1.5}}}})",
-                        SimulatedPlatform::Options{true, false});
+    SimulationHarness h(
+        R"({"admob": {"units": {"*": {"duration": 1.0}}}, "max": {"units": {"*": {"duration": 1.5}}}})",
+        SimulatedPlatform::Options{true, false});
     auto& p = h.platform();
     p.max().InitializeSdk();
     p.admob().Initialize([](const auto&) {});
-    p.ump().Update({false}, [&p](const auto&) { p.ump().LoadAndShowConsentFormIfRequired([](const auto&) {}); });
+    p.ump().Update({false},
+                   [&p](const auto&) { p.ump().LoadAndShowConsentFormIfRequired([](const auto&) {}); });
     p.firebase().CheckAndFixDependencies([&p](FirebaseDependencyStatus) {
-        p.firebase().FetchRemoteConfig(43200, [&p](const auto&) { p.firebase().ActivateRemoteConfig(nullptr); });
+        p.firebase().FetchRemoteConfig(43200,
+                                       [&p](const auto&) { p.firebase().ActivateRemoteConfig(nullptr); });
     });
     p.max().LoadAd(MaxFullScreenFormat::Rewarded, "rv");
     std::shared_ptr<IAdmobFullScreenAd> ad;

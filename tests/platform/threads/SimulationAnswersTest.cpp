@@ -26,9 +26,13 @@ struct AnswerCase {
     const char* value;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-std::string TaskText(const FirebaseTaskResult& r) { return ToString(r.outcome); }
+std::string TaskText(const FirebaseTaskResult& r) {
+    return ToString(r.outcome);
+}
 
 const AnswerCase kCases[] = {
     {"AdmobInitOnWorkerUntilTold", R"({"admob": {"initDelay": 0.4}})",
@@ -63,16 +67,14 @@ const AnswerCase kCases[] = {
     {"AdmobNamedUnitOverridesStar",
      R"({"admob": {"units": {"*": {"loadDelay": 1.0}, "rv": {"fill": false, "loadDelay": 2.0, "loadError": "Too soon"}}}})",
      [](SimulatedPlatform& p, AnswerRecorder& r) {
-         p.admob().Load(AdmobFullScreenFormat::Rewarded, "rv", {}, [&r](auto ad, const auto& error) {
-             r.Add(!ad && error ? error->message : "ad");
-         });
+         p.admob().Load(AdmobFullScreenFormat::Rewarded, "rv", {},
+                        [&r](auto ad, const auto& error) { r.Add(!ad && error ? error->message : "ad"); });
      },
      2.0, Thread::Worker, "Too soon"},
     {"AdmobLoadOffline", R"({"network": {"reachable": false}})",
      [](SimulatedPlatform& p, AnswerRecorder& r) {
-         p.admob().Load(AdmobFullScreenFormat::AppOpen, "open", {}, [&r](auto ad, const auto& error) {
-             r.Add(!ad && error ? error->message : "ad");
-         });
+         p.admob().Load(AdmobFullScreenFormat::AppOpen, "open", {},
+                        [&r](auto ad, const auto& error) { r.Add(!ad && error ? error->message : "ad"); });
      },
      1.0, Thread::Worker, "Network Error"},
     {"AdmobBannerLoad", R"({"admob": {"units": {"*": {"loadDelay": 0.75}}}})",
@@ -106,7 +108,8 @@ const AnswerCase kCases[] = {
      [](SimulatedPlatform& p, AnswerRecorder& r) {
          auto& ump = p.ump();
          ump.Update({false}, [&r, &ump](const auto&) {
-             if (ump.GetConsentStatus() != UmpConsentStatus::Required || ump.CanRequestAds()) r.Add("not required");
+             if (ump.GetConsentStatus() != UmpConsentStatus::Required || ump.CanRequestAds())
+                 r.Add("not required");
              ump.LoadAndShowConsentFormIfRequired([&r, &ump](const auto& error) {
                  r.Add(std::string(error ? "error" : ToString(ump.GetConsentStatus())) +
                        (ump.CanRequestAds() ? "+ads" : ""));
@@ -116,7 +119,8 @@ const AnswerCase kCases[] = {
      1.5, Thread::Worker, "obtained+ads"},
     {"MaxInit", R"({"max": {"initDelay": 0.4}})",
      [](SimulatedPlatform& p, AnswerRecorder& r) {
-         p.max().sdkInitialized.Add([&r](const MaxSdkConfiguration& c) { r.Add(c.isSuccessfullyInitialized ? "ok" : "fail"); });
+         p.max().sdkInitialized.Add(
+             [&r](const MaxSdkConfiguration& c) { r.Add(c.isSuccessfullyInitialized ? "ok" : "fail"); });
          p.max().InitializeSdk();
          p.max().InitializeSdk();  // a second call changes nothing
      },
@@ -127,7 +131,8 @@ const AnswerCase kCases[] = {
          p.max().InitializeSdk();
      },
      std::nullopt, Thread::Worker, ""},
-    {"MaxLoadFills", R"({"max": {"units": {"*": {"loadDelay": 1.0, "network": "Mintegral", "revenue": 0.02}}}})",
+    {"MaxLoadFills",
+     R"({"max": {"units": {"*": {"loadDelay": 1.0, "network": "Mintegral", "revenue": 0.02}}}})",
      [](SimulatedPlatform& p, AnswerRecorder& r) {
          auto& max = p.max();
          max.rewarded.loaded.Add([&r, &max](const std::string& unit, const MaxAdInfo& info) {
@@ -139,7 +144,8 @@ const AnswerCase kCases[] = {
      1.0, Thread::Worker, "Mintegral ready"},
     {"MaxLoadNoFill", R"({"max": {"units": {"*": {"fill": false, "loadDelay": 2.0}}}})",
      [](SimulatedPlatform& p, AnswerRecorder& r) {
-         p.max().interstitial.loadFailed.Add([&r](const std::string&, const MaxErrorInfo& e) { r.Add(e.message); });
+         p.max().interstitial.loadFailed.Add(
+             [&r](const std::string&, const MaxErrorInfo& e) { r.Add(e.message); });
          p.max().LoadAd(MaxFullScreenFormat::Interstitial, "inter");
      },
      2.0, Thread::Worker, "No Fill"},
@@ -179,7 +185,8 @@ const AnswerCase kCases[] = {
      [](SimulatedPlatform& p, AnswerRecorder& r) {
          auto& fb = p.firebase();
          fb.SetRemoteConfigDefaults({{"DirectGameplay", false}}, [&r, &fb](const FirebaseTaskResult&) {
-             if (fb.GetRemoteConfigValue("DirectGameplay").BooleanValue() != false) r.Add("default not applied");
+             if (fb.GetRemoteConfigValue("DirectGameplay").BooleanValue() != false)
+                 r.Add("default not applied");
              fb.FetchRemoteConfig(43200, [&r, &fb](const FirebaseTaskResult&) {
                  // Fetched values wait for the activation.
                  if (fb.GetRemoteConfigValue("DirectGameplay").source != RemoteConfigValue::Source::Default)
@@ -194,13 +201,15 @@ const AnswerCase kCases[] = {
      0.75, Thread::Main, "succeeded true"},
     {"FirebaseMessagingToken", R"({"firebase": {"messagingTokenDelay": 1.0}})",
      [](SimulatedPlatform& p, AnswerRecorder& r) {
-         p.firebase().AddTokenReceivedListener([&r](const std::string& token) { r.Add(token.empty() ? "" : "token"); });
+         p.firebase().AddTokenReceivedListener(
+             [&r](const std::string& token) { r.Add(token.empty() ? "" : "token"); });
      },
      1.0, Thread::Worker, "token"},
     {"ByteBrewRemoteConfigs", R"({"byteBrew": {"initDelay": 0.5, "remoteConfigDelay": 1.0}})",
      [](SimulatedPlatform& p, AnswerRecorder& r) {
          auto& bb = p.byteBrew();
-         bb.AddRemoteConfigsUpdatedListener([&r, &bb] { r.Add(bb.IsByteBrewInitialized() ? "updated" : "early"); });
+         bb.AddRemoteConfigsUpdatedListener(
+             [&r, &bb] { r.Add(bb.IsByteBrewInitialized() ? "updated" : "early"); });
          bb.InitializeByteBrew();
      },
      1.5, Thread::Worker, "updated"},
@@ -262,7 +271,8 @@ const AnswerCase kCases[] = {
          p.native().CheckAgeSignals([&r](const std::string& s) { r.Add(s); });
      },
      std::nullopt, Thread::Worker, ""},
-    {"ReviewRequestThenLaunch", R"({"review": {"requestDelay": 0.5, "launchDelay": 1.0, "launch": "InternalError"}})",
+    {"ReviewRequestThenLaunch",
+     R"({"review": {"requestDelay": 0.5, "launchDelay": 1.0, "launch": "InternalError"}})",
      [](SimulatedPlatform& p, AnswerRecorder& r) {
          auto& review = p.review();
          review.RequestReviewFlow([&r, &review](const auto& info, ReviewErrorCode e) {
@@ -273,20 +283,23 @@ const AnswerCase kCases[] = {
      1.5, Thread::Main, "InternalError"},
     {"ReviewRequestError", R"({"review": {"request": "PlayStoreNotFound"}})",
      [](SimulatedPlatform& p, AnswerRecorder& r) {
-         p.review().RequestReviewFlow([&r](const auto& info, ReviewErrorCode e) { r.Add(info ? "ticket" : ToString(e)); });
+         p.review().RequestReviewFlow(
+             [&r](const auto& info, ReviewErrorCode e) { r.Add(info ? "ticket" : ToString(e)); });
      },
      0.5, Thread::Main, "PlayStoreNotFound"},
     {"UpdateInfo", R"({"update": {"available": true, "stalenessDays": 9, "checkDelay": 0.5}})",
      [](SimulatedPlatform& p, AnswerRecorder& r) {
          p.update().GetAppUpdateInfo([&r](const auto& info, AppUpdateErrorCode) {
-             r.Add(info ? std::string(ToString(info->availability)) + " " + std::to_string(info->clientVersionStalenessDays)
+             r.Add(info ? std::string(ToString(info->availability)) + " " +
+                              std::to_string(info->clientVersionStalenessDays)
                         : "error");
          });
      },
      0.5, Thread::Main, "UpdateAvailable 9"},
     {"UpdateCheckError", R"({"update": {"check": "ErrorApiNotAvailable"}})",
      [](SimulatedPlatform& p, AnswerRecorder& r) {
-         p.update().GetAppUpdateInfo([&r](const auto& info, AppUpdateErrorCode e) { r.Add(info ? "info" : ToString(e)); });
+         p.update().GetAppUpdateInfo(
+             [&r](const auto& info, AppUpdateErrorCode e) { r.Add(info ? "info" : ToString(e)); });
      },
      0.5, Thread::Main, "ErrorApiNotAvailable"},
     {"NotificationPermissionDenied", R"({"notifications": {"permission": "denied", "permissionDelay": 1.0}})",
@@ -320,7 +333,9 @@ TEST_P(SimulationAnswers, AnswerOnceAfterTheDelayOnTheirThread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, SimulationAnswers, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<AnswerCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<AnswerCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace platform
