@@ -114,7 +114,29 @@ public:
     void logPowerUpUsage(PowerUpNames standard, const std::string& game) override {
         calls.push_back("logPowerUpUsage:" + EnumName(standard) + ":" + game);
     }
+    void logAdmobData(AdStatus status, AdFormats format, const std::string& placement,
+                      const std::string& subPlacement, const std::optional<platform::AdmobAdValue>& value,
+                      bool, bool) override {
+        calls.push_back("logAdmobData:" + EnumName(status) + ":" + EnumName(format) + ":" + placement + ":" +
+                        subPlacement + (value ? ":" + std::to_string(value->valueMicros) : ""));
+    }
+    void logMaxAdData(AdStatus status, AdFormats format, const std::string& placement,
+                      const std::string& subPlacement,
+                      const std::optional<platform::MaxAdInfo>& info) override {
+        calls.push_back("logMaxAdData:" + EnumName(status) + ":" + EnumName(format) + ":" + placement + ":" +
+                        subPlacement + (info ? ":" + info->networkName : ""));
+    }
+    void LogAdShowRequestedData(AdFormats format, const std::string& placement,
+                                const std::string& subPlacement, const std::string& platformName) override {
+        calls.push_back("LogAdShowRequestedData:" + EnumName(format) + ":" + placement + ":" + subPlacement +
+                        ":" + platformName);
+    }
+    void setRemoteConfigOnSuccess(std::function<void()> hook) override {
+        calls.push_back("setRemoteConfigOnSuccess");
+        remoteHook = std::move(hook);
+    }
     std::vector<std::string> calls;
+    std::function<void()> remoteHook;
 };
 
 class FakeQuality : public IQualityControl {
