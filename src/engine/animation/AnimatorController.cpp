@@ -142,6 +142,251 @@ float PositiveLength(AnimationJson& rd, const json& obj, const std::string& wher
     return length;
 }
 
+int FindIn(const std::vector<AnimatorControllerParameter>& parameters, std::string_view name) {
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+// Reads a controller asset one section at a time, in the order the sections depend on each other:
+//   ReadParameters      "parameters": names, types and defaults
+//   ReadLayer           one entry of "layers", made of
+//     ReadState           its "states" (plain or, with ReadMotions, 1D blend)
+//     ReadTransitions     "transitions" (from a named state) and "anyStateTransitions"
+//     ReadTransition      the shared body of a transition, with ReadCondition for each condition
+//     ReadDefaultState    "defaultState"
+// Parameters come first because states and conditions name them; states come before transitions because
+// transitions name states. Each reader drops or defaults what is bad and says so through `rd_`.
+class ControllerReader {
+public:
+    ControllerReader(AnimationJson& rd, std::vector<AnimatorControllerParameter>& parameters)
+        : rd_(rd), parameters_(parameters) {}
+
+    void ReadParameters(const json& root) {
+        const json* params = rd_.Array(root, "parameters", "controller");
+        if (!params) return;
+        for (const auto& item : *params) {
+            if (!item.is_object()) {
+                rd_.Warn("controller: a parameter is not an object; ignored");
+                continue;
+            }
+            AnimatorControllerParameter p;
+            if (ReadParameter(item, p)) parameters_.push_back(std::move(p));
+        }
+    }
+
+    // `index` is the layer's position among the layers read so far (it names an unnamed layer and gives the
+    // first layer its full default weight).
+    AnimatorControllerLayer ReadLayer(const json& layerJson, std::size_t index) {
+        AnimatorControllerLayer layer;
+        layer.name = rd_.String(layerJson, "name", "Layer " + std::to_string(index), "layer");
+        const std::string lwhere = "layer '" + layer.name + "'";
+        layer.defaultWeight =
+            std::clamp(rd_.Float(layerJson, "weight", index == 0 ? 1.0f : 0.0f, lwhere), 0.0f, 1.0f);
+        if (const json* states = rd_.Array(layerJson, "states", lwhere)) {
+            for (const auto& sj : *states) {
+                if (!sj.is_object()) {
+                    rd_.Warn(lwhere + ": a state is not an object; ignored");
+                    continue;
+                }
+                AnimatorState st;
+                if (ReadState(sj, lwhere, layer, st)) layer.states.push_back(std::move(st));
+            }
+        }
+        ReadTransitions(layerJson, lwhere, layer);
+        ReadDefaultState(layerJson, lwhere, layer);
+        return layer;
+    }
+
+private:
+    bool ReadParameter(const json& item, AnimatorControllerParameter& p) {
+        p.name = rd_.String(item, "name", "", "parameter");
+        const std::string where = "parameter '" + p.name + "'";
+        if (p.name.empty() || FindIn(parameters_, p.name) >= 0) {
+            rd_.Warn(p.name.empty() ? "controller: a parameter has no name; ignored"
+                                    : where + " is declared twice; the second is ignored");
+            return false;
+        }
+        if (!ParseParameterType(rd_.String(item, "type", "", where), p.type)) {
+            rd_.Warn(where + ": type must be float, int, bool or trigger; ignored");
+            return false;
+        }
+        p.nameHash = AnimatorStringToHash(p.name);
+        switch (p.type) {
+            case AnimatorControllerParameterType::Float:
+                p.defaultFloat = rd_.Float(item, "default", 0.0f, where);
+                break;
+            case AnimatorControllerParameterType::Int:
+                p.defaultInt = rd_.Int(item, "default", 0, where);
+                break;
+            case AnimatorControllerParameterType::Bool:
+                p.defaultBool = rd_.Bool(item, "default", false, where);
+                break;
+            case AnimatorControllerParameterType::Trigger:
+                break;
+        }
+        return true;
+    }
+
+    // The index of the float parameter named under `key`, or -1 (with a warning when it names anything else).
+    int FloatParameter(const json& obj, const char* key, const std::string& where) {
+        const std::string paramName = rd_.String(obj, key, "", where);
+        if (paramName.empty()) return -1;
+        const int index = FindIn(parameters_, paramName);
+        if (index < 0 || parameters_[index].type != AnimatorControllerParameterType::Float) {
+            rd_.Warn(where + ": '" + key + "' must name a float parameter; '" + paramName + "' ignored");
+            return -1;
+        }
+        return index;
+    }
+
+    bool ReadState(const json& sj, const std::string& lwhere, const AnimatorControllerLayer& layer,
+                   AnimatorState& st) {
+        st.name = rd_.String(sj, "name", "", lwhere);
+        const std::string swhere = lwhere + " state '" + st.name + "'";
+        if (st.name.empty() || layer.FindState(st.name) >= 0) {
+            rd_.Warn(st.name.empty() ? lwhere + ": a state has no name; ignored"
+                                     : swhere + " is declared twice; the second is ignored");
+            return false;
+        }
+        st.nameHash = AnimatorStringToHash(st.name);
+        st.tag = rd_.String(sj, "tag", "", swhere);
+        st.loop = rd_.Bool(sj, "loop", false, swhere);
+        st.speed = rd_.Float(sj, "speed", 1.0f, swhere);
+        st.speedParameter = FloatParameter(sj, "speedParameter", swhere);
+        ReadMotions(sj, swhere, st);
+        if (st.motions.empty()) {
+            st.length = PositiveLength(rd_, sj, swhere);
+            st.events = ParseEvents(rd_, sj, swhere);
+        }
+        return true;
+    }
+
+    // The motions of a 1D blend state, sorted by threshold, and its blend parameter.
+    void ReadMotions(const json& sj, const std::string& swhere, AnimatorState& st) {
+        const json* motions = rd_.Array(sj, "motions", swhere);
+        if (!motions) return;
+        for (const auto& mj : *motions) {
+            if (!mj.is_object()) {
+                rd_.Warn(swhere + ": a motion is not an object; ignored");
+                continue;
+            }
+            AnimatorMotion m;
+            m.name = rd_.String(mj, "name", "", swhere);
+            const std::string mwhere = swhere + " motion '" + m.name + "'";
+            m.threshold = rd_.Float(mj, "threshold", 0.0f, mwhere);
+            m.length = PositiveLength(rd_, mj, mwhere);
+            m.events = ParseEvents(rd_, mj, mwhere);
+            st.motions.push_back(std::move(m));
+        }
+        std::stable_sort(
+            st.motions.begin(), st.motions.end(),
+            [](const AnimatorMotion& a, const AnimatorMotion& b) { return a.threshold < b.threshold; });
+        st.blendParameter = FloatParameter(sj, "blendParameter", swhere);
+        if (!st.motions.empty() && st.blendParameter < 0)
+            rd_.Warn(swhere + ": a blend state without a float blendParameter plays its first motion");
+    }
+
+    void ReadTransitions(const json& layerJson, const std::string& lwhere, AnimatorControllerLayer& layer) {
+        if (const json* list = rd_.Array(layerJson, "transitions", lwhere)) {
+            for (const auto& tj : *list) {
+                if (!tj.is_object()) {
+                    rd_.Warn(lwhere + ": a transition is not an object; ignored");
+                    continue;
+                }
+                const std::string from = rd_.String(tj, "from", "", lwhere);
+                const std::string where =
+                    lwhere + " transition " + from + " -> " + rd_.String(tj, "to", "", lwhere);
+                const int source = layer.FindState(from);
+                if (source < 0) {
+                    rd_.Warn(where + ": unknown source state '" + from + "'; transition ignored");
+                    continue;
+                }
+                AnimatorStateTransition t;
+                if (ReadTransition(tj, where, layer, t))
+                    layer.states[source].transitions.push_back(std::move(t));
+            }
+        }
+        if (const json* list = rd_.Array(layerJson, "anyStateTransitions", lwhere)) {
+            for (const auto& tj : *list) {
+                if (!tj.is_object()) {
+                    rd_.Warn(lwhere + ": a transition is not an object; ignored");
+                    continue;
+                }
+                const std::string where =
+                    lwhere + " transition from any state -> " + rd_.String(tj, "to", "", lwhere);
+                AnimatorStateTransition t;
+                if (ReadTransition(tj, where, layer, t)) layer.anyStateTransitions.push_back(std::move(t));
+            }
+        }
+    }
+
+    // False (with a warning) drops the whole transition: a transition with a bad part would fire at the
+    // wrong moment, which is worse than not firing.
+    bool ReadTransition(const json& tj, const std::string& where, const AnimatorControllerLayer& layer,
+                        AnimatorStateTransition& t) {
+        const std::string to = rd_.String(tj, "to", "", where);
+        t.destination = layer.FindState(to);
+        if (t.destination < 0) {
+            rd_.Warn(where + ": unknown destination state '" + to + "'; transition ignored");
+            return false;
+        }
+        t.hasExitTime = rd_.Bool(tj, "hasExitTime", false, where);
+        t.exitTime = std::max(0.0f, rd_.Float(tj, "exitTime", 0.75f, where));
+        t.duration = std::max(0.0f, rd_.Float(tj, "duration", 0.0f, where));
+        t.offset = rd_.Float(tj, "offset", 0.0f, where);
+        t.canTransitionToSelf = rd_.Bool(tj, "canTransitionToSelf", true, where);
+        if (const json* conds = rd_.Array(tj, "conditions", where)) {
+            for (const auto& cj : *conds) {
+                AnimatorCondition c;
+                if (!ReadCondition(cj, where, c)) return false;
+                t.conditions.push_back(c);
+            }
+        }
+        if (t.conditions.empty() && !t.hasExitTime) {
+            rd_.Warn(where + ": a transition needs conditions or an exit time; ignored");
+            return false;
+        }
+        return true;
+    }
+
+    bool ReadCondition(const json& cj, const std::string& where, AnimatorCondition& c) {
+        if (!cj.is_object()) {
+            rd_.Warn(where + ": a condition is not an object; transition ignored");
+            return false;
+        }
+        const std::string paramName = rd_.String(cj, "parameter", "", where);
+        c.parameter = FindIn(parameters_, paramName);
+        if (c.parameter < 0) {
+            rd_.Warn(where + ": unknown parameter '" + paramName + "'; transition ignored");
+            return false;
+        }
+        const std::string modeText = rd_.String(cj, "mode", "if", where);
+        const auto type = parameters_[c.parameter].type;
+        if (!ParseConditionMode(modeText, c.mode) || !ModeFitsType(c.mode, type)) {
+            rd_.Warn(where + ": mode '" + modeText + "' does not fit parameter '" + paramName +
+                     "'; transition ignored");
+            return false;
+        }
+        c.threshold = rd_.Float(cj, "threshold", 0.0f, where);
+        return true;
+    }
+
+    void ReadDefaultState(const json& layerJson, const std::string& lwhere, AnimatorControllerLayer& layer) {
+        layer.defaultState = layer.states.empty() ? -1 : 0;
+        const std::string def = rd_.String(layerJson, "defaultState", "", lwhere);
+        if (def.empty()) return;
+        const int index = layer.FindState(def);
+        if (index >= 0)
+            layer.defaultState = index;
+        else
+            rd_.Warn(lwhere + ": unknown default state '" + def + "'; the first state is used");
+    }
+
+    AnimationJson& rd_;
+    std::vector<AnimatorControllerParameter>& parameters_;
+};
+
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(
@@ -156,203 +401,15 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(
     AnimationJson rd(warnings);
     auto controller = std::make_shared<AnimatorController>();
     controller->name_ = rd.String(root, "name", "", "controller");
-
-    if (const json* params = rd.Array(root, "parameters", "controller")) {
-        for (const auto& item : *params) {
-            if (!item.is_object()) {
-                rd.Warn("controller: a parameter is not an object; ignored");
-                continue;
-            }
-            AnimatorControllerParameter p;
-            p.name = rd.String(item, "name", "", "parameter");
-            const std::string where = "parameter '" + p.name + "'";
-            if (p.name.empty() || controller->FindParameter(p.name) >= 0) {
-                rd.Warn(p.name.empty() ? "controller: a parameter has no name; ignored"
-                                       : where + " is declared twice; the second is ignored");
-                continue;
-            }
-            if (!ParseParameterType(rd.String(item, "type", "", where), p.type)) {
-                rd.Warn(where + ": type must be float, int, bool or trigger; ignored");
-                continue;
-            }
-            p.nameHash = AnimatorStringToHash(p.name);
-            switch (p.type) {
-                case AnimatorControllerParameterType::Float:
-                    p.defaultFloat = rd.Float(item, "default", 0.0f, where);
-                    break;
-                case AnimatorControllerParameterType::Int:
-                    p.defaultInt = rd.Int(item, "default", 0, where);
-                    break;
-                case AnimatorControllerParameterType::Bool:
-                    p.defaultBool = rd.Bool(item, "default", false, where);
-                    break;
-                case AnimatorControllerParameterType::Trigger:
-                    break;
-            }
-            controller->parameters_.push_back(std::move(p));
-        }
-    }
-
-    auto floatParameter = [&](const json& obj, const char* key, const std::string& where) {
-        const std::string paramName = rd.String(obj, key, "", where);
-        if (paramName.empty()) return -1;
-        const int index = controller->FindParameter(paramName);
-        if (index < 0 || controller->parameters_[index].type != AnimatorControllerParameterType::Float) {
-            rd.Warn(where + ": '" + key + "' must name a float parameter; '" + paramName + "' ignored");
-            return -1;
-        }
-        return index;
-    };
-
-    const json* layers = rd.Array(root, "layers", "controller");
-    if (layers) {
+    ControllerReader reader(rd, controller->parameters_);
+    reader.ReadParameters(root);
+    if (const json* layers = rd.Array(root, "layers", "controller")) {
         for (const auto& layerJson : *layers) {
             if (!layerJson.is_object()) {
                 rd.Warn("controller: a layer is not an object; ignored");
                 continue;
             }
-            AnimatorControllerLayer layer;
-            layer.name =
-                rd.String(layerJson, "name", "Layer " + std::to_string(controller->layers_.size()), "layer");
-            const std::string lwhere = "layer '" + layer.name + "'";
-            layer.defaultWeight = std::clamp(
-                rd.Float(layerJson, "weight", controller->layers_.empty() ? 1.0f : 0.0f, lwhere), 0.0f, 1.0f);
-
-            if (const json* states = rd.Array(layerJson, "states", lwhere)) {
-                for (const auto& sj : *states) {
-                    if (!sj.is_object()) {
-                        rd.Warn(lwhere + ": a state is not an object; ignored");
-                        continue;
-                    }
-                    AnimatorState st;
-                    st.name = rd.String(sj, "name", "", lwhere);
-                    const std::string swhere = lwhere + " state '" + st.name + "'";
-                    if (st.name.empty() || layer.FindState(st.name) >= 0) {
-                        rd.Warn(st.name.empty() ? lwhere + ": a state has no name; ignored"
-                                                : swhere + " is declared twice; the second is ignored");
-                        continue;
-                    }
-                    st.nameHash = AnimatorStringToHash(st.name);
-                    st.tag = rd.String(sj, "tag", "", swhere);
-                    st.loop = rd.Bool(sj, "loop", false, swhere);
-                    st.speed = rd.Float(sj, "speed", 1.0f, swhere);
-                    st.speedParameter = floatParameter(sj, "speedParameter", swhere);
-                    if (const json* motions = rd.Array(sj, "motions", swhere)) {
-                        for (const auto& mj : *motions) {
-                            if (!mj.is_object()) {
-                                rd.Warn(swhere + ": a motion is not an object; ignored");
-                                continue;
-                            }
-                            AnimatorMotion m;
-                            m.name = rd.String(mj, "name", "", swhere);
-                            const std::string mwhere = swhere + " motion '" + m.name + "'";
-                            m.threshold = rd.Float(mj, "threshold", 0.0f, mwhere);
-                            m.length = PositiveLength(rd, mj, mwhere);
-                            m.events = ParseEvents(rd, mj, mwhere);
-                            st.motions.push_back(std::move(m));
-                        }
-                        std::stable_sort(st.motions.begin(), st.motions.end(),
-                                         [](const AnimatorMotion& a, const AnimatorMotion& b) {
-                                             return a.threshold < b.threshold;
-                                         });
-                        st.blendParameter = floatParameter(sj, "blendParameter", swhere);
-                        if (!st.motions.empty() && st.blendParameter < 0)
-                            rd.Warn(swhere +
-                                    ": a blend state without a float blendParameter plays its first motion");
-                    }
-                    if (st.motions.empty()) {
-                        st.length = PositiveLength(rd, sj, swhere);
-                        st.events = ParseEvents(rd, sj, swhere);
-                    }
-                    layer.states.push_back(std::move(st));
-                }
-            }
-
-            auto parseTransition = [&](const json& tj, const std::string& where, AnimatorStateTransition& t) {
-                const std::string to = rd.String(tj, "to", "", where);
-                t.destination = layer.FindState(to);
-                if (t.destination < 0) {
-                    rd.Warn(where + ": unknown destination state '" + to + "'; transition ignored");
-                    return false;
-                }
-                t.hasExitTime = rd.Bool(tj, "hasExitTime", false, where);
-                t.exitTime = std::max(0.0f, rd.Float(tj, "exitTime", 0.75f, where));
-                t.duration = std::max(0.0f, rd.Float(tj, "duration", 0.0f, where));
-                t.offset = rd.Float(tj, "offset", 0.0f, where);
-                t.canTransitionToSelf = rd.Bool(tj, "canTransitionToSelf", true, where);
-                if (const json* conds = rd.Array(tj, "conditions", where)) {
-                    for (const auto& cj : *conds) {
-                        if (!cj.is_object()) {
-                            rd.Warn(where + ": a condition is not an object; transition ignored");
-                            return false;
-                        }
-                        AnimatorCondition c;
-                        const std::string paramName = rd.String(cj, "parameter", "", where);
-                        c.parameter = controller->FindParameter(paramName);
-                        if (c.parameter < 0) {
-                            rd.Warn(where + ": unknown parameter '" + paramName + "'; transition ignored");
-                            return false;
-                        }
-                        const std::string modeText = rd.String(cj, "mode", "if", where);
-                        const auto type = controller->parameters_[c.parameter].type;
-                        if (!ParseConditionMode(modeText, c.mode) || !ModeFitsType(c.mode, type)) {
-                            rd.Warn(where + ": mode '" + modeText + "' does not fit parameter '" + paramName +
-                                    "'; transition ignored");
-                            return false;
-                        }
-                        c.threshold = rd.Float(cj, "threshold", 0.0f, where);
-                        t.conditions.push_back(c);
-                    }
-                }
-                if (t.conditions.empty() && !t.hasExitTime) {
-                    rd.Warn(where + ": a transition needs conditions or an exit time; ignored");
-                    return false;
-                }
-                return true;
-            };
-
-            if (const json* list = rd.Array(layerJson, "transitions", lwhere)) {
-                for (const auto& tj : *list) {
-                    if (!tj.is_object()) {
-                        rd.Warn(lwhere + ": a transition is not an object; ignored");
-                        continue;
-                    }
-                    const std::string from = rd.String(tj, "from", "", lwhere);
-                    const std::string where =
-                        lwhere + " transition " + from + " -> " + rd.String(tj, "to", "", lwhere);
-                    const int source = layer.FindState(from);
-                    if (source < 0) {
-                        rd.Warn(where + ": unknown source state '" + from + "'; transition ignored");
-                        continue;
-                    }
-                    AnimatorStateTransition t;
-                    if (parseTransition(tj, where, t))
-                        layer.states[source].transitions.push_back(std::move(t));
-                }
-            }
-            if (const json* list = rd.Array(layerJson, "anyStateTransitions", lwhere)) {
-                for (const auto& tj : *list) {
-                    if (!tj.is_object()) {
-                        rd.Warn(lwhere + ": a transition is not an object; ignored");
-                        continue;
-                    }
-                    const std::string where =
-                        lwhere + " transition from any state -> " + rd.String(tj, "to", "", lwhere);
-                    AnimatorStateTransition t;
-                    if (parseTransition(tj, where, t)) layer.anyStateTransitions.push_back(std::move(t));
-                }
-            }
-
-            layer.defaultState = layer.states.empty() ? -1 : 0;
-            const std::string def = rd.String(layerJson, "defaultState", "", lwhere);
-            if (!def.empty()) {
-                const int index = layer.FindState(def);
-                if (index >= 0)
-                    layer.defaultState = index;
-                else
-                    rd.Warn(lwhere + ": unknown default state '" + def + "'; the first state is used");
-            }
-            controller->layers_.push_back(std::move(layer));
+            controller->layers_.push_back(reader.ReadLayer(layerJson, controller->layers_.size()));
         }
     }
     if (warningsOut) warningsOut->insert(warningsOut->end(), warnings.begin(), warnings.end());
