@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ResetHooks.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -79,6 +81,12 @@ Vector2 Material::GetTextureScale(std::string_view property) const {
     return Get(scales_, property, Vector2::one());
 }
 
+void Material::SetSurface(SurfaceKind kind) {
+    if (surface_ == kind) return;
+    surface_ = kind;
+    ++version_;
+}
+
 bool Material::HasProperty(std::string_view property) const {
     return colors_.count(property) || floats_.count(property) || textures_.count(property) ||
            offsets_.count(property) || scales_.count(property);
@@ -143,6 +151,15 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
         else
             warn("'color' is not [r, g, b] or [r, g, b, a]; ignored");
     }
+    if (auto it = root.find("surface"); it != root.end()) {
+        SurfaceKind kind = SurfaceKind::Plain;
+        if (it->is_string() && ParseSurfaceKind(it->get<std::string>(), kind))
+            material->SetSurface(kind);
+        else
+            warn(
+                "'surface' is not a surface kind (plain, road, sidewalk, grass, water, building, glass, "
+                "emissive); plain");
+    }
     if (auto it = root.find("mainTexture"); it != root.end()) {
         if (it->is_string())
             material->SetMainTexture(it->get<std::string>());
@@ -192,6 +209,56 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
 std::shared_ptr<Material> Material::Default() {
     static std::shared_ptr<Material> material = std::make_shared<Material>("Default-Material");
     return material;
+}
+
+Color Material::DefaultColor(SurfaceKind kind) {
+    switch (kind) {
+        case SurfaceKind::Road:
+            return Color(0.24f, 0.24f, 0.25f, 1.0f);
+        case SurfaceKind::Sidewalk:
+            return Color(0.66f, 0.64f, 0.60f, 1.0f);
+        case SurfaceKind::Grass:
+            return Color(0.30f, 0.52f, 0.22f, 1.0f);
+        case SurfaceKind::Water:
+            return Color(0.16f, 0.38f, 0.58f, 0.75f);
+        case SurfaceKind::Building:
+            return Color(0.78f, 0.74f, 0.66f, 1.0f);
+        case SurfaceKind::Glass:
+            return Color(0.45f, 0.55f, 0.62f, 0.45f);
+        case SurfaceKind::Emissive:
+            return Color(1.0f, 1.0f, 1.0f, 1.0f);
+        case SurfaceKind::Plain:
+            break;
+    }
+    return Color::white();
+}
+
+namespace {
+
+std::shared_ptr<Material>* SharedSlots() {
+    static std::shared_ptr<Material> materials[kSurfaceKindCount];
+    return materials;
+}
+
+// Fresh shared materials between test worlds (engine/core/ResetHooks.h): a test that tints one does not
+// tint the next test's roads.
+void ResetShared() {
+    for (int i = 0; i < kSurfaceKindCount; ++i) SharedSlots()[i].reset();
+}
+const ResetHooks::Registrar kResetHook("SurfaceMaterials", &ResetShared);
+
+}  // namespace
+
+std::shared_ptr<Material> Material::Shared(SurfaceKind kind) {
+    const int i = static_cast<int>(kind);
+    if (i < 0 || i >= kSurfaceKindCount) return Default();
+    auto& slot = SharedSlots()[i];
+    if (!slot) {
+        slot = std::make_shared<Material>(std::string(SurfaceKindName(kind)));
+        slot->SetSurface(kind);
+        slot->SetColor(DefaultColor(kind));
+    }
+    return slot;
 }
 
 }  // namespace engine

@@ -3,13 +3,18 @@
 // property "_Color" (white unless set) and the main texture "_MainTex" with its offset and scale (in texture
 // repeats). A model: the desktop front end reads these when drawing (version() tells it what changed).
 //
+// The surface kind (SurfaceKind.h) picks the procedural look the front end draws: Plain unless set. The
+// kinds' shared materials (Material::Shared) carry each kind's usual colour; scene builders share one per
+// look so that the front end draws their objects in batches.
+//
 // Materials are shared by std::shared_ptr. A renderer's material() is its own copy made on first use, so
 // changing it affects that renderer only; changing a shared material affects every renderer using it.
 // Reading a property that was never set gives 0 (colours: clear black) except the defaults above.
 //
 // JSON asset form (Material::FromJson):
 //   {"shader": "Standard", "color": [1, 0, 0, 1], "mainTexture": "road", "mainTextureOffset": [0, 0],
-//    "mainTextureScale": [1, 1], "floats": {"_Glossiness": 0.2}, "colors": {"_EmissionColor": [0, 0, 0, 1]}}
+//    "mainTextureScale": [1, 1], "surface": "road", "floats": {"_Glossiness": 0.2},
+//    "colors": {"_EmissionColor": [0, 0, 0, 1]}}
 // Main thread only.
 
 #include <cstdint>
@@ -21,6 +26,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/SurfaceKind.h"
 
 namespace engine {
 
@@ -55,6 +61,9 @@ public:
     Vector2 GetTextureScale(std::string_view property) const;
     bool HasProperty(std::string_view property) const;
 
+    SurfaceKind surface() const { return surface_; }
+    void SetSurface(SurfaceKind kind);
+
     std::uint64_t version() const { return version_; }
 
     // Parses an asset. Malformed text or a top level that is not an object gives nullptr and `error`;
@@ -63,6 +72,11 @@ public:
                                               std::vector<std::string>* warnings = nullptr);
     // The shared default material (white, "Standard").
     static std::shared_ptr<Material> Default();
+    // One shared material per surface kind, named after it, in the kind's usual colour: dark asphalt, pale
+    // paving, green grass, blue water (alpha 0.75), light facades, blue-grey glass (alpha 0.45), white light.
+    // Callers that change it change every user: take a copy for a variant.
+    static std::shared_ptr<Material> Shared(SurfaceKind kind);
+    static Color DefaultColor(SurfaceKind kind);
 
 private:
     std::map<std::string, Color, std::less<>> colors_;
@@ -70,6 +84,7 @@ private:
     std::map<std::string, std::string, std::less<>> textures_;
     std::map<std::string, Vector2, std::less<>> offsets_;
     std::map<std::string, Vector2, std::less<>> scales_;
+    SurfaceKind surface_ = SurfaceKind::Plain;
     std::uint64_t version_ = 0;
 };
 

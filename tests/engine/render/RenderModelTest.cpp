@@ -170,6 +170,37 @@ TEST(Material, ReadsAssetsAndSkipsBadEntries) {
     EXPECT_FALSE(engine::Material::FromJson("[", "x", error));
 }
 
+TEST(Material, SurfaceKindsParseAndSharedMaterialsCarryThem) {
+    std::string error;
+    std::vector<std::string> warnings;
+    for (const auto& [text, kind] : std::vector<std::pair<std::string, engine::SurfaceKind>>{
+             {"road", engine::SurfaceKind::Road},
+             {"Sidewalk", engine::SurfaceKind::Sidewalk},
+             {"WATER", engine::SurfaceKind::Water},
+             {"building", engine::SurfaceKind::Building}}) {
+        auto m = engine::Material::FromJson(R"({"surface": ")" + text + R"("})", text, error, &warnings);
+        ASSERT_TRUE(m) << error;
+        EXPECT_EQ(m->surface(), kind) << text;
+        EXPECT_EQ(engine::Material::Shared(kind)->surface(), kind);
+        EXPECT_EQ(engine::Material::Shared(kind)->name, engine::SurfaceKindName(kind));
+    }
+    EXPECT_TRUE(warnings.empty());
+    // An unknown kind or a wrong type is plain, with a warning; the rest of the material still loads.
+    auto bad =
+        engine::Material::FromJson(R"({"surface": "lava", "color": [0, 0, 1]})", "bad", error, &warnings);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->surface(), engine::SurfaceKind::Plain);
+    EXPECT_EQ(bad->color(), engine::Color::blue());
+    engine::Material::FromJson(R"({"surface": 3})", "bad2", error, &warnings);
+    EXPECT_EQ(warnings.size(), 2u);
+    // A copy keeps the kind; changing it bumps the version.
+    engine::Material copy = *engine::Material::Shared(engine::SurfaceKind::Grass);
+    const auto before = copy.version();
+    copy.SetSurface(engine::SurfaceKind::Road);
+    EXPECT_GT(copy.version(), before);
+    EXPECT_EQ(engine::Material::Shared(engine::SurfaceKind::Grass)->surface(), engine::SurfaceKind::Grass);
+}
+
 TEST(Material, ReaderSurvivesTheJsonTestSuite) {
     const std::filesystem::path dir =
         std::filesystem::path(RUZO_SHARED_DIR) / "data/JSONTestSuite/test_parsing";
