@@ -22,6 +22,8 @@
 // "FirstSession", "Char_<i>_Scale", "Char_<i>_SliderValue", "Char_<i>_CamDist", "Char_<i>_CamHeight"). Stored
 // text is parsed without throwing; a bad piece is skipped (keys) or the whole value ignored (location), with
 // a warning. A stored selection outside the roster falls back to the first character. Main thread only.
+//
+// The implementation spans several files along its seams; HeroController.cpp opens with their index.
 
 #include <string>
 #include <vector>

@@ -1,0 +1,183 @@
+// HeroController, vehicles: handing the player to a vehicle and taking it back (GetOnVehicle, GetOutVehicle).
+#include "gameplay/player/HeroController.h"
+
+#include <fmt/format.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Debug.h"
+#include "engine/physics/CharacterController.h"
+#include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/hud/MapAndRadarManager.h"
+#include "gameplay/missions/NavmeshPathDraw.h"
+#include "gameplay/missions/ObjectiveManager.h"
+#include "gameplay/player/AdvancedTPSCamera.h"
+#include "gameplay/player/GameManager.h"
+#include "gameplay/player/HeroControllerParts.h"
+#include "gameplay/player/ThirdPersonController.h"
+#include "gameplay/vehicles/CarInteraction.h"
+#include "gameplay/vehicles/DrivableCar.h"
+#include "gameplay/vehicles/InteractionObject.h"
+#include "gameplay/vehicles/bike_physics/MotoDynController.h"
+
+namespace MetroSandbox {
+
+using engine::GameObject;
+using engine::Vector3;
+using hero_parts::SetShown;
+
+// ---- vehicles
+
+void HeroController::SetObjectivePathStart(GameObject* object) {
+    ObjectiveManager* objectives = ObjectiveManager::instance.get();
+    if (objectives && objectives->pathdraw && object) objectives->pathdraw->startPoint = &object->transform();
+}
+
+void HeroController::GetOnVehicle(engine::Transform* vehicle, bool isMotor) {
+    GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
+    AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get();
+    MapAndRadarManager* map = MapAndRadarManager::Instance.get();
+    bool taken = false;
+    switch (InteractedItemType) {
+        case ItemType::Boat:
+        case ItemType::Helicopter:
+        case ItemType::Airplane: {
+            if (!vehicle) break;
+            if (camera) {
+                camera->DisableAimMode();
+                camera->viewTarget = vehicle;
+                camera->height = 1.75f;
+            }
+            if (isMotor) {
+                if (animator) animator->SetTrigger("Ride");
+                if (camera) camera->distance = 8.0f;
+            } else {
+                SetShown(bodyVisual, false);
+                if (camera) camera->distance = 18.0f;
+            }
+            if (hud) {
+                hud->CurrentPlayer = InteractedItem;
+                SetObjectivePathStart(hud->CurrentPlayer.get());
+            }
+            transform().SetParent(vehicle);
+            ridingParented_ = true;
+            taken = true;
+            break;
+        }
+        case ItemType::Car: {
+            auto* parked = InteractedItem ? InteractedItem->GetComponent<CarInteraction>() : nullptr;
+            GameObject* car = parked ? parked->InstCar.get() : nullptr;
+            if (!car || !car->GetComponent<DrivableCar>()) break;
+            if (map) {
+                map->Actor = &car->transform();
+                if (hud && hud->CarCamera) map->ActorCamera = &hud->CarCamera->transform();
+            }
+            if (hud) {
+                SetShown(hud->HumanControls, false);
+                SetShown(hud->BikeControls, false);
+                SetShown(hud->CarControls, true);
+                SetShown(hud->CarCamera, true);
+                SetShown(hud->TPSCamera, false);
+            }
+            car->SetActive(true);
+            if (hud) {
+                hud->CurrentPlayer = car;
+                SetObjectivePathStart(car);
+            }
+            gameObject().SetActive(false);
+            taken = true;
+            break;
+        }
+        case ItemType::Bike: {
+            auto* parked = InteractedItem ? InteractedItem->GetComponent<InteractionObject>() : nullptr;
+            GameObject* bike = parked ? parked->InstBike.get() : nullptr;
+            auto* moto = bike ? bike->GetComponent<MotoDyn::MotoDynController>() : nullptr;
+            if (!moto) break;
+            if (map) {
+                map->Actor = &bike->transform();
+                map->ActorCamera = moto->bikecamera;
+            }
+            if (hud) {
+                SetShown(hud->HumanControls, false);
+                SetShown(hud->BikeControls, true);
+                SetShown(hud->TPSCamera, false);
+                hud->CurrentPlayer = bike;
+                SetObjectivePathStart(bike);
+            }
+            gameObject().SetActive(false);
+            taken = true;
+            break;
+        }
+        default:
+            break;
+    }
+    if (!taken) {
+        // Nothing took the player (no vehicle of that kind was made): stay on foot as before.
+        engine::Debug::LogWarning(
+            fmt::format("HeroController: GetOnVehicle found no {} to take the player; staying on foot",
+                        ItemTypeName(InteractedItemType)));
+        return;
+    }
+    if (ThirdPersonController* motor = thirdPersonController.get()) {
+        motor->SetEnabled(false);
+        motor->isSwimming = false;
+        if (motor->SwimmingParticle) motor->SwimmingParticle->SetActive(false);
+    }
+    if (animator) animator->SetBool("Swim", false);
+    if (characterController) characterController->SetEnabled(false);
+    transform().SetLocalPosition(Vector3::zero());
+}
+
+void HeroController::GetOutVehicle(engine::Transform* gettingOutPoint, bool isMotor) {
+    GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
+    switch (InteractedItemType) {
+        case ItemType::Helicopter:
+        case ItemType::Airplane:
+        case ItemType::Boat:
+            if (gettingOutPoint) transform().SetPosition(gettingOutPoint->position());
+            if (hud) {
+                hud->CurrentPlayer = hud->HeroControllerObj;
+                SetObjectivePathStart(hud->CurrentPlayer.get());
+            }
+            break;
+        case ItemType::Bike:
+            if (gettingOutPoint) transform().SetLocalPosition(gettingOutPoint->localPosition());
+            gameObject().SetActive(true);
+            if (hud) {
+                hud->CurrentPlayer = hud->HeroControllerObj;
+                SetObjectivePathStart(hud->CurrentPlayer.get());
+            }
+            break;
+        default:
+            break;
+    }
+    transform().SetParent(nullptr);
+    ridingParented_ = false;
+    AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get();
+    if (camera) camera->viewTarget = playerCameraRoot;
+    transform().SetRotation(engine::Quaternion::identity());
+    if (thirdPersonController) thirdPersonController->SetEnabled(true);
+    const int index = SelectedCharacterIndex();
+    if (camera && index >= 0) {
+        camera->distance = Characters[static_cast<std::size_t>(index)].CameraDistance;
+        camera->height = Characters[static_cast<std::size_t>(index)].CameraHeight;
+    }
+    if (characterController) characterController->SetEnabled(true);
+    Lock(false);
+    currentAirplaneController.reset();
+    currentHelicopterController.reset();
+    if (isMotor) {
+        if (animator) animator->SetTrigger("GoOut");
+    } else {
+        SetShown(bodyVisual, true);
+    }
+}
+
+void HeroController::Lock(bool decision) {
+    (void)decision;
+    if (GameManager::UsesKeyboardMouse()) return;
+    if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) hud->HideInteractionText(false);
+}
+
+}  // namespace MetroSandbox
