@@ -14,7 +14,7 @@ export ASAN_OPTIONS ?= detect_leaks=0:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: all setup build run test test-default test-asan test-tsan bench format check-format clean
+.PHONY: all setup build run test test-default test-asan test-tsan bench format check-format check-layering clean
 
 all: build
 
@@ -55,6 +55,9 @@ format:
 
 check-format:
 	@bash scripts/check-format
+
+check-layering:
+	@bash scripts/check-layering
 
 clean:
 	rm -rf build

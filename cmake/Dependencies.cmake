@@ -10,6 +10,12 @@ find_package(Bullet REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)
 
+# Wrapped libraries (Bullet, Recast/Detour, and in src/app SDL2, libepoxy, ImGui) are linked PRIVATE by
+# the one library that wraps them (ruzo_library(... PRIVATE_DEPS ruzo_bullet)), so their include paths stop
+# there: game, SDK and platform code sees only engine types. A new wrapped library gets an INTERFACE target
+# here and a PRIVATE_DEPS entry in its engine folder; scripts/check-layering lists where its headers may be
+# included.
+
 # Bullet's CMake config gives variables, not targets.
 add_library(ruzo_bullet INTERFACE)
 target_include_directories(ruzo_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
@@ -17,7 +23,7 @@ target_link_directories(ruzo_bullet INTERFACE ${BULLET_LIBRARY_DIRS})
 target_link_libraries(ruzo_bullet INTERFACE BulletDynamics BulletCollision LinearMath)
 target_compile_definitions(ruzo_bullet INTERFACE ${BULLET_DEFINITIONS})
 
-# Recast/Detour ships no CMake config.
+# Recast/Detour ships no CMake config. src/engine/navigation links it with PRIVATE_DEPS ruzo_recast.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation)
 find_library(RECAST_LIB Recast)
 find_library(DETOUR_LIB Detour)

@@ -2,11 +2,16 @@
 
 set(RUZO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
 
-# ruzo_library(NAME [DEPS targets...] [RECURSE])
+# ruzo_library(NAME [DEPS targets...] [PRIVATE_DEPS targets...] [RECURSE])
 # One static library from the .cpp files of the calling folder (and its subfolders with RECURSE).
 # Headers are included from src/, as "engine/core/GameObject.h".
+# DEPS are public: their include paths reach every library that links NAME. PRIVATE_DEPS are for the
+# third-party libraries an engine library wraps (Bullet, Recast/Detour, ...): their headers are visible
+# only inside NAME (the library's own headers must not include them), while their archives still reach the
+# final link. That is what keeps game and SDK code from including them (scripts/check-layering checks the
+# rest).
 function(ruzo_library name)
-  cmake_parse_arguments(A "RECURSE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "RECURSE" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   if(A_RECURSE)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
@@ -17,7 +22,13 @@ function(ruzo_library name)
     target_include_directories(${name} PUBLIC ${RUZO_SRC})
     target_compile_options(${name} PRIVATE ${RUZO_WARNINGS})
     target_link_libraries(${name} PUBLIC ${A_DEPS})
+    if(A_PRIVATE_DEPS)
+      target_link_libraries(${name} PRIVATE ${A_PRIVATE_DEPS})
+    endif()
   else()
+    if(A_PRIVATE_DEPS)
+      message(FATAL_ERROR "ruzo_library(${name}): PRIVATE_DEPS need sources to be private to")
+    endif()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${RUZO_SRC})
     target_link_libraries(${name} INTERFACE ${A_DEPS})
