@@ -17,6 +17,7 @@
 #include "sdk/ads/MaxBanners.h"
 #include "sdk/ads/OpenAdsManager.h"
 #include "sdk/ads/RVManager.h"
+#include "sdk/analytics/ByteBrewHelper.h"
 #include "sdk/analytics/RemoteValues.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/NoInternetDialog.h"
@@ -84,7 +85,9 @@ void SplashScene::Build(engine::Scene& scene) {
     sdk->OpenAdBG = cover;
 
     sdk->RateUsDialog = Child(scene, *sdkObject, "RateUsDialog", false);
-    sdk->ByteBrewHelperObj = Child(scene, *sdkObject, "ByteBrewHelper", false);
+    engine::GameObject* byteBrew = Child(scene, *sdkObject, "ByteBrewHelper", false);
+    byteBrew->AddComponent<ByteBrewHelper>();
+    sdk->ByteBrewHelperObj = byteBrew;
     sdk->SolarEngineObj = Child(scene, *sdkObject, "Yieldra_SolarEngine", false);
     engine::GameObject* rvInter = Child(scene, *sdkObject, "RVInter", false);
     rvInter->AddComponent<AdmobRVInter>();
