@@ -6,9 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Cursor.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "frontend/PlayerSave.h"
 #include "gameplay/hud/AdRequests.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/missions/ObjectiveManager.h"
@@ -75,7 +75,7 @@ void GameCanvas_Controller::Update_Health_Bar() {
 }
 
 void GameCanvas_Controller::Update_Text_Coin() {
-    if (Text_Coin) Text_Coin->text = std::to_string(engine::PlayerPrefs::GetInt("GameCash", 0));
+    if (Text_Coin) Text_Coin->text = std::to_string(PlayerSave::Load().GameCash);
 }
 
 void GameCanvas_Controller::Show_Damage_Effect() {

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "frontend/PlayerSave.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
@@ -46,7 +47,7 @@ int InventoryManager::AmmoAmount(WeaponType type) {
 }
 
 bool InventoryManager::Owns(WeaponType type) {
-    return IsWeapon(type) && PlayerPrefs::GetInt(std::string(WeaponTypeName(type)), 0) != 0;
+    return IsWeapon(type) && PlayerSave::Load().weaponOwned[static_cast<std::size_t>(WeaponSlot(type))];
 }
 
 void InventoryManager::GetMedkit() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -15,7 +16,6 @@
 #include "engine/log/Debug.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Slider.h"
 #include "gameplay/player/AdvancedTPSCamera.h"
 #include "gameplay/player/CharacterWeaponSelector.h"
@@ -25,24 +25,25 @@
 namespace MetroSandbox {
 
 using engine::GameObject;
-using engine::PlayerPrefs;
 using engine::Ref;
 using engine::Vector3;
 using hero_parts::SetShown;
 
 namespace {
 
-std::string CharKey(int index, const char* what) {
-    return fmt::format("Char_{}_{}", index, what);
+// A saved value of character `index` that must be finite and, for sizes, positive; an absent one gives
+// `fallback`, an unusable one `fallback` with a warning.
+float Usable(const std::optional<float>& value, int index, const char* what, float fallback, bool positive) {
+    if (!value) return fallback;
+    if (std::isfinite(*value) && (!positive || *value > 0.0f)) return *value;
+    engine::Debug::LogWarning(fmt::format("HeroController: stored \"{}\" is not a usable value; using {}",
+                                          PlayerSave::CharacterKey(static_cast<std::size_t>(index), what),
+                                          fallback));
+    return fallback;
 }
 
-// A stored float that must be finite and, for sizes, positive; anything else gives `fallback` with a warning.
-float StoredFloat(const std::string& key, float fallback, bool positive) {
-    const float value = PlayerPrefs::GetFloat(key, fallback);
-    if (std::isfinite(value) && (!positive || value > 0.0f)) return value;
-    engine::Debug::LogWarning(
-        fmt::format("HeroController: stored \"{}\" is not a usable value; using {}", key, fallback));
-    return fallback;
+bool FirstSessionDone(const PlayerSave& save) {
+    return save.FirstSession.value_or(0) != 0;
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ float StoredFloat(const std::string& key, float fallback, bool positive) {
 
 int HeroController::SelectedCharacterIndex() const {
     if (Characters.empty()) return -1;
-    const int stored = PlayerPrefs::GetInt("SelectedCharacter", 0);
+    const int stored = LoadSave().SelectedCharacter;
     if (stored >= 0 && stored < static_cast<int>(Characters.size())) return stored;
     engine::Debug::LogWarning(
         fmt::format("HeroController: stored character {} is not among the {} characters; using the first",
@@ -94,7 +95,11 @@ void HeroController::ApplyCharacter(int index, bool clearMissingExtraFeet) {
 void HeroController::SelectCharacter() {
     const int index = SelectedCharacterIndex();
     if (index < 0) return;
-    if (index != PlayerPrefs::GetInt("SelectedCharacter", 0)) PlayerPrefs::SetInt("SelectedCharacter", index);
+    PlayerSave save = LoadSave();
+    if (index != save.SelectedCharacter) {
+        save.SelectedCharacter = index;
+        save.Save();
+    }
     ApplyCharacter(index, false);
 }
 
@@ -107,7 +112,9 @@ void HeroController::SelectCharacterIndex(int Index) {
     // Save the character being left under its own index, whatever the caller stored already.
     if (shownCharacter_ >= 0 && shownCharacter_ < static_cast<int>(Characters.size()))
         SaveScaleAndCameraFor(shownCharacter_);
-    PlayerPrefs::SetInt("SelectedCharacter", Index);
+    PlayerSave save = LoadSave();
+    save.SelectedCharacter = Index;
+    save.Save();
     for (auto& c : Characters) SetShown(c.Player, false);
     ApplyCharacter(Index, true);
     LoadScaleAndCamera();
@@ -118,17 +125,19 @@ void HeroController::LoadScaleAndCamera() {
     const int i = SelectedCharacterIndex();
     if (i < 0) return;
     const MetroSandbox::Characters& c = Characters[static_cast<std::size_t>(i)];
+    const PlayerSave save = LoadSave();
+    const PlayerSave::CharacterSave& saved = save.characters[static_cast<std::size_t>(i)];
     float scale = c.defaultscale;
     float sliderValue = c.defaultscale;
-    if (PlayerPrefs::GetInt("FirstSession", 0) != 0) {
-        scale = StoredFloat(CharKey(i, "Scale"), c.defaultscale, true);
-        sliderValue = StoredFloat(CharKey(i, "SliderValue"), scale, true);
+    if (FirstSessionDone(save)) {
+        scale = Usable(saved.Scale, i, "Scale", c.defaultscale, true);
+        sliderValue = Usable(saved.SliderValue, i, "SliderValue", scale, true);
         engine::Debug::Log(fmt::format("Loading saved scale for character {}: {}", i, scale));
     } else {
         engine::Debug::Log(fmt::format("First session, using default scale: {}", scale));
     }
-    const float distance = StoredFloat(CharKey(i, "CamDist"), c.CameraDistance, true);
-    const float height = StoredFloat(CharKey(i, "CamHeight"), c.CameraHeight, false);
+    const float distance = Usable(saved.CamDist, i, "CamDist", c.CameraDistance, true);
+    const float height = Usable(saved.CamHeight, i, "CamHeight", c.CameraHeight, false);
     if (bodyVisual) bodyVisual->transform().SetLocalScale(Vector3(scale, scale, scale));
     if (AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get()) {
         camera->distance = distance;
@@ -145,13 +154,15 @@ void HeroController::SaveScaleAndCamera() {
 void HeroController::SaveScaleAndCameraFor(int i) {
     if (i < 0 || !bodyVisual) return;
     const float scale = bodyVisual->transform().localScale().x;
-    PlayerPrefs::SetFloat(CharKey(i, "Scale"), scale);
+    PlayerSave save = LoadSave();
+    PlayerSave::CharacterSave& saved = save.characters[static_cast<std::size_t>(i)];
+    saved.Scale = scale;
     if (AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get()) {
-        PlayerPrefs::SetFloat(CharKey(i, "CamDist"), camera->distance);
-        PlayerPrefs::SetFloat(CharKey(i, "CamHeight"), camera->height);
+        saved.CamDist = camera->distance;
+        saved.CamHeight = camera->height;
     }
-    if (ScaleSlider) PlayerPrefs::SetFloat(CharKey(i, "SliderValue"), scale);
-    PlayerPrefs::Save();
+    if (ScaleSlider) saved.SliderValue = scale;
+    save.Save();
     engine::Debug::Log(fmt::format("Saved scale for character {}: {}", i, scale));
 }
 
@@ -163,9 +174,10 @@ void HeroController::InitializeScaleSlider() {
     slider->onValueChanged.RemoveAllListeners();
     slider->SetMinValue(c.defaultscale);
     slider->SetMaxValue(c.maxScale);
-    const float value = PlayerPrefs::GetInt("FirstSession", 0) != 0
-                            ? StoredFloat(CharKey(i, "Scale"), c.defaultscale, true)
-                            : c.defaultscale;
+    const PlayerSave save = LoadSave();
+    const float value = FirstSessionDone(save) ? Usable(save.characters[static_cast<std::size_t>(i)].Scale, i,
+                                                        "Scale", c.defaultscale, true)
+                                               : c.defaultscale;
     slider->SetValueWithoutNotify(value);
     Ref<HeroController> self(this);
     slider->onValueChanged.AddListener([self](float v) {

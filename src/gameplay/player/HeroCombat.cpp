@@ -9,7 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "gameplay/combat/FireScript.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
@@ -28,7 +27,6 @@
 namespace MetroSandbox {
 
 using engine::GameObject;
-using engine::PlayerPrefs;
 using engine::Ref;
 using engine::Vector3;
 using hero_parts::kAimLayer;
@@ -260,8 +258,9 @@ void HeroController::GrabWeapon(WeaponType type) {
         if (type == WeaponType::BaseballBat) ShootingModeOff();
         SetShown(*WeaponObject(type), true);
         *owned = true;
-        PlayerPrefs::SetInt(std::string(WeaponTypeName(type)), 1);
-        PlayerPrefs::Save();
+        PlayerSave save = LoadSave();
+        save.weaponOwned[static_cast<std::size_t>(WeaponSlot(type))] = true;
+        save.Save();
         SetIcons(type == WeaponType::BaseballBat);
     }
     WeaponsonHands = true;

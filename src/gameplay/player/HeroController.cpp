@@ -21,7 +21,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/GameManager.h"
@@ -29,7 +28,6 @@
 
 namespace MetroSandbox {
 
-using engine::PlayerPrefs;
 using engine::Vector3;
 
 engine::Ref<HeroController> HeroController::instance;
@@ -49,12 +47,15 @@ void HeroController::Awake() {
 void HeroController::InitPlayer() {
     animator = GetComponent<engine::Animator>();
     cold = GetComponent<engine::Collider>();
-    Coin = PlayerPrefs::GetInt("GameCash", 0);
+    Coin = PlayerSave::Load().GameCash;
 }
 
 void HeroController::Start() {
     SelectCharacter();
-    if (!PlayerPrefs::HasKey("FirstSession")) PlayerPrefs::SetInt("FirstSession", 1);
+    if (PlayerSave save = LoadSave(); !save.FirstSession) {
+        save.FirstSession = 1;
+        save.Save();
+    }
     LoadScaleAndCamera();
     RefreshProperties();
     characterController = GetComponent<engine::CharacterController>();
@@ -147,7 +148,9 @@ void HeroController::RestoreSpeeds() {
 
 void HeroController::UpdateCoin(int amount) {
     Coin += amount;
-    PlayerPrefs::SetInt("GameCash", Coin);
+    PlayerSave save = LoadSave();
+    save.GameCash = Coin;
+    save.Save();
     if (AudioManager* audio = AudioManager::instance.get()) audio->Play_Coin();
     if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) hud->Update_Text_Coin();
 }

@@ -17,11 +17,11 @@
 // (object switched off); dead (Health 0). Switching the object off ends the swing and the stun at once and
 // restores the walking speeds, so a routine cut short never leaves the player frozen.
 //
-// Preferences: "GameCash" (int), "Keys" (ids joined by "_"), "LastLocation" ("x_y_z"), weapon ownership under
-// the WeaponType names, and the character selection and per-character scale and camera ("SelectedCharacter",
-// "FirstSession", "Char_<i>_Scale", "Char_<i>_SliderValue", "Char_<i>_CamDist", "Char_<i>_CamHeight"). Stored
+// Preferences: cash, keys, the saved location, weapon ownership, the character selection and the
+// per-character scale and camera, all through the save record PlayerSave (which names the keys). Stored
 // text is parsed without throwing; a bad piece is skipped (keys) or the whole value ignored (location), with
-// a warning. A stored selection outside the roster falls back to the first character. Main thread only.
+// a warning; an unusable stored scale or camera value gives the character's own value, with a warning. A
+// stored selection outside the roster falls back to the first character. Main thread only.
 //
 // The implementation spans several files along its seams; HeroController.cpp opens with their index.
 
@@ -33,6 +33,7 @@
 #include "engine/core/Routine.h"
 #include "engine/input/InputAction.h"
 #include "engine/math/Vector3.h"
+#include "frontend/PlayerSave.h"
 #include "gameplay/player/Characters.h"
 #include "gameplay/player/ItemType.h"
 #include "gameplay/player/WeaponType.h"
@@ -175,6 +176,10 @@ public:
     static std::vector<int> ParseKeys(const std::string& text, int* skipped = nullptr);
     static bool ParseLocation(const std::string& text, engine::Vector3& out);
     static std::string FormatLocation(const engine::Vector3& position);
+
+    // The player's save record with an entry per character of the roster; every read and write of the
+    // player's preference keys goes through it (Load, change, Save).
+    PlayerSave LoadSave() const;
 
 private:
     engine::Routine CutTheSpeed();

@@ -1,9 +1,11 @@
-// HeroController, persistence: collected keys and the saved location, and the parsers of their stored text.
+// HeroController, persistence: collected keys and the saved location, the parsers of their stored text, and
+// the player's save record (PlayerSave), through which every file of this class reads and writes the store.
 #include "gameplay/player/HeroController.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -12,12 +14,10 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "gameplay/player/ThirdPersonController.h"
 
 namespace MetroSandbox {
 
-using engine::PlayerPrefs;
 using engine::Vector3;
 
 // ---- keys and the saved location
@@ -73,29 +73,31 @@ std::string HeroController::FormatLocation(const Vector3& position) {
 
 void HeroController::Grab_Key(int ID) {
     if (std::find(Keys_Grabbed.begin(), Keys_Grabbed.end(), ID) != Keys_Grabbed.end()) return;
-    const std::string stored = PlayerPrefs::GetString("Keys", "");
-    PlayerPrefs::SetString("Keys", stored.empty() ? std::to_string(ID) : stored + "_" + std::to_string(ID));
-    PlayerPrefs::Save();
+    PlayerSave save = LoadSave();
+    save.Keys = save.Keys.empty() ? std::to_string(ID) : save.Keys + "_" + std::to_string(ID);
+    save.Save();
     Keys_Grabbed.push_back(ID);
 }
 
 void HeroController::LoadGrabbedKey() {
     int skipped = 0;
-    for (int id : ParseKeys(PlayerPrefs::GetString("Keys", ""), &skipped)) Keys_Grabbed.push_back(id);
+    for (int id : ParseKeys(LoadSave().Keys, &skipped)) Keys_Grabbed.push_back(id);
     if (skipped > 0)
         engine::Debug::LogWarning(
             fmt::format("HeroController: {} unreadable piece(s) of the stored \"Keys\" skipped", skipped));
 }
 
 void HeroController::SaveTheLocation() {
-    PlayerPrefs::SetString("LastLocation", FormatLocation(transform().position()));
-    PlayerPrefs::Save();
+    PlayerSave save = LoadSave();
+    save.LastLocation = FormatLocation(transform().position());
+    save.Save();
 }
 
 void HeroController::LoadPlayerPosition() {
-    if (!PlayerPrefs::HasKey("LastLocation")) return;
+    const std::optional<std::string> stored = LoadSave().LastLocation;
+    if (!stored) return;
     Vector3 position;
-    if (!ParseLocation(PlayerPrefs::GetString("LastLocation", ""), position)) {
+    if (!ParseLocation(*stored, position)) {
         engine::Debug::LogWarning(
             "HeroController: the stored \"LastLocation\" is not three finite numbers; the player stays where "
             "it is");
@@ -106,6 +108,10 @@ void HeroController::LoadPlayerPosition() {
     transform().SetPosition(position);
     if (thirdPersonController) thirdPersonController->SetEnabled(true);
     if (characterController) characterController->SetEnabled(true);
+}
+
+PlayerSave HeroController::LoadSave() const {
+    return PlayerSave::Load(Characters.size());
 }
 
 }  // namespace MetroSandbox

@@ -9,6 +9,7 @@
 #include "PlayerFixture.h"
 #include "engine/core/Prefab.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "frontend/PlayerSave.h"
 #include "gameplay/hud/MapAndRadarManager.h"
 #include "gameplay/player/CharacterRoster.h"
 #include "gameplay/vehicles/BoatController.h"
@@ -77,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LocationCase{"nan_0_0", false, {}}, LocationCase{"0_inf_0", false, {}},
                       LocationCase{"0_0_1e40", false, {}}, LocationCase{"a_b_c", false, {}},
                       LocationCase{"1,5_2_3", false, {}}, LocationCase{" 1_2_3", false, {}}));
+
+TEST(PlayerSaveKeys, WeaponOwnershipIsStoredUnderTheWeaponNames) {
+    for (MetroSandbox::WeaponType t : MetroSandbox::kAllWeapons)
+        EXPECT_EQ(PlayerSave::kWeaponKeys[static_cast<std::size_t>(MetroSandbox::WeaponSlot(t))],
+                  MetroSandbox::WeaponTypeName(t));
+}
 
 TEST_F(PlayerTest, KeysRoundTripThroughThePreferenceStore) {
     hero().Grab_Key(3);
