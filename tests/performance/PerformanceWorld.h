@@ -58,7 +58,6 @@ public:
 
 inline void ResetModels() {
     SdkServices::Clear();
-    FirebaseManager::ResetInstance();
     engine::QualitySettings::Reset();
     engine::Screen::Reset();
     engine::AudioListener::Reset();

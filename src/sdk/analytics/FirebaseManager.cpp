@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/core/WallClock.h"
 #include "engine/log/Debug.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -25,6 +26,7 @@
 #include "sdk/core/PlaceholderReader.h"
 #include "sdk/core/SdkLog.h"
 #include "sdk/core/SdkServices.h"
+#include "sdk/core/SdkSettings.h"
 #include "sdk/core/Yieldra.h"
 #include "sdk/store/GooglePlayReviewManager.h"
 
@@ -62,25 +64,6 @@ bool Guarded(std::string_view prefix, Fn&& fn) {
         SdkLog::LogWarning(kPlace, std::string(prefix) + "unknown exception");
     }
     return false;
-}
-
-// Clamps a remote whole-second setting into [low, high], warning when it had to change.
-int ClampSeconds(std::string_view key, int value, int low, int high) {
-    const int clamped = value < low ? low : (value > high ? high : value);
-    if (clamped != value) {
-        SdkLog::LogWarning(kPlace, fmt::format("Remote {} of {} s is out of range [{}, {}]; using {}.", key,
-                                               value, low, high, clamped));
-    }
-    return clamped;
-}
-
-// A revenue factor: a positive finite number, anything else reads as 1.
-double SaneFactor(std::string_view key, double value) {
-    if (std::isfinite(value) && value > 0.0) return value;
-    if (!std::isfinite(value)) {
-        SdkLog::LogWarning(kPlace, fmt::format("Remote {} is not a finite number; using 1.", key));
-    }
-    return 1.0;
 }
 
 bool ConsentGranted() {
@@ -138,12 +121,20 @@ void FirebaseManager::ResetInstance() {
     Slot().reset();
 }
 
+// A fresh manager for every test world (engine/core/ResetHooks.h).
+const engine::ResetHooks::Registrar kResetHook("FirebaseManager", &FirebaseManager::ResetInstance);
+
 template <class Fn>
 auto FirebaseManager::Alive(Fn fn) {
     return [life = std::weak_ptr<char>(life_), fn = std::move(fn)](auto&&... args) {
         if (life.expired()) return;  // the manager was dropped (tests): the answer has no one to go to
         fn(std::forward<decltype(args)>(args)...);
     };
+}
+
+void FirebaseManager::ApplyQualitySwitches(bool enable, bool keepChecking, bool changeResolution) {
+    appliedQualitySwitches_ = QualitySwitches{enable, keepChecking, changeResolution};
+    if (qualityControl_) qualityControl_->SetRemoteSwitches(enable, keepChecking, changeResolution);
 }
 
 void FirebaseManager::SetQualityControl(IQualityControl* control) {
@@ -369,99 +360,17 @@ void FirebaseManager::ChoosePlacementDocument() {
 
 void FirebaseManager::ApplyRemoteSettings() {
     PlaceholderReader& reader = PlaceholderReader::Instance();
-    std::shared_ptr<Placeholder> configEntry = reader.getPlceHolderObj(std::string_view(reader.ConfigName));
-    std::shared_ptr<Placeholder> openAdEntry =
-        reader.getPlceHolderObj(std::string_view(reader.OpenAdPlaceHolder));
+    std::shared_ptr<const Root> document = reader.currentRoot();
     Yieldra* sdk = Yieldra::Current();
-    const AdType config = configEntry ? configEntry->Config : AdType{};
-    if (!configEntry) {
-        SdkLog::LogWarning(kPlace, "No placement document is in force: the SDK settings keep their values.");
-    }
+    const AdType config = document ? document->Configs.Config : AdType{};
 
     // The summary line lists every applied value, in the order they are applied.
     std::string summary =
         std::string("FirebaseFetchData RM :Complete:  TestMode:") + BoolText(config.SDKTestMode);
-    auto note = [&summary](std::string_view label, const auto& value) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>) {
-            summary += fmt::format(" {}:{}", label, BoolText(value));
-        } else {
-            summary += fmt::format(" {}:{}", label, value);
-        }
-    };
-
-    if (configEntry) {
-        const int adTimerInter =
-            ClampSeconds("SDK_adTimerInter", config.SDK_adTimerInter, 0, kMaxAdTimerInter);
-        const int openAdWait =
-            ClampSeconds("SDKmaxWaitToShowOpenAd", config.SDKmaxWaitToShowOpenAd, 0, kMaxOpenAdWait);
-        const int adBreakTimer =
-            ClampSeconds("SDKAdBreakTimer", config.SDKAdBreakTimer, kMinAdBreakTimer, kMaxAdBreakTimer);
-        GooglePlayReviewManager* review = GooglePlayReviewManager::Instance();
-
-        if (sdk) sdk->adTimerInter = adTimerInter;
-        note("InterTimer", adTimerInter);
-        if (sdk) sdk->maxWaitToShowOpenAd = static_cast<float>(openAdWait);
-        note("OpenAdWait", openAdWait);
-        if (sdk) sdk->UserReviewLevelNo = config.UserReviewLevelNo;
-        note("ReviewLevel", config.UserReviewLevelNo);
-        if (sdk) sdk->isTestModeEnabled = config.SDKTestMode;
-        if (sdk) sdk->setEnableNoInternetCheck(config.SDKEnableNoInternetCheck);
-        note("NoInternetCheck", config.SDKEnableNoInternetCheck);
-        if (review) review->EnableInAppReview = config.SDKEnableInAppReview;
-        note("InAppReview", config.SDKEnableInAppReview);
-        if (sdk) sdk->LogAFExtraEvents = config.LogAFExtraEvents;
-        note("AFExtraEvents", config.LogAFExtraEvents);
-        if (sdk) sdk->EnableAdBreak = config.SDKEnableAdBreak;
-        note("AdBreak", config.SDKEnableAdBreak);
-        if (sdk) sdk->AdBreakTimer = adBreakTimer;
-        note("AdBreakTimer", adBreakTimer);
-        F_Factor = SaneFactor("FFactor", config.FFactor);
-        note("FFactor", F_Factor);
-        A_Factor = SaneFactor("AFactor", config.AFactor);
-        note("AFactor", A_Factor);
-        if (sdk) sdk->byPassCutomRateUsDialog = config.byPassCutomRateUsDialog;
-        note("ByPassRateUs", config.byPassCutomRateUsDialog);
-        if (review) review->ReviewDialogType = config.ReviewDialogType;
-        note("ReviewType", config.ReviewDialogType);
-        EnableNativeAds = config.EnableNativeAds;
-        note("NativeAds", EnableNativeAds);
-        appliedQualitySwitches_ = QualitySwitches{config.EnableQualityAdjuster, config.KeepCheckingQuality,
-                                                  config.ChangeResolution};
-        if (qualityControl_) {
-            qualityControl_->SetRemoteSwitches(config.EnableQualityAdjuster, config.KeepCheckingQuality,
-                                               config.ChangeResolution);
-        }
-        note("QualityAdjuster", config.EnableQualityAdjuster);
-        note("KeepChecking", config.KeepCheckingQuality);
-        note("ChangeResolution", config.ChangeResolution);
-        DisableSDKOnLowMemory = config.DisableSDKOnLowMemory;
-        note("DisableOnLowMemory", DisableSDKOnLowMemory);
-        SendRevDataToBB = config.SendRevDataToBB;
-        note("RevToBB", SendRevDataToBB);
-        EnableNativeAdsRevenuePostBack = config.EnableNativeAdsRevenuePostBack;
-        note("NativePostBack", EnableNativeAdsRevenuePostBack);
-        if (AdmobBanners* banners = AdmobBanners::Instance()) {
-            banners->AreExpandableBanner = configEntry->SimpleBanner.ExpandableBanner;
-        }
-        note("ExpandableBanner", configEntry->SimpleBanner.ExpandableBanner);
-        if (openAdEntry) {
-            if (OpenAdsManager* openAds = OpenAdsManager::Instance()) {
-                openAds->preLoadOpenAd = openAdEntry->OpenAd.PreLoadOpenAd;
-                openAds->ShowInterestitialOnResume = openAdEntry->OpenAd.ShowInterestitialOnResume;
-            }
-            note("PreLoadOpenAd", openAdEntry->OpenAd.PreLoadOpenAd);
-            note("InterOnResume", openAdEntry->OpenAd.ShowInterestitialOnResume);
-        }
-        if (sdk) {
-            sdk->ShowAdmobOnMaxFailOver = config.ShowAdmobOnMaxFailOver;
-            sdk->ResetAdTimerOnRV = config.ResetAdTimerOnRV;
-            sdk->ShowInterInsteadOfRV = config.ShowInterInsteadOfRV;
-            sdk->EnableForceUpdate = config.SDKEnableForceUpdate;
-        }
-        note("MaxFailOver", config.ShowAdmobOnMaxFailOver);
-        note("ResetTimerOnRV", config.ResetAdTimerOnRV);
-        note("InterInsteadOfRV", config.ShowInterInsteadOfRV);
-        note("ForceUpdate", config.SDKEnableForceUpdate);
+    if (document) {
+        summary += SdkSettings::Apply(*document, SdkSettings::Source::Remote);
+    } else {
+        SdkLog::LogWarning(kPlace, "No placement document is in force: the SDK settings keep their values.");
     }
 
     // The no-internet switch once more from the facade's getter, and the store flushed.

@@ -24,10 +24,9 @@
 // Applying remote configuration (setUpSDKAfterFBInit): the placement document is chosen by the device's
 // local weekday ("AdsConfig_Weekend" on Friday, Saturday and Sunday when it has at least 51 characters,
 // else "AdsConfig" when it has at least 51); the SDK-wide settings of the document then in force are copied
-// to the SDK's parts in a fixed order. Intervals and waits that would break the game (negative, absurdly
-// long) are clamped to the nearest sane value and a revenue factor that is not a positive finite number
-// reads as 1, each with a warning. A child user gets no analytics and no crash reports at all, and every
-// placement is served by AdMob.
+// to the SDK's parts in a fixed order by SdkSettings, with the same ranges as the local document (numbers
+// outside their meaningful range are clamped, each with a warning). A child user gets no analytics and no
+// crash reports at all, and every placement is served by AdMob.
 //
 // Firebase answers (dependency check, defaults, fetch, activation) arrive on the main thread; everything
 // here is main-thread only. No operation throws to its caller.
@@ -64,12 +63,6 @@ public:
     // Remote Config cache expiry of a fetch: 12 hours.
     static constexpr double kFetchCacheExpirySeconds = 12.0 * 3600.0;
 
-    // Sane ranges of remote intervals and waits (seconds); a value outside is clamped to the nearest end.
-    static constexpr int kMaxAdTimerInter = 3600;  // gap between full-screen ads: at most an hour
-    static constexpr int kMaxOpenAdWait = 30;      // wait for the launch ad before the main menu
-    static constexpr int kMinAdBreakTimer = 10;    // ad-break period: not every frame ...
-    static constexpr int kMaxAdBreakTimer = 3600;  // ... and at most an hour
-
     static FirebaseManager& Instance();
     static void ResetInstance();
 
@@ -104,6 +97,9 @@ public:
     void SetPoorDeviceProbe(std::function<bool()> probe) { poorDeviceProbe_ = std::move(probe); }
     // The quality controller. Registering it hands it the remote switches applied last, if any.
     void SetQualityControl(IQualityControl* control);
+    // The quality switches of the settings being applied: handed to the controller now, and to one that
+    // registers later.
+    void ApplyQualitySwitches(bool enable, bool keepChecking, bool changeResolution);
     IQualityControl* qualityControl() const { return qualityControl_; }
     // The ByteBrew bridge: receives the same game events as Firebase while it is registered.
     void SetByteBrewBridge(IByteBrewBridge* bridge) { byteBrewBridge_ = bridge; }

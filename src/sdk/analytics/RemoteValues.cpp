@@ -2,11 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ResetHooks.h"
 #include "sdk/analytics/FirebaseManager.h"
 #include "sdk/core/SdkLog.h"
 #include "sdk/core/Yieldra.h"
 
 bool RemoteValues::DirectGameplay = false;
+
+// Back to the build default for every test world (engine/core/ResetHooks.h).
+const engine::ResetHooks::Registrar kResetHook("RemoteValues", [] { RemoteValues::DirectGameplay = false; });
 
 RemoteValues* RemoteValues::instance() {
     return engine::FindObjectOfType<RemoteValues>(true);

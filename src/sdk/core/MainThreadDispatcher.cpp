@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/log/Debug.h"
 
 std::atomic<MainThreadDispatcher*> MainThreadDispatcher::instance_{nullptr};
@@ -14,6 +15,9 @@ ActionQueue& MainThreadDispatcher::Queue() {
     return queue;
 }
 
+// Actions queued in one test world never run in the next (engine/core/ResetHooks.h).
+const engine::ResetHooks::Registrar kResetHook("MainThreadDispatcher", &MainThreadDispatcher::DiscardPending);
+
 void MainThreadDispatcher::Execute(std::function<void()> action) {
     if (!action) return;
     if (Instance() == nullptr) {
@@ -21,6 +25,10 @@ void MainThreadDispatcher::Execute(std::function<void()> action) {
         return;
     }
     Queue().Push(std::move(action));
+}
+
+void MainThreadDispatcher::DiscardPending() {
+    Queue().Clear();
 }
 
 std::size_t MainThreadDispatcher::PendingCount() {

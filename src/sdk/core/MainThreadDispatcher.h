@@ -29,6 +29,8 @@ public:
 
     // Main thread: actions waiting to run.
     static std::size_t PendingCount();
+    // Main thread: drops every waiting action (between test worlds; a new instance does it too).
+    static void DiscardPending();
 
     void Awake() override;
     void Update() override;

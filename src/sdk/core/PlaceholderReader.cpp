@@ -3,15 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/ResetHooks.h"
 #include "engine/log/Debug.h"
 #include "engine/storage/JsonUtility.h"
 #include "engine/storage/Resources.h"
-#include "sdk/ads/AdmobBanners.h"
-#include "sdk/ads/OpenAdsManager.h"
-#include "sdk/analytics/FirebaseManager.h"
 #include "sdk/core/SdkLog.h"
+#include "sdk/core/SdkSettings.h"
 #include "sdk/core/Yieldra.h"
-#include "sdk/store/GooglePlayReviewManager.h"
 
 namespace {
 
@@ -37,6 +35,9 @@ PlaceholderReader& PlaceholderReader::Instance() {
 void PlaceholderReader::ResetInstance() {
     InstanceSlot().reset();
 }
+
+// A fresh reader for every test world (engine/core/ResetHooks.h).
+const engine::ResetHooks::Registrar kResetHook("PlaceholderReader", &PlaceholderReader::ResetInstance);
 
 void PlaceholderReader::log(std::string_view message) {
     engine::Debug::Write(engine::LogLevel::Debug, SdkLog::Format(kPlace, message));
@@ -65,7 +66,30 @@ std::optional<Root> PlaceholderReader::ParseDocument(std::string_view text, std:
     return root;
 }
 
-void PlaceholderReader::SetDocument(Root root) {
+void PlaceholderReader::ClampNetworks(Root& root, std::string_view context) {
+    for (std::size_t i = 0; i < Root::kMemberCount; ++i) {
+        Placeholder& p = root.MemberAt(i);
+        const std::pair<const char*, AdType*> formats[] = {{"Inter", &p.Inter},
+                                                           {"RV", &p.RV},
+                                                           {"SimpleBanner", &p.SimpleBanner},
+                                                           {"MedRect", &p.MedRect},
+                                                           {"DoubleBanners", &p.DoubleBanners},
+                                                           {"OpenAd", &p.OpenAd},
+                                                           {"RVInter", &p.RVInter},
+                                                           {"Config", &p.Config}};
+        for (const auto& [format, entry] : formats) {
+            if (entry->Network == 0 || entry->Network == kNetworkMax || entry->Network == kNetworkAdmob)
+                continue;
+            SdkLog::LogWarning(kPlace, std::string(context) + ": " + std::string(Root::MemberNames()[i]) +
+                                           "." + format + ".Network of " + std::to_string(entry->Network) +
+                                           " is not a network (1 MAX, 2 AdMob); using 0 (none).");
+            entry->Network = 0;
+        }
+    }
+}
+
+void PlaceholderReader::SetDocument(Root root, std::string_view context) {
+    ClampNetworks(root, context);
     _root = std::make_shared<Root>(std::move(root));
     TraverseRoot(_root.get());
 }
@@ -89,49 +113,18 @@ bool PlaceholderReader::getfromFile() {
         // configured (all formats off, no network) and its settings at their defaults.
         SdkLog::LogWarning(kPlace, "Using default Placeholder values: every format is off.");
         root.emplace();
-        SetDocument(std::move(*root));
+        SetDocument(std::move(*root), jsonFileName);
         ApplyLocalSettings();
         return false;
     }
-    SetDocument(std::move(*root));
+    SetDocument(std::move(*root), jsonFileName);
     ApplyLocalSettings();
     log("Local Placeholder Json Read Successfully.");
     return true;
 }
 
 void PlaceholderReader::ApplyLocalSettings() {
-    if (!_root) return;
-    const AdType& config = _root->Configs.Config;
-    if (Yieldra* sdk = Yieldra::Current()) {
-        sdk->adTimerInter = config.SDK_adTimerInter;
-        sdk->maxWaitToShowOpenAd = static_cast<float>(config.SDKmaxWaitToShowOpenAd);
-        sdk->UserReviewLevelNo = config.UserReviewLevelNo;
-        sdk->ShowAdmobOnMaxFailOver = config.ShowAdmobOnMaxFailOver;
-        sdk->ResetAdTimerOnRV = config.ResetAdTimerOnRV;
-        sdk->isTestModeEnabled = config.SDKTestMode;
-        sdk->LogAFExtraEvents = config.LogAFExtraEvents;
-        sdk->EnableAdBreak = config.SDKEnableAdBreak;
-        sdk->AdBreakTimer = config.SDKAdBreakTimer;
-        sdk->byPassCutomRateUsDialog = config.byPassCutomRateUsDialog;
-        sdk->EnableForceUpdate = config.SDKEnableForceUpdate;
-    }
-    if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) {
-        review->ReviewDialogType = config.ReviewDialogType;
-        review->EnableInAppReview = config.SDKEnableInAppReview;
-    }
-    FirebaseManager& firebase = FirebaseManager::Instance();
-    firebase.EnableNativeAds = config.EnableNativeAds;
-    firebase.DisableSDKOnLowMemory = config.DisableSDKOnLowMemory;
-    firebase.SendRevDataToBB = config.SendRevDataToBB;
-    firebase.EnableNativeAdsRevenuePostBack = config.EnableNativeAdsRevenuePostBack;
-
-    if (AdmobBanners* banners = AdmobBanners::Instance()) {
-        banners->AreExpandableBanner = _root->BannerAds.SimpleBanner.ExpandableBanner;
-    }
-    if (OpenAdsManager* openAds = OpenAdsManager::Instance()) {
-        openAds->preLoadOpenAd = _root->OpenAds.OpenAd.PreLoadOpenAd;
-        openAds->ShowInterestitialOnResume = _root->OpenAds.OpenAd.ShowInterestitialOnResume;
-    }
+    if (_root) SdkSettings::Apply(*_root, SdkSettings::Source::LocalDocument);
 }
 
 bool PlaceholderReader::setRemoteJson(std::string_view text) {
@@ -152,7 +145,7 @@ bool PlaceholderReader::setRemoteJson(std::string_view text) {
         getfromFile();
         return false;
     }
-    SetDocument(std::move(*root));
+    SetDocument(std::move(*root), "AdsConfig(remote)");
     SdkLog::Log(kPlace, "Placeholder Json Read from Remote Successfully");
     return true;
 }

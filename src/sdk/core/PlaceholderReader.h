@@ -15,6 +15,9 @@
 // it returns, writing into the current document, so the override holds for every later reader of those
 // entries until a new document replaces it.
 //
+// The SDK-wide settings of a document are put into the SDK's parts by SdkSettings (the local source here,
+// the remote one by FirebaseManager), with the same ranges for both.
+//
 // Main thread only, like the rest of the SDK state.
 
 #include <memory>
@@ -89,8 +92,12 @@ public:
     static std::optional<Root> ParseDocument(std::string_view text, std::string* error = nullptr,
                                              std::string_view context = "AdsConfig");
 
+    // A "Network" that is no network code (not 0, 1 or 2) becomes 0 (no network), with one warning naming
+    // the entry; SetDocument applies it to every document it puts in force.
+    static void ClampNetworks(Root& root, std::string_view context);
+
 private:
-    void SetDocument(Root root);
+    void SetDocument(Root root, std::string_view context);
     void ApplyLocalSettings();
     static bool UserIsChild();
 

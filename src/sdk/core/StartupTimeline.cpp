@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/core/ResetHooks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -167,3 +168,9 @@ bool StartupTimeline::IsListening() {
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.sink != nullptr;
 }
+
+// An empty timeline, not listening, for every test world (engine/core/ResetHooks.h).
+const engine::ResetHooks::Registrar kResetHook("StartupTimeline", [] {
+    StartupTimeline::StopListening();
+    StartupTimeline::Clear();
+});

@@ -107,11 +107,7 @@ public:
     ruzo::test::TestWorld world;
 
 private:
-    static void Reset() {
-        SdkServices::Clear();
-        PlaceholderReader::ResetInstance();
-        FirebaseManager::ResetInstance();
-    }
+    static void Reset() { SdkServices::Clear(); }
 
     platform::Scenario scenario_;
     platform::ServiceSettings settings_;

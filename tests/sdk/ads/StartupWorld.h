@@ -1,7 +1,8 @@
 #pragma once
 // StartupWorld: the whole start-up on the virtual clock, as the executable runs it: the splash scene built by
 // content, the simulated outside world from the default scenario with a JSON patch on top, its service log
-// captured, the SDK's statics reset on both ends. Frames are 1/64 s so that virtual times stay exact.
+// captured; the SDK's statics are reset by the test world (engine::ResetHooks). Frames are 1/64 s so that
+// virtual times stay exact.
 
 #include <algorithm>
 #include <chrono>
@@ -36,10 +37,6 @@ namespace adstest {
 
 inline void ResetSdkStatics() {
     SdkServices::Clear();
-    PlaceholderReader::ResetInstance();
-    FirebaseManager::ResetInstance();
-    StartupTimeline::StopListening();
-    StartupTimeline::Clear();
     engine::PlayerPrefs::UseMemory();
     engine::PlayerPrefs::DeleteAll();
 }

@@ -32,8 +32,6 @@ namespace analyticstest {
 
 inline void ResetSdkStatics() {
     SdkServices::Clear();
-    PlaceholderReader::ResetInstance();
-    FirebaseManager::ResetInstance();
     engine::PlayerPrefs::UseMemory();
     engine::PlayerPrefs::DeleteAll();
 }

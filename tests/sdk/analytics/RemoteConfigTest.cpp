@@ -9,6 +9,7 @@
 #include "AnalyticsWorld.h"
 #include "engine/log/Debug.h"
 #include "platform/ServiceSettings.h"
+#include "sdk/core/SdkSettings.h"
 
 namespace analyticstest {
 namespace {
@@ -18,7 +19,8 @@ constexpr int kNormalTimer = 45;
 
 int LocalTimer() {
     auto root = PlaceholderReader::Instance().currentRoot();
-    return root ? std::clamp(root->Configs.Config.SDK_adTimerInter, 0, FirebaseManager::kMaxAdTimerInter)
+    return root ? std::clamp(root->Configs.Config.SDK_adTimerInter, SdkSettings::kMinAdTimerInter,
+                             SdkSettings::kMaxAdTimerInter)
                 : -1;
 }
 
@@ -244,18 +246,29 @@ double FFactor(AnalyticsWorld& w) {
 double AFactor(AnalyticsWorld& w) {
     return w.manager().A_Factor;
 }
+double ReviewLevel(AnalyticsWorld& w) {
+    return w.sdk->UserReviewLevelNo;
+}
+double ReviewType(AnalyticsWorld& w) {
+    return w.review->ReviewDialogType;
+}
 
 const RangeCase kRangeCases[] = {
     {"TimerInRange", "\"SDK_adTimerInter\":45", AdTimer, 45, false},
-    {"NegativeTimer", "\"SDK_adTimerInter\":-5", AdTimer, 0, true},
-    {"AbsurdTimer", "\"SDK_adTimerInter\":100000000", AdTimer, FirebaseManager::kMaxAdTimerInter, true},
+    {"NegativeTimer", "\"SDK_adTimerInter\":-5", AdTimer, 1, true},
+    {"ZeroTimer", "\"SDK_adTimerInter\":0", AdTimer, 1, true},
+    {"AbsurdTimer", "\"SDK_adTimerInter\":100000000", AdTimer, SdkSettings::kMaxAdTimerInter, true},
     {"NegativeOpenAdWait", "\"SDKmaxWaitToShowOpenAd\":-1", OpenAdWait, 0, true},
-    {"AbsurdOpenAdWait", "\"SDKmaxWaitToShowOpenAd\":86400", OpenAdWait, FirebaseManager::kMaxOpenAdWait,
-     true},
-    {"ZeroAdBreak", "\"SDKAdBreakTimer\":0", AdBreakTimer, FirebaseManager::kMinAdBreakTimer, true},
-    {"NegativeAdBreak", "\"SDKAdBreakTimer\":-30", AdBreakTimer, FirebaseManager::kMinAdBreakTimer, true},
+    {"AbsurdOpenAdWait", "\"SDKmaxWaitToShowOpenAd\":86400", OpenAdWait, SdkSettings::kMaxOpenAdWait, true},
+    {"ZeroAdBreak", "\"SDKAdBreakTimer\":0", AdBreakTimer, SdkSettings::kMinAdBreakTimer, true},
+    {"NegativeAdBreak", "\"SDKAdBreakTimer\":-30", AdBreakTimer, SdkSettings::kMinAdBreakTimer, true},
     {"FFactorInRange", "\"FFactor\":0.5", FFactor, 0.5, false},
-    {"NegativeFactor", "\"AFactor\":-2", AFactor, 1.0, false},
+    {"NegativeFactor", "\"AFactor\":-2", AFactor, 1.0, true},
+    {"HugeFactor", "\"FFactor\":1e308", FFactor, SdkSettings::kMaxRevenueFactor, true},
+    {"ReviewLevelInRange", "\"UserReviewLevelNo\":4", ReviewLevel, 4, false},
+    {"LowestReviewLevel", "\"UserReviewLevelNo\":-2147483648", ReviewLevel, 1, true},
+    {"ReviewTypeInRange", "\"ReviewDialogType\":1", ReviewType, 1, false},
+    {"UnknownReviewType", "\"ReviewDialogType\":7", ReviewType, 2, true},
     {"FactorInRange", "\"AFactor\":1.25", AFactor, 1.25, false},
 };
 
@@ -267,7 +280,8 @@ TEST_P(RemoteRangeTest, BreakingValuesAreClampedAndLogged) {
     w.firebase.remote["AdsConfig"] = ConfigDocument(c.config, 60);
     w.InitAndSettle();
     EXPECT_DOUBLE_EQ(c.read(w), c.expected);
-    const bool warned = w.Count("is out of range") + w.Count("is not a finite number") > 0;
+    const bool warned =
+        w.Count("is out of range") + w.Count("is not a finite number") + w.Count("is not positive") > 0;
     EXPECT_EQ(warned, c.warned);
     EXPECT_TRUE(w.HandedOver());
 }

@@ -13,8 +13,10 @@
 #include "engine/storage/Resources.h"
 #include "sdk/analytics/FirebaseManager.h"
 #include "sdk/core/PlaceholderReader.h"
+#include "sdk/core/SdkSettings.h"
 #include "sdk/core/Yieldra.h"
 #include "sdk/core/YieldraSettings.h"
+#include "sdk/store/GooglePlayReviewManager.h"
 
 namespace {
 
@@ -325,11 +327,9 @@ protected:
         fs::create_directories(dir);
         engine::Resources::SetRoot(dir);
         sdk = world.Create("Yieldra")->AddComponent<Yieldra>();
-        FirebaseManager::ResetInstance();
     }
     ~PlaceholderSources() override {
         engine::Resources::SetRoot({});
-        FirebaseManager::ResetInstance();
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
@@ -352,6 +352,45 @@ TEST_F(PlaceholderSources, LocalDocumentAppliesItsSettings) {
     EXPECT_TRUE(sdk->isTestModeEnabled);
     EXPECT_EQ(sdk->AdBreakTimer, 33);
     EXPECT_TRUE(FirebaseManager::Instance().DisableSDKOnLowMemory);
+}
+
+TEST_F(PlaceholderSources, LocalSettingsFollowTheSameRangesAsRemoteOnes) {
+    auto* review = world.Create("Review")->AddComponent<GooglePlayReviewManager>();
+    WriteLocal(R"({"Configs":{"Config":{"SDK_adTimerInter":-4,"SDKmaxWaitToShowOpenAd":900,)"
+               R"("SDKAdBreakTimer":0,"UserReviewLevelNo":-2147483648,"ReviewDialogType":999}}})");
+    EXPECT_TRUE(reader.getfromFile());
+    EXPECT_EQ(sdk->adTimerInter, SdkSettings::kMinAdTimerInter);
+    EXPECT_EQ(sdk->maxWaitToShowOpenAd, static_cast<float>(SdkSettings::kMaxOpenAdWait));
+    EXPECT_EQ(sdk->AdBreakTimer, SdkSettings::kMinAdBreakTimer);
+    EXPECT_EQ(sdk->UserReviewLevelNo, SdkSettings::kMinReviewLevel);
+    EXPECT_EQ(review->ReviewDialogType, 2);
+    // One warning per value, from the local document's calling place.
+    EXPECT_EQ(world.log().Count("Yieldra: PlaceholderReader : ", engine::LogLevel::Warning), 5u);
+    EXPECT_EQ(world.log().Count("is out of range", engine::LogLevel::Warning), 5u);
+}
+
+TEST_F(PlaceholderSources, NetworkNumbersOutsideTheCodesMeanNoNetwork) {
+    struct Case {
+        int network;
+        int expected;
+        bool warned;
+    };
+    const Case cases[] = {{0, 0, false}, {1, 1, false},  {2, 2, false},
+                          {-1, 0, true}, {999, 0, true}, {-2147483647, 0, true}};
+    for (const Case& c : cases) {
+        world.log().Clear();
+        const std::string n = std::to_string(c.network);
+        ASSERT_TRUE(reader.setRemoteJson(Padded(R"({"GamePlay":{"RV":{"Enabled":true,"Network":)" + n +
+                                                    R"(}},"OpenAds":{"OpenAd":{"Network":)" + n + "}}}",
+                                                60)));
+        EXPECT_EQ(reader.getPlceHolderObj(Placeholders::GamePlay)->RV.Network, c.expected) << c.network;
+        EXPECT_EQ(reader.getPlceHolderObj("OpenAds")->OpenAd.Network, c.expected) << c.network;
+        EXPECT_EQ(world.log().Count("is not a network", engine::LogLevel::Warning), c.warned ? 2u : 0u)
+            << c.network;
+        EXPECT_EQ(world.log().Count("GamePlay.RV.Network of " + n), c.warned ? 1u : 0u);
+        // The derived flags see no network either.
+        EXPECT_EQ(reader.areRewardedMax || reader.areRewardedAdmob, !c.warned && c.network != 0);
+    }
 }
 
 TEST_F(PlaceholderSources, UnusableLocalDocumentLeavesDefaultsInForce) {

@@ -2,7 +2,8 @@
 // SdkTestWorld: a TestWorld with the SDK's objects as the splash scene holds them (the SDK object, the
 // dispatcher, the app-open manager), a memory preference store, the platform's recording fakes installed as
 // the SDK's services (the consent fake reports consent obtained and ads requestable unless a test says else)
-// and a registered "MainMenu" scene to load. Everything static the SDK keeps is reset on both ends.
+// and a registered "MainMenu" scene to load. The SDK's own statics are reset by the test world (each
+// registers its reset with engine::ResetHooks); the services are uninstalled on both ends.
 
 #include <memory>
 #include <string>
@@ -25,8 +26,6 @@ namespace sdktest {
 
 inline void ResetSdkStatics() {
     SdkServices::Clear();
-    PlaceholderReader::ResetInstance();
-    FirebaseManager::ResetInstance();
     engine::PlayerPrefs::UseMemory();
     engine::PlayerPrefs::DeleteAll();
 }

@@ -38,16 +38,10 @@ class SplashStartup : public ::testing::TestWithParam<ScenarioCase> {
 protected:
     SplashStartup() {
         SdkServices::Clear();
-        PlaceholderReader::ResetInstance();
-        FirebaseManager::ResetInstance();
         engine::PlayerPrefs::UseMemory();
         engine::PlayerPrefs::DeleteAll();
     }
-    ~SplashStartup() override {
-        SdkServices::Clear();
-        PlaceholderReader::ResetInstance();
-        FirebaseManager::ResetInstance();
-    }
+    ~SplashStartup() override { SdkServices::Clear(); }
 
     static std::size_t CountCalls(const std::vector<std::string>& lines, const std::string& service,
                                   const std::string& call) {
