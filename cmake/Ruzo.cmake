@@ -38,7 +38,9 @@ endfunction()
 # ruzo_test(NAME [DEPS targets...] [LABELS labels...])
 # One GoogleTest executable "test_NAME" from the .cpp files of the calling folder, registered with CTest
 # and labelled with NAME's library and any extra LABELS. The label "threads" marks tests that also run under
-# ThreadSanitizer (the tsan preset builds only those: target `threads_tests`).
+# ThreadSanitizer (the tsan preset builds only those: target `threads_tests`). The executable's main comes
+# from ruzo_test_common (tests/common/TestMain.cpp): GoogleTest's, plus the handler that fails a test on an
+# undeclared misuse check.
 function(ruzo_test name)
   cmake_parse_arguments(A "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -48,7 +50,7 @@ function(ruzo_test name)
   set(target test_${name})
   add_executable(${target} ${srcs})
   target_compile_options(${target} PRIVATE ${RUZO_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${A_DEPS} ruzo_test_common GTest::gmock GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${A_DEPS} ruzo_test_common GTest::gmock GTest::gtest)
   target_compile_definitions(${target} PRIVATE
     RUZO_SOURCE_DIR="${RUZO_ROOT}" RUZO_SHARED_DIR="${RUZO_ROOT}/../shared")
   gtest_discover_tests(${target}

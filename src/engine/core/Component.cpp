@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
@@ -99,9 +100,13 @@ Coroutine Component::StartCoroutine(Routine routine) {
         Debug::LogError("StartCoroutine: no running Engine");
         return {};
     }
-    if (isDestroyed() || !gameObject_ || !gameObject_->activeInHierarchy()) {
+    RUZO_CHECK(!isDestroyed(),
+               "StartCoroutine: '" + (gameObject_ ? gameObject_->name : name) +
+                   "' is destroyed; the routine is not started",
+               Coroutine{});
+    if (!gameObject_ || !gameObject_->activeInHierarchy()) {
         Debug::LogWarning("StartCoroutine: '" + (gameObject_ ? gameObject_->name : std::string("?")) +
-                          "' is inactive or destroyed; the routine is not started");
+                          "' is inactive; the routine is not started");
         return {};
     }
     // The first run is a callback like any other: DestroyImmediate from inside it is deferred.
@@ -128,9 +133,11 @@ void Component::InvokeRepeating(std::function<void()> fn, float delay, float rat
         Debug::LogError("Invoke: no running Engine");
         return;
     }
-    if (isDestroyed() || !gameObject_ || !gameObject_->activeInHierarchy()) {
+    RUZO_CHECK(!isDestroyed(), "Invoke: '" + (gameObject_ ? gameObject_->name : name) +
+                                   "' is destroyed; nothing is scheduled");
+    if (!gameObject_ || !gameObject_->activeInHierarchy()) {
         Debug::LogWarning("Invoke: '" + (gameObject_ ? gameObject_->name : std::string("?")) +
-                          "' is inactive or destroyed; nothing is scheduled");
+                          "' is inactive; nothing is scheduled");
         return;
     }
     const double first = Time::time + (delay > 0.0f ? delay : 0.0f);

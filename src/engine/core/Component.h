@@ -111,8 +111,8 @@ public:
     template <class T, class... A>
     T* AddComponent(A&&... args) const;
 
-    // Routines. Starting one on a destroyed component or one whose object is inactive is refused (logged) and
-    // returns a handle that is not running.
+    // Routines. Starting one (or an invoke) on a destroyed component is misuse (a failed RUZO_CHECK,
+    // Check.h); on an inactive object it is refused with a warning. Either way the handle is not running.
     Coroutine StartCoroutine(Routine routine);
     // Stops a routine of this component (a handle of another component's routine is ignored).
     void StopCoroutine(const Coroutine& coroutine);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Application.h"
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -531,11 +532,8 @@ void Engine::MarkDestroyedTree(GameObject* go) {
 void Engine::RequestDestroy(Object* obj, float delay) {
     if (!obj || obj->isDestroyed()) return;
     auto* c = dynamic_cast<Component*>(obj);
-    if (c && c->isTransform_) {
-        Debug::LogError("Destroy: a Transform cannot be destroyed; destroy its GameObject '" +
-                        c->gameObject().name + "' instead");
-        return;
-    }
+    RUZO_CHECK(!(c && c->isTransform_), "Destroy: a Transform cannot be destroyed; destroy its GameObject '" +
+                                            c->gameObject().name + "' instead");
     if (delay > 0.0f) {
         delayed_.push(DelayedDestroy{timeExact_ + delay, ++delayedOrder_, Ref<Object>(obj)});
         return;

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -59,10 +60,7 @@ void GameObject::SetActive(bool value) {
 }
 
 bool GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks) {
-    if (isDestroyed()) {
-        Debug::LogError("AddComponent: '" + name + "' is destroyed; the component is dropped");
-        return false;
-    }
+    RUZO_CHECK(!isDestroyed(), "AddComponent: '" + name + "' is destroyed; the component is dropped", false);
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->hooks_ = hooks;

@@ -81,7 +81,8 @@ public:
     bool CompareTag(std::string_view tagName) const { return tag == tagName; }
 
     // Constructs T(args...) on this object, runs Awake (and OnEnable when enabled) as Component.h says, and
-    // returns it. A component cannot be added to a destroyed object (logged; returns nullptr).
+    // returns it. Adding a component to a destroyed object is misuse (a failed RUZO_CHECK, Check.h): the
+    // component is dropped and nullptr returned.
     template <class T, class... A>
     T* AddComponent(A&&... args);
 

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -62,7 +63,7 @@ void Object::Destroy(Object* obj, float delaySeconds) {
         Debug::LogError("Destroy: no running Engine");
         return;
     }
-    if (obj->destroyed_) return;
+    RUZO_CHECK(!obj->destroyed_, "Destroy: '" + obj->name + "' is already destroyed");
     e->RequestDestroy(obj, delaySeconds);
 }
 

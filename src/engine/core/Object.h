@@ -43,8 +43,9 @@ public:
     // Unique for the process (never reused).
     int GetInstanceID() const { return instanceId_; }
 
-    // Deferred destruction (see above). Null, already destroyed objects and a Transform (destroy its
-    // GameObject instead) are ignored; the last two are logged. A delay counts scaled seconds.
+    // Deferred destruction (see above). Null is ignored. Destroying an object that is already destroyed, or a
+    // Transform (destroy its GameObject instead), is misuse: a failed RUZO_CHECK (Check.h) that changes
+    // nothing. Hold a Ref and destroy what it reads (null once destroyed). A delay counts scaled seconds.
     static void Destroy(Object* obj, float delaySeconds = 0.0f);
     static void Destroy(Object& obj, float delaySeconds = 0.0f) { Destroy(&obj, delaySeconds); }
     // Runs OnDisable/OnDestroy and frees now. For tests and teardown: called while the engine is dispatching

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -359,11 +360,9 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    if (newParent && newParent->IsChildOf(*this)) {
-        Debug::LogError("Transform::SetParent: '" + newParent->gameObject().name + "' is '" +
-                        gameObject().name + "' or one of its children; the hierarchy is unchanged");
-        return;
-    }
+    RUZO_CHECK(!(newParent && newParent->IsChildOf(*this)),
+               "Transform::SetParent: '" + newParent->gameObject().name + "' is '" + gameObject().name +
+                   "' or one of its children; the hierarchy is unchanged");
     if (newParent && newParent->gameObject().isDestroyed()) {
         Debug::LogWarning("Transform::SetParent: the new parent of '" + gameObject().name +
                           "' is destroyed; the hierarchy is unchanged");

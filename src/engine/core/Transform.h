@@ -58,10 +58,13 @@ public:
     // Turns the transform so that forward (or up, or right) points along `direction` (ignored when zero).
     void SetForward(const Vector3& direction);
 
-    // Hierarchy. Re-parenting takes effect at once. With worldPositionStays the world position, rotation and
-    // (as far as it can) scale are kept; otherwise the local values are. Parenting to itself or a descendant
-    // is refused (logged). The object moves into the parent's scene; its activeInHierarchy follows the
-    // parent.
+    // Hierarchy. Re-parenting takes effect at once, inside callbacks too: unlike creation and destruction it
+    // is not queued, because the engine never walks a children list while it calls out (it collects the
+    // objects first), and callers read the new parent, local values and activeInHierarchy right after the
+    // call. With worldPositionStays the world position, rotation and (as far as it can) scale are kept;
+    // otherwise the local values are. Parenting to itself or a descendant is misuse (a failed RUZO_CHECK,
+    // Check.h; the hierarchy is unchanged); parenting to a destroyed object is refused with a warning. The
+    // object moves into the parent's scene; its activeInHierarchy follows the parent.
     Transform* parent() const { return parent_; }
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     std::size_t childCount() const { return children_.size(); }

@@ -5,9 +5,11 @@
 #include <any>
 #include <stdexcept>
 
+#include "common/ExpectedCheck.h"
 #include "common/TestWorld.h"
 
 using namespace engine;
+using ruzo::test::ExpectedCheck;
 using ruzo::test::TestWorld;
 
 namespace {
@@ -62,7 +64,10 @@ TEST(Ref, DestroyingOneComponentLeavesTheObject) {
 TEST(Object, TransformCannotBeDestroyedAlone) {
     TestWorld world;
     GameObject* go = world.Create("a");
-    Object::Destroy(&go->transform());
+    {
+        ExpectedCheck misuse("Transform cannot be destroyed");
+        Object::Destroy(&go->transform());
+    }
     world.Step();
     EXPECT_TRUE(Object::IsAlive(go));
     EXPECT_EQ(world.log().Count("Transform cannot be destroyed", LogLevel::Error), 1u);

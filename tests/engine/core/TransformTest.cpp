@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ExpectedCheck.h"
 #include "common/TestWorld.h"
 
 using namespace engine;
+using ruzo::test::ExpectedCheck;
 using ruzo::test::TestWorld;
 
 namespace {
@@ -88,7 +90,10 @@ TEST_F(Hierarchy, SetParentKeepsWorldOrLocalValues) {
 TEST_F(Hierarchy, CyclesAreRefusedAndLookupsWalkThePath) {
     child->SetParent(nullptr, true);
     child->SetParent(parent);
-    parent->SetParent(child);
+    {
+        ExpectedCheck misuse("hierarchy is unchanged");
+        parent->SetParent(child);
+    }
     EXPECT_EQ(parent->parent(), nullptr);
     EXPECT_EQ(world.log().Count("hierarchy is unchanged", LogLevel::Error), 1u);
 
