@@ -7,7 +7,22 @@
 
 namespace MetroSandbox {
 
+namespace {
+RewardedVideoHandler& Handler() {
+    static RewardedVideoHandler handler;
+    return handler;
+}
+}  // namespace
+
+void SetRewardedVideoHandler(RewardedVideoHandler handler) {
+    Handler() = std::move(handler);
+}
+
 void RequestRewardedVideo(const std::string& subPlacement, std::function<void()> completed) {
+    if (Handler()) {
+        Handler()(subPlacement, std::move(completed));
+        return;
+    }
     Yieldra* sdk = Yieldra::Instance();
     if (!sdk) {
         engine::Debug::LogWarning("Gameplay: no SDK object; rewarded video \"" + subPlacement +

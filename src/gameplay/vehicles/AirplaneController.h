@@ -1,38 +1,31 @@
 #pragma once
-// AirplaneController: an airplane the player boards with the interact input (tag "Airplane"). This class
-// carries boarding and leaving and the gun hand-over: GetOn boards (after a rewarded video while `isAD`) or,
-// when already flying, takes the player out and leaves; while flown the player's hit input fires the gun
-// when `canFire` and `isInUse` hold and the gun is enabled. Flight comes with the airplane's own work.
-// Main thread only.
+// AirplaneController: an airplane the player boards with the interact input (tag "Airplane"). GetOn (see
+// RiddenVehicle) boards, after a rewarded video ("Get_On_AirPlane") while `isAD`, or, when already flying,
+// takes the player out (with the "GoOut" animation) and leaves. While flown, the player's hit input fires
+// the gun when `canFire` and `isInUse` hold and the gun is enabled. Flight comes with the airplane's own
+// work. Main thread only.
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
-
-namespace engine {
-class GameObject;
-class Transform;
-}  // namespace engine
+#include "gameplay/vehicles/RiddenVehicle.h"
 
 namespace MetroSandbox {
 
 class AirplaneGunController;
 
-class AirplaneController : public engine::Component {
+class AirplaneController : public RiddenVehicle {
 public:
     bool isAD = false;
-    engine::Ref<engine::GameObject> AdIcon;
     bool canFire = true;
-    bool isInUse = false;
     engine::Ref<AirplaneGunController> airplaneGunController;
-    engine::Ref<engine::Transform> playerGetOutPoint;
 
-    void GetOn();
-    void Leave();
+    AirplaneController() : RiddenVehicle("Get_On_AirPlane") {}
+    void Leave() override;
 
-private:
-    void Board();
-    engine::Routine StartToUse(bool use);
+protected:
+    bool& VideoFirst() override { return isAD; }
+    void Board() override;
+    void LeaveFromGetOn() override;
+    void OnStartToUse(bool use) override;
 };
 
 }  // namespace MetroSandbox

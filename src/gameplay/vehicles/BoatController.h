@@ -1,35 +1,28 @@
 #pragma once
-// BoatController: a boat the player boards with the interact input (tag "Boat"). This class carries boarding
-// and leaving: GetOn boards (after a rewarded video while `isAd`) or, when already driving, leaves; the
-// player is parented to the boat and hidden. Driving on the water comes with the boat's own work.
-// Main thread only.
+// BoatController: a boat the player boards with the interact input (tag "Boat"); GetOn (see RiddenVehicle)
+// boards, after a rewarded video ("Get_On_Boat") while `isAd`, or leaves when already driving. The player is
+// parented to the boat and hidden. Driving on the water comes with the boat's own work. Main thread only.
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
+#include "gameplay/vehicles/RiddenVehicle.h"
 
 namespace engine {
 class AudioSource;
-class GameObject;
-class Transform;
-}  // namespace engine
+}
 
 namespace MetroSandbox {
 
-class BoatController : public engine::Component {
+class BoatController : public RiddenVehicle {
 public:
     bool isAd = false;
-    engine::Ref<engine::GameObject> AdIcon;
-    bool isInUse = false;
     engine::Ref<engine::AudioSource> engineSound;
-    engine::Ref<engine::Transform> playerGetOutPoint;
 
-    void GetOn();
-    void Leave();
+    BoatController() : RiddenVehicle("Get_On_Boat") {}
+    void Leave() override;
 
-private:
-    void Board();
-    engine::Routine StartToUse(bool use);
+protected:
+    bool& VideoFirst() override { return isAd; }
+    void Board() override;
 };
 
 }  // namespace MetroSandbox

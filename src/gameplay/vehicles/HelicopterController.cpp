@@ -2,10 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "gameplay/hud/AdRequests.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/AdvancedTPSCamera.h"
-#include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/vehicles/HelicopterGunController.h"
 
@@ -23,24 +21,6 @@ void HelicopterController::Awake() {
     Instance = this;
 }
 
-void HelicopterController::GetOn() {
-    if (isInUse) {
-        Leave();
-        return;
-    }
-    if (isAD) {
-        engine::Ref<HelicopterController> self(this);
-        RequestRewardedVideo("Get_On_Helicopter", [self] {
-            if (!self) return;
-            self->isAD = false;
-            SetShown(self->AdIcon, false);
-            self->Board();
-        });
-        return;
-    }
-    Board();
-}
-
 void HelicopterController::Board() {
     SetShown(Particle, false);
     HeroController* hero = HeroController::instance.get();
@@ -52,7 +32,7 @@ void HelicopterController::Board() {
     }
     if (audioSource) audioSource->Play();
     if (hero) hero->currentHelicopterController = this;
-    if (gameObject().activeInHierarchy()) StartCoroutine(StartToUse(true));
+    StartToUse(true);
 }
 
 void HelicopterController::Leave() {
@@ -60,8 +40,7 @@ void HelicopterController::Leave() {
     SetShown(Particle, true);
     if (HeroController* hero = HeroController::instance.get())
         hero->GetOutVehicle(playerGetOutPoint.get(), false);
-    GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
-    if (hud) {
+    if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) {
         SetShown(hud->HeliControls, false);
         SetShown(hud->Button_Jump, true);
     }
@@ -69,24 +48,14 @@ void HelicopterController::Leave() {
         audioSource->SetPitch(0.0f);
         audioSource->Stop();
     }
-    if (gameObject().activeInHierarchy()) StartCoroutine(StartToUse(false));
-    if (hud) {
-        SetShown(hud->Button_Hit, true);
-        SetShown(hud->Button_Roar, true);
-    }
+    StartToUse(false);
+    SetPhoneCombatButtons(true);
 }
 
-engine::Routine HelicopterController::StartToUse(bool use) {
-    if (canFire) {
-        if (helicopterGunController) helicopterGunController->SetEnabled(use);
-        GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
-        if (hud && !GameManager::UsesKeyboardMouse()) {
-            SetShown(hud->Button_Hit, false);
-            SetShown(hud->Button_Roar, false);
-        }
-    }
-    co_await engine::WaitForSeconds(0.1f);
-    isInUse = use;
+void HelicopterController::OnStartToUse(bool use) {
+    if (!canFire) return;
+    if (helicopterGunController) helicopterGunController->SetEnabled(use);
+    SetPhoneCombatButtons(false);
 }
 
 }  // namespace MetroSandbox

@@ -1,30 +1,25 @@
 #pragma once
-// InteractionObject: on a parked bike (tag "Bike"). GetOn() spawns `Bike` (the bike-physics template, set to
-// start under player control) where the parked bike stands, hands the player to it and hides the parked bike.
-// While `isAd`, entering needs a completed rewarded video ("Get_On_Bike"). Without a template nothing is
-// spawned and the bike stays parked (logged). Main thread only.
+// InteractionObject: on a parked bike (tag "Bike"). GetOn() (see ParkedVehicle) spawns `Bike`, the
+// bike-physics template, set to start under player control, where the parked bike stands and hands the
+// player to it; the parked bike hides until the bike is left. Entering needs a completed rewarded video
+// ("Get_On_Bike") while `isAd`, which starts set. Main thread only.
 
-#include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
-
-namespace engine {
-class GameObject;
-}
+#include "gameplay/vehicles/ParkedVehicle.h"
 
 namespace MetroSandbox {
 
-class InteractionObject : public engine::Component {
+class InteractionObject : public ParkedVehicle {
 public:
-    bool isAd = true;
-    engine::Ref<engine::GameObject> AdIcon;
     engine::Prefab Bike;                       // template of the ridden bike (carries a MotoDynController)
     engine::Ref<engine::GameObject> InstBike;  // the spawned bike
 
-    void GetOn();
+    InteractionObject() : ParkedVehicle("InteractionObject", "bike", "Get_On_Bike") { isAd = true; }
 
-private:
-    void Enter(bool afterVideo);
+protected:
+    const engine::Prefab& DrivableTemplate() const override { return Bike; }
+    void Enter() override;
 };
 
 }  // namespace MetroSandbox
