@@ -23,7 +23,9 @@
 #include "sdk/core/NoInternetDialog.h"
 #include "sdk/core/Yieldra.h"
 #include "sdk/core/YieldraSettings.h"
+#include "sdk/store/DailyNotification.h"
 #include "sdk/store/GooglePlayReviewManager.h"
+#include "sdk/store/RateUsDialogBuilder.h"
 
 namespace content {
 
@@ -84,7 +86,7 @@ void SplashScene::Build(engine::Scene& scene) {
     coverImage->AddComponent<engine::Image>()->color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
     sdk->OpenAdBG = cover;
 
-    sdk->RateUsDialog = Child(scene, *sdkObject, "RateUsDialog", false);
+    sdk->RateUsDialog = RateUsDialogBuilder::Build(scene, *sdkObject);
     engine::GameObject* byteBrew = Child(scene, *sdkObject, "ByteBrewHelper", false);
     byteBrew->AddComponent<ByteBrewHelper>();
     sdk->ByteBrewHelperObj = byteBrew;
@@ -101,6 +103,10 @@ void SplashScene::Build(engine::Scene& scene) {
     Persistent(scene, "AdmobBanners")->AddComponent<AdmobBanners>();
     Persistent(scene, "MaxBanners")->AddComponent<MaxBanners>();
     Persistent(scene, "GooglePlayReviewManager")->AddComponent<GooglePlayReviewManager>();
+    auto* reminders = Persistent(scene, "DailyNotification")->AddComponent<DailyNotification>();
+    reminders->D1NotificationText = "The city misses you! Jump back in and take on your next mission.";
+    reminders->D3NotificationText = "New missions are waiting in the city. Come back and play!";
+    reminders->D7NotificationText = "It has been a week! Your cars and your cash are waiting for you.";
 
     // Device performance: the adaptive quality controller (remote configuration switches it on) and the
     // FPS read-out (F12 shows or hides it).

@@ -16,10 +16,10 @@ constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kFontFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                                        "DejaVuSans-BoldOblique.ttf"};
 
-// Latin with its supplement and extensions, general punctuation (dashes, quotes, ellipsis), currency signs
-// and arrows: what the game's texts use.
-const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x20A0,
-                                0x20BF, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0};
+// Latin with its supplement and extensions, general punctuation (dashes, quotes, ellipsis), currency signs,
+// arrows, geometric shapes and the two stars of the rating dialog: what the game's texts use.
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x20A0, 0x20BF,
+                                0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2605, 0x2606, 0};
 
 int StyleIndex(engine::FontStyle style) {
     switch (style) {

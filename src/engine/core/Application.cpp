@@ -17,6 +17,7 @@ NetworkReachability Application::internetReachability = NetworkReachability::Rea
 std::string Application::dataPath;
 std::string Application::persistentDataPath;
 std::string Application::version = "0.1.0";
+std::string Application::productName = "Ruzo";
 
 namespace {
 
@@ -106,6 +107,7 @@ void Application::Reset() {
     dataPath.clear();
     persistentDataPath.clear();
     version = "0.1.0";
+    productName = "Ruzo";
     State() = AppState{};
     Pending().clear();
 }

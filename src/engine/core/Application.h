@@ -31,6 +31,7 @@ public:
     static std::string dataPath;
     static std::string persistentDataPath;
     static std::string version;
+    static std::string productName;  // the game's name as the player sees it (notification titles)
 
     static bool isMobilePlatform() {
         return platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer;

@@ -64,12 +64,14 @@ void NotificationSimulation::SendNotification(const LocalNotification& n, const 
         channelKnown = channels_.count(channelId) > 0;
         scheduled_[id] = n;
     }
+    const auto wallNow = clockStart_ + static_cast<std::int64_t>(std::floor(runtime_.Now()));
     Log("sendNotification", Args{{"id", id},
                                  {"channelId", channelId},
                                  {"channelRegistered", channelKnown},
                                  {"title", n.title},
                                  {"text", n.text},
                                  {"fireTimeUnixSeconds", n.fireTimeUnixSeconds},
+                                 {"delaySeconds", n.fireTimeUnixSeconds - wallNow},
                                  {"repeatIntervalSeconds",
                                   n.repeatIntervalSeconds ? Args(*n.repeatIntervalSeconds) : Args(nullptr)}});
 }
