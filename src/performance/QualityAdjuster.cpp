@@ -277,6 +277,7 @@ void QualityAdjuster::ApplyLevel(DeviceQualityLevel level) {
             if (level == L::Poor) QualitySettings::SetGlobalTextureMipmapLimit(3);
             QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::Disable);
             QualitySettings::SetAntiAliasing(0);
+            QualitySettings::SetLodBias(level == L::Poor ? 0.3f : 0.4f);
             engine::Application::targetFrameRate = 30;
             break;
         case L::Medium:
@@ -287,6 +288,7 @@ void QualityAdjuster::ApplyLevel(DeviceQualityLevel level) {
             QualitySettings::SetShadowCascades(2);
             QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::ForceEnable);
             QualitySettings::SetAntiAliasing(0);
+            QualitySettings::SetLodBias(0.7f);
             engine::Application::targetFrameRate = 45;
             break;
         case L::High:
@@ -298,6 +300,7 @@ void QualityAdjuster::ApplyLevel(DeviceQualityLevel level) {
             QualitySettings::SetGlobalTextureMipmapLimit(1);
             QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::ForceEnable);
             QualitySettings::SetAntiAliasing(2);
+            QualitySettings::SetLodBias(1.0f);
             engine::Application::targetFrameRate = 60;
             break;
         case L::UltraHigh:
@@ -308,6 +311,7 @@ void QualityAdjuster::ApplyLevel(DeviceQualityLevel level) {
             QualitySettings::SetShadowCascades(4);
             QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::ForceEnable);
             QualitySettings::SetAntiAliasing(2);
+            QualitySettings::SetLodBias(1.5f);
             engine::Application::targetFrameRate = 60;
             break;
         case L::UnDefined:

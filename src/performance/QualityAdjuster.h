@@ -9,6 +9,9 @@
 // class). Device readings (memory, battery, temperature, the low-memory notice) come from the SDK's
 // services bundle: the simulated device of the scenario, or a test's fake.
 //
+// Each level also sets how far the renderer draws (QualitySettings::SetLodBias: 0.3 at Poor, 0.4 Low, 0.7
+// Medium, 1 High, 1.5 UltraHigh), so a weaker level draws fewer objects as well as cheaper shadows.
+//
 // Levels only ever go down: UnDefined sets the first level from the memory band; afterwards very low memory
 // gives Poor, low memory or a low frame rate gives Low (never from Poor), and the memory tiers step down one
 // band at a time. A frame time of zero (a paused game, the very first frame) is no frame-rate reading: it

@@ -119,18 +119,19 @@ TEST_F(QualityTest, LevelsSetTheEngineQualityValues) {
         AnisotropicFiltering anisotropic;
         int antiAliasing;
         int frameRate;
+        float lodBias;  // the draw distance's share
     } rows[] = {
         // Applied in this order, so "unchanged" values carry over from the row before.
         {Level::UltraHigh, [](QualityAdjuster& q) { q.SetUltraQuality(); }, ShadowQuality::All,
-         ShadowResolution::VeryHigh, 30, 0.1f, 4, 0, AnisotropicFiltering::ForceEnable, 2, 60},
+         ShadowResolution::VeryHigh, 30, 0.1f, 4, 0, AnisotropicFiltering::ForceEnable, 2, 60, 1.5f},
         {Level::High, [](QualityAdjuster& q) { q.SetHighQuality(); }, ShadowQuality::All,
-         ShadowResolution::High, 20, 0.5f, 2, 1, AnisotropicFiltering::ForceEnable, 2, 60},
+         ShadowResolution::High, 20, 0.5f, 2, 1, AnisotropicFiltering::ForceEnable, 2, 60, 1.0f},
         {Level::Medium, [](QualityAdjuster& q) { q.SetMediumQuality(); }, ShadowQuality::All,
-         ShadowResolution::Medium, 10, 1.0f, 2, 1, AnisotropicFiltering::ForceEnable, 0, 45},
+         ShadowResolution::Medium, 10, 1.0f, 2, 1, AnisotropicFiltering::ForceEnable, 0, 45, 0.7f},
         {Level::Low, [](QualityAdjuster& q) { q.SetLowQuality(); }, ShadowQuality::Disable,
-         ShadowResolution::Medium, 0, 0.0f, 0, 1, AnisotropicFiltering::Disable, 0, 30},
+         ShadowResolution::Medium, 0, 0.0f, 0, 1, AnisotropicFiltering::Disable, 0, 30, 0.4f},
         {Level::Poor, [](QualityAdjuster& q) { q.SetPoorQuality(); }, ShadowQuality::Disable,
-         ShadowResolution::Medium, 0, 0.0f, 0, 3, AnisotropicFiltering::Disable, 0, 30},
+         ShadowResolution::Medium, 0, 0.0f, 0, 3, AnisotropicFiltering::Disable, 0, 30, 0.3f},
     };
     std::vector<Level> notified;
     adjuster->QualityChaged = [&notified](Level level) { notified.push_back(level); };
@@ -148,6 +149,7 @@ TEST_F(QualityTest, LevelsSetTheEngineQualityValues) {
         EXPECT_EQ(QualitySettings::antiAliasing(), r.antiAliasing) << name;
         EXPECT_EQ(QualitySettings::vSyncCount(), 0) << name;
         EXPECT_EQ(engine::Application::targetFrameRate, r.frameRate) << name;
+        EXPECT_FLOAT_EQ(QualitySettings::lodBias(), r.lodBias) << name;
     }
     EXPECT_EQ(notified,
               (std::vector<Level>{Level::UltraHigh, Level::High, Level::Medium, Level::Low, Level::Poor}));

@@ -1,27 +1,34 @@
 #pragma once
-// Draws the 3D scene the engine holds with OpenGL 3.3: for every enabled camera (by depth) its viewport,
-// cleared to the sky, a solid colour or not at all; mesh renderers (primitive and dynamic meshes, colour
-// materials, vertex colours) lit by one directional sun plus the ambient light, with exponential distance
-// fog; line renderers as camera-facing ribbons; particle systems as camera-facing coloured quads; and,
-// while `showPhysicsDebug`, the collider outlines of every loaded scene's physics world.
+// Draws the 3D scene the engine holds with OpenGL 3.3. For every enabled camera (by depth), in its viewport:
+//   1. clear: to the sky, a solid colour or not at all;
+//   2. shadows: the casters near the camera into the sun's cascaded shadow map (ShadowMap), at the quality
+//      level's shadow resolution, distance and cascade count; hard or soft edges by its shadow quality;
+//   3. opaque meshes: the entries the camera sees (frustum and draw-distance culling, SceneBatcher), in
+//      instanced batches of one mesh and surface kind each, lit by the sun and the sky with the surfaces'
+//      procedural looks (SurfaceKind.h), exponential fog and a haze that hides the draw-distance edge;
+//   4. translucent meshes far to near (water, glass); 5. line renderers as ribbons (facing the camera or
+//   lying across their transform's Z); 6. particles as round soft sprites, alpha-blended or additive;
+//   7. while `showPhysicsDebug`, the collider outlines of every loaded scene's physics world.
+// The draw distance is the quality level's (QualitySettings::drawDistance) within the camera's far plane.
 //
-// It reads the engine's model only (no game logic here). GPU copies of meshes are kept per mesh and
-// refreshed when Mesh::version() changes; copies of meshes no longer alive are dropped each frame.
+// It reads the engine's model only (no game logic here). GPU copies of meshes live in a GpuMeshCache.
 // Needs a current OpenGL 3.3 context for its whole life (Init to destruction). Main thread only.
+// The implementation spans SceneRenderer.cpp (set-up, cameras) and SceneRendererPasses.cpp (the passes).
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "app/desktop/GlProgram.h"
+#include "app/desktop/GpuMeshCache.h"
+#include "app/desktop/SceneBatcher.h"
+#include "app/desktop/ShadowMap.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 class Camera;
-class Mesh;
 }  // namespace engine
 
 namespace desktop {
@@ -43,45 +50,74 @@ public:
 
     bool showPhysicsDebug = false;
 
-    // Counters of the last Render (tests, the debug overlay).
+    // Counters of the last Render, summed over its cameras (tests, benchmarks, the debug overlay).
     struct Stats {
         int cameras = 0;
-        int meshesDrawn = 0;
+        int meshesDrawn = 0;    // mesh instances drawn in colour
+        int drawCalls = 0;      // draw calls of the colour passes (meshes)
+        int objectsInView = 0;  // mesh renderers that passed culling
+        int culled = 0;         // mesh renderers outside a view or beyond its draw distance
+        int shadowCasters = 0;  // instances drawn into shadow cascades
+        int shadowDrawCalls = 0;
+        int shadowMapSize = 0;  // pixels per cascade tile, 0 when no shadows were drawn
         int lineRenderers = 0;
         int particles = 0;
         int debugLines = 0;
+        float drawDistance = 0.0f;  // metres, of the last camera
     };
     const Stats& stats() const { return stats_; }
 
 private:
-    struct GpuMesh {
-        std::weak_ptr<const engine::Mesh> source;
-        std::uint64_t version = 0;
-        unsigned vao = 0;
-        unsigned vbo = 0;
-        unsigned ebo = 0;
-        int indexCount = 0;
-        bool used = false;
+    struct CameraPass {
+        engine::Camera* camera = nullptr;
+        engine::Matrix4x4 viewProj;
+        engine::Vector3 eye;
+        SceneBatcher::View view;
+        bool shadows = false;
+        int shadowMode = 0;  // 1 hard, 2 soft
+        float shadowDistance = 0.0f;
     };
-    struct ColorVertex {
+    struct StreamVertex {
         float x, y, z;
         float r, g, b, a;
+        float u, v;
     };
 
     void RenderCamera(engine::Camera& camera, int width, int height);
-    void DrawSky(const engine::Matrix4x4& viewProj, const engine::Vector3& eye);
-    GpuMesh* Upload(const std::shared_ptr<const engine::Mesh>& mesh);
-    void DrawColorVertices(const std::vector<ColorVertex>& vertices, unsigned mode,
-                           const engine::Matrix4x4& viewProj, const engine::Vector3& eye, bool blend);
-    void ReleaseMesh(GpuMesh& m);
+    bool BeginCamera(engine::Camera& camera, int width, int height, CameraPass& pass);
+    // The passes (SceneRendererPasses.cpp).
+    void SkyPass(const CameraPass& pass);
+    void ShadowPass(engine::Camera& camera, CameraPass& pass);
+    void OpaquePass(const CameraPass& pass);
+    void TranslucentPass(const CameraPass& pass);
+    void LinePass(const CameraPass& pass);
+    void ParticlePass(const CameraPass& pass);
+    void DebugPass(const CameraPass& pass);
 
-    unsigned litProgram_ = 0;
-    unsigned colorProgram_ = 0;
-    unsigned skyProgram_ = 0;
+    void SetLitUniforms(const CameraPass& pass);
+    void SetFog(GlProgram& program);
+    void UploadInstances(const DrawList& list);
+    // Draws batches with the program in use; `lit` sets the per-batch surface uniforms.
+    int DrawBatches(const std::vector<DrawBatch>& batches, bool lit);
+    void DrawStream(const std::vector<StreamVertex>& vertices, unsigned mode);
+
+    GlProgram lit_;
+    GlProgram depth_;
+    GlProgram color_;
+    GlProgram particle_;
+    GlProgram sky_;
+    GpuMeshCache meshes_;
+    ShadowMap shadows_;
+    SceneBatcher batcher_;
+    DrawList drawList_;
+    DrawList shadowList_;
+    unsigned instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;
     unsigned streamVao_ = 0;
     unsigned streamVbo_ = 0;
     unsigned skyVao_ = 0;
-    std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
+    bool shadowsBroken_ = false;
+    int targetFramebuffer_ = 0;  // the frame buffer bound when Render began
     Stats stats_;
 };
 

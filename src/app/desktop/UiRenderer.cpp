@@ -212,13 +212,15 @@ ImDrawList* UiRenderer::background() const {
     return ImGui::GetBackgroundDrawList();
 }
 
-void UiRenderer::Begin(int width, int height, float deltaSeconds) {
+void UiRenderer::Begin(int width, int height, float deltaSeconds, float scaleX, float scaleY) {
     ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
     width_ = width;
     height_ = height;
+    scaleX_ = std::isfinite(scaleX) && scaleX > 0.0f ? scaleX : 1.0f;
+    scaleY_ = std::isfinite(scaleY) && scaleY > 0.0f ? scaleY : 1.0f;
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height)));
-    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.DisplayFramebufferScale = ImVec2(scaleX_, scaleY_);
     io.DeltaTime = deltaSeconds > 0.0f && std::isfinite(deltaSeconds) ? deltaSeconds : 1.0f / 60.0f;
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);  // ImGui draws only; the engine handles the pointer
     ImGui_ImplOpenGL3_NewFrame();
@@ -227,7 +229,8 @@ void UiRenderer::Begin(int width, int height, float deltaSeconds) {
 
 void UiRenderer::End() {
     ImGui::Render();
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, static_cast<int>(static_cast<float>(width_) * scaleX_ + 0.5f),
+               static_cast<int>(static_cast<float>(height_) * scaleY_ + 0.5f));
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
@@ -370,6 +373,8 @@ void UiRenderer::DrawDropdownLists() {
 }
 
 bool UiRenderer::HandleClick(float x, float y) {
+    x /= scaleX_;
+    y /= scaleY_;
     auto inside = [&](const TextBox& b) { return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1; };
     bool consumed = false;
     for (OpenList& list : lists_) {

@@ -37,8 +37,10 @@ public:
     bool Init(std::string& error);
 
     // One frame: Begin, then DrawCanvases / DrawGuiCommands / DrawDropdownLists (and anything else on
-    // overlay()), then End, which renders into the bound frame buffer.
-    void Begin(int width, int height, float deltaSeconds);
+    // overlay()), then End, which renders into the bound frame buffer. `width` x `height` is the layout
+    // size (the Screen's); the frame buffer has `scaleX` and `scaleY` times as many pixels (the UI is drawn
+    // stretched over it).
+    void Begin(int width, int height, float deltaSeconds, float scaleX = 1.0f, float scaleY = 1.0f);
     void DrawCanvases();
     void DrawGuiCommands();
     void DrawDropdownLists();
@@ -51,8 +53,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // A left click at (x, y) in window pixels, origin top-left. True when an open drop-down list took it
-    // (the game must not see it).
+    // A left click at (x, y) in frame-buffer pixels, origin top-left (divided by the scale of Begin). True
+    // when an open drop-down list took it (the game must not see it).
     bool HandleClick(float x, float y);
     // True while a drop-down list is open (the front end holds the click back for it).
     bool hasOpenList() const { return !lists_.empty(); }
@@ -69,6 +71,8 @@ private:
     TextPainter text_;
     int width_ = 0;
     int height_ = 0;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
     std::vector<OpenList> lists_;
 };
 

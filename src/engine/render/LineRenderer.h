@@ -1,7 +1,9 @@
 #pragma once
 // Draws a polyline through a list of points as a ribbon facing the camera: width tapering from startWidth to
 // endWidth (metres, times widthMultiplier) and colour blending from startColor to endColor along it.
-// Points are world positions when useWorldSpace, else local to the object's transform.
+// Points are world positions when useWorldSpace, else local to the object's transform. The ribbon faces the
+// camera (LineAlignment::View) or lies across the transform's Z axis (TransformZ: a skid mark on the road
+// from an object whose forward points up).
 //
 // Indices out of range are logged and ignored (SetPosition) or read as zero (GetPosition), so a stale index
 // from game code never reaches past the list.
@@ -14,8 +16,11 @@
 
 namespace engine {
 
+enum class LineAlignment { View, TransformZ };
+
 class LineRenderer : public Renderer {
 public:
+    LineAlignment alignment = LineAlignment::View;
     bool useWorldSpace = true;
     bool loop = false;
     float startWidth = 1.0f;

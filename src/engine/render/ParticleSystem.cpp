@@ -236,6 +236,26 @@ void ParticleSystem::Step(float dt) {
     }
 }
 
+namespace {
+
+float LifeFraction(const Particle& p) {
+    return p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+}
+
+}  // namespace
+
+Color ParticleSystem::CurrentColor(const Particle& p) const {
+    if (!colorOverLifetime.enabled) return p.color;
+    const Color tint = Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, LifeFraction(p));
+    return Color(p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a);
+}
+
+float ParticleSystem::CurrentSize(const Particle& p) const {
+    if (!sizeOverLifetime.enabled) return p.size;
+    const float t = LifeFraction(p);
+    return p.size * (sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * t);
+}
+
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
     if (main.simulationSpace == ParticleSystemSimulationSpace::World) return p.position;
     return transform().TransformPoint(p.position);

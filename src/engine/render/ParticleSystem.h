@@ -28,6 +28,9 @@ enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 enum class ParticleSystemStopAction { None, Disable, Destroy };
 enum class ParticleSystemSimulationSpace { Local, World };
 enum class ParticleSystemShapeType { Cone, Sphere, Point };
+// How particles are drawn over what lies behind them: Alpha blends by their alpha (smoke, dust, water),
+// Additive adds their light (flashes, sparks, fire).
+enum class ParticleBlendMode { Alpha, Additive };
 
 struct ParticleBurst {
     float time = 0.0f;  // seconds into the cycle
@@ -71,6 +74,22 @@ public:
         float angle = 25.0f;  // cone half-angle, degrees, around local +Z
         float radius = 1.0f;  // metres
     } shape;
+    // Colour and size over a particle's life: from `start` to `end` (multipliers of the particle's own
+    // colour and size) as its age goes from 0 to its lifetime. Off: the particle keeps its start values.
+    struct ColorOverLifetimeModule {
+        bool enabled = false;
+        Color start = Color::white();
+        Color end = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    } colorOverLifetime;
+    struct SizeOverLifetimeModule {
+        bool enabled = false;
+        float start = 1.0f;
+        float end = 1.0f;
+    } sizeOverLifetime;
+    struct RendererModule {
+        ParticleBlendMode blendMode = ParticleBlendMode::Alpha;
+        bool softEdges = true;  // round sprites that fade to their rim; false: square quads
+    } renderer;
     std::uint32_t randomSeed = 0;  // 0 = derived from the object's instance id; read at the first emission
 
     ParticleSystem();
@@ -96,6 +115,9 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     // A particle's position in world space.
     Vector3 WorldPosition(const Particle& p) const;
+    // Its colour and size now, with the over-lifetime modules applied.
+    Color CurrentColor(const Particle& p) const;
+    float CurrentSize(const Particle& p) const;
 
     // Every live particle system, in creation order (the front end draws them).
     static std::vector<ParticleSystem*> All();

@@ -50,6 +50,7 @@ QualityLevel Sanitized(QualityLevel l) {
     l.globalTextureMipmapLimit = std::clamp(l.globalTextureMipmapLimit, 0, 3);
     l.antiAliasing = ValidSamples(l.antiAliasing);
     l.vSyncCount = std::clamp(l.vSyncCount, 0, 4);
+    l.lodBias = std::isfinite(l.lodBias) ? std::clamp(l.lodBias, 0.05f, 10.0f) : 1.0f;
     return l;
 }
 
@@ -77,12 +78,12 @@ std::vector<QualityLevel> QualitySettings::DefaultLevels() {
     using SR = ShadowResolution;
     using AF = AnisotropicFiltering;
     return {
-        {"Very Low", SQ::Disable, SR::Low, 15.0f, 3.0f, 1, 1, AF::Disable, 0, 0},
-        {"Low", SQ::HardOnly, SR::Low, 20.0f, 3.0f, 1, 0, AF::Disable, 0, 0},
-        {"Medium", SQ::HardOnly, SR::Medium, 20.0f, 3.0f, 1, 0, AF::Enable, 0, 1},
-        {"High", SQ::All, SR::Medium, 40.0f, 3.0f, 2, 0, AF::Enable, 0, 1},
-        {"Very High", SQ::All, SR::High, 70.0f, 3.0f, 2, 0, AF::ForceEnable, 2, 1},
-        {"Ultra", SQ::All, SR::VeryHigh, 150.0f, 3.0f, 4, 0, AF::ForceEnable, 2, 1},
+        {"Very Low", SQ::Disable, SR::Low, 15.0f, 3.0f, 1, 1, AF::Disable, 0, 0, 0.3f},
+        {"Low", SQ::HardOnly, SR::Low, 20.0f, 3.0f, 1, 0, AF::Disable, 0, 0, 0.4f},
+        {"Medium", SQ::HardOnly, SR::Medium, 20.0f, 3.0f, 1, 0, AF::Enable, 0, 1, 0.7f},
+        {"High", SQ::All, SR::Medium, 40.0f, 3.0f, 2, 0, AF::Enable, 0, 1, 1.0f},
+        {"Very High", SQ::All, SR::High, 70.0f, 3.0f, 2, 0, AF::ForceEnable, 2, 1, 1.5f},
+        {"Ultra", SQ::All, SR::VeryHigh, 150.0f, 3.0f, 4, 0, AF::ForceEnable, 2, 1, 2.0f},
     };
 }
 
@@ -172,6 +173,12 @@ void QualitySettings::SetVSyncCount(int count) {
     const int v = std::clamp(count, 0, 4);
     Note("vertical sync count", count, v);
     Assign(State().live.vSyncCount, v);
+}
+
+void QualitySettings::SetLodBias(float bias) {
+    const float v = std::isfinite(bias) ? std::clamp(bias, 0.05f, 10.0f) : State().live.lodBias;
+    Note("LOD bias", bias, v);
+    Assign(State().live.lodBias, v);
 }
 
 unsigned QualitySettings::version() {

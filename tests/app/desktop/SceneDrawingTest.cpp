@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "DesktopFixture.h"
 #include "app/desktop/PngImage.h"
+#include "app/desktop/SceneBatcher.h"
 #include "content/RegisterScenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -17,9 +19,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveObject.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -244,6 +249,139 @@ TEST_F(SceneDrawing, AnOpenDropdownListPicksTheClickedOption) {
     EXPECT_EQ(dropdown->value(), 2);
 }
 
+// Culling and batching, without drawing: what a camera sees goes into instanced batches, the rest is counted
+// as culled.
+TEST_F(SceneDrawing, CullingKeepsWhatTheCameraSeesInBatchesNearestFirst) {
+    engine::Camera* camera = MakeCamera({0, 2, 0}, {0, 2, 10});
+    world.Step();
+    // A row of ten crates ahead (one mesh, one surface: one batch), one behind the camera, one beyond the
+    // draw distance, one shadows-only, and a sphere ahead (a second batch).
+    for (int i = 0; i < 10; ++i)
+        engine::PrimitiveObject::Create(engine::PrimitiveType::Cube, "Crate")
+            ->transform()
+            .SetPosition({0, 1, 40.0f - 3.0f * static_cast<float>(i)});
+    engine::PrimitiveObject::Create(engine::PrimitiveType::Cube, "Behind")
+        ->transform()
+        .SetPosition({0, 1, -10});
+    engine::PrimitiveObject::Create(engine::PrimitiveType::Cube, "Far")->transform().SetPosition({0, 1, 900});
+    GameObject* ghost = engine::PrimitiveObject::Create(engine::PrimitiveType::Cube, "ShadowOnly");
+    ghost->transform().SetPosition({1, 1, 12});
+    ghost->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::ShadowsOnly;
+    engine::PrimitiveObject::Create(engine::PrimitiveType::Sphere, "Ball")
+        ->transform()
+        .SetPosition({2, 1, 20});
+
+    desktop::SceneBatcher batcher;
+    batcher.Gather();
+    ASSERT_EQ(batcher.entries().size(), 14u);
+    desktop::SceneBatcher::View view;
+    view.frustum = engine::Frustum::FromMatrix(camera->projectionMatrix() * camera->worldToCameraMatrix());
+    view.eye = camera->position();
+    view.drawDistance = 400.0f;
+    desktop::DrawList list;
+    batcher.BuildCameraBatches(view, list);
+    EXPECT_EQ(list.objectsInView, 11);
+    EXPECT_EQ(list.culledByFrustum, 1);
+    EXPECT_EQ(list.culledByDistance, 1);
+    ASSERT_EQ(list.opaque.size(), 2u) << "one batch per mesh";
+    const desktop::DrawBatch& crates = list.opaque[0].count == 10 ? list.opaque[0] : list.opaque[1];
+    ASSERT_EQ(crates.count, 10);
+    // Front to back inside the batch: the z of each instance's position grows.
+    for (int i = 1; i < crates.count; ++i)
+        EXPECT_LT(list.instances[static_cast<std::size_t>(crates.first + i - 1)].model[14],
+                  list.instances[static_cast<std::size_t>(crates.first + i)].model[14]);
+    // The nearest crate's batch comes first (it holds the nearest object).
+    EXPECT_EQ(list.opaque[0].count, 10);
+
+    // A shorter draw distance drops the far crates; a layer left out of the mask drops everything on it.
+    view.drawDistance = 40.0f;
+    const float reach =
+        desktop::SceneBatcher::DrawDistanceFor(batcher.entries()[0].radius, view.drawDistance);
+    ASSERT_LT(reach, 20.0f) << "small objects are drawn to a share of the draw distance";
+    batcher.BuildCameraBatches(view, list);
+    int near = 0;
+    for (int i = 0; i < 10; ++i) near += 40.0f - 3.0f * static_cast<float>(i) - 0.5f <= reach ? 1 : 0;
+    EXPECT_EQ(list.objectsInView, near);
+    view.drawDistance = 400.0f;
+    view.cullingMask = ~1;
+    batcher.BuildCameraBatches(view, list);
+    EXPECT_EQ(list.objectsInView, 0);
+}
+
+// A box above a plane, seen from above: the ground under it (along the sunlight) is darker than the ground
+// beside it when the quality level draws shadows, and the shadow map has the level's resolution.
+TEST_F(SceneDrawing, ShadowsFollowTheQualityLevel) {
+    RUZO_NEED_RENDERER();
+    GameObject* ground = engine::PrimitiveObject::Create(engine::PrimitiveType::Cube, "Ground");
+    ground->transform().SetLocalScale({40, 0.2f, 40});
+    ground->transform().SetPosition({0, -0.1f, 0});
+    GameObject* box =
+        engine::PrimitiveObject::Create(engine::PrimitiveType::Cube, "Box", Color(0.8f, 0.2f, 0.2f));
+    box->transform().SetPosition({0, 2.0f, 0});
+    const Vector3 sun = desktop::SceneRenderer::kSunDirection.normalized();
+    const Vector3 shadow =
+        box->transform().position() + sun * (-2.0f / sun.y);  // where its centre's shadow lands
+    const Vector3 beside = shadow + Vector3(-4.0f, 0, 0);
+    engine::Camera* camera = MakeCamera(shadow + Vector3(2, 9, 3), (shadow + beside) * 0.5f);
+    world.Step();
+
+    auto brightness = [&](const PngImage& img, const Vector3& at) {
+        const Vector3 s = camera->WorldToScreenPoint(at);
+        int sum = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const PngImage::Pixel p =
+                    img.At(static_cast<int>(s.x) + dx, kHeight - 1 - static_cast<int>(s.y) + dy);
+                sum += p.r + p.g + p.b;
+            }
+        return sum / 25;
+    };
+    const struct {
+        int level;
+        bool shadowed;
+        int tileSize;
+    } rows[] = {{0, false, 0}, {2, true, 1024}, {5, true, 2048}};  // Very Low, Medium, Ultra (4 cascades)
+    for (const auto& r : rows) {
+        engine::QualitySettings::SetQualityLevel(r.level);
+        renderer->RenderFrame();
+        const PngImage shot = renderer->Capture();
+        const Vector3 top = camera->WorldToScreenPoint(box->transform().position() + Vector3(0, 0.5f, 0));
+        const PngImage::Pixel boxPixel =
+            shot.At(static_cast<int>(top.x), kHeight - 1 - static_cast<int>(top.y));
+        EXPECT_GT(boxPixel.r, boxPixel.g * 2) << "level " << r.level << ": the box is not drawn";
+        const int under = brightness(shot, shadow);
+        const int aside = brightness(shot, beside);
+        if (r.shadowed)
+            EXPECT_LT(under, aside * 0.8) << "level " << r.level << ": no shadow under the box";
+        else
+            EXPECT_NEAR(under, aside, aside * 0.12) << "level " << r.level << ": a shadow with shadows off";
+        EXPECT_EQ(renderer->frame().scene().stats().shadowMapSize, r.tileSize) << "level " << r.level;
+    }
+}
+
+// The adaptive quality halving the Screen draws the scene at half the pixels, stretched over the picture.
+TEST_F(SceneDrawing, ASmallerScreenDrawsTheSceneScaledUp) {
+    RUZO_NEED_RENDERER();
+    MakeCamera({0.0f, 1.6f, -6.0f}, {0.0f, 1.0f, 0.0f});
+    engine::PrimitiveObject::Create(engine::PrimitiveType::Plane, "Ground", Color(0.35f, 0.5f, 0.3f, 1.0f));
+    engine::PrimitiveObject::Create(engine::PrimitiveType::Capsule, "Player", kPlayerColor)
+        ->transform()
+        .SetPosition({0.0f, 1.0f, 0.0f});
+    world.Step();
+    engine::Screen::SetResolution(kWidth / 2, kHeight / 2, true);
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->frame().sceneWidth(), kWidth / 2);
+    EXPECT_EQ(renderer->frame().sceneHeight(), kHeight / 2);
+    const PngImage shot = renderer->Capture();
+    // The player is still at the centre of the whole picture, not in a corner.
+    EXPECT_GT(
+        CountPixels(shot, kWidth / 2 - 8, kHeight / 2 - 8, kWidth / 2 + 8, kHeight / 2 + 8, PlayerOrange),
+        200);
+    engine::Screen::SetResolution(kWidth, kHeight, false);
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->frame().sceneWidth(), kWidth);
+}
+
 struct FillCase {
     const char* name;
     engine::ImageType type;
@@ -304,8 +442,8 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"Empty", ImageType::Filled, FillMethod::Horizontal, 0, 0.0f, false, false, false, false}),
     [](const ::testing::TestParamInfo<FillCase>& p) { return std::string(p.param.name); });
 
-// The Playground gameplay scene, once it is part of the game: the player stands at the centre of the view
-// and the HUD shows text.
+// The Playground gameplay scene, once it is part of the game: the player's body is in the picture where the
+// camera projects it, and the HUD shows text.
 TEST_F(SceneDrawing, PlaygroundShowsThePlayerAndTheHud) {
     content::RegisterScenes();
     if (!engine::SceneManager::IsRegistered("Playground"))
@@ -319,12 +457,36 @@ TEST_F(SceneDrawing, PlaygroundShowsThePlayerAndTheHud) {
 
     GameObject* player = GameObject::FindWithTag("Player");
     ASSERT_NE(player, nullptr);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
     std::vector<Color> bodyColors;
+    engine::Bounds body;
+    bool first = true;
     for (auto* r : player->GetComponentsInChildren<engine::MeshRenderer>()) {
         bodyColors.push_back(r->sharedMaterial() ? r->sharedMaterial()->color() : Color::white());
+        if (first) body = r->bounds();
+        body.Encapsulate(r->bounds());
+        first = false;
     }
     ASSERT_FALSE(bodyColors.empty());
-    // A pixel near the centre has the hue of one of the body's colours (lighting scales all channels alike).
+    // The body's box on the screen (pixels from the top-left), clipped to the picture.
+    int x0 = kWidth, y0 = kHeight, x1 = 0, y1 = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner((i & 1) ? body.max().x : body.min().x, (i & 2) ? body.max().y : body.min().y,
+                             (i & 4) ? body.max().z : body.min().z);
+        const Vector3 s = camera->WorldToScreenPoint(corner);
+        ASSERT_GT(s.z, 0.0f) << "the body is behind the camera";
+        x0 = std::min(x0, static_cast<int>(s.x));
+        x1 = std::max(x1, static_cast<int>(s.x) + 1);
+        y0 = std::min(y0, kHeight - 1 - static_cast<int>(s.y));
+        y1 = std::max(y1, kHeight - static_cast<int>(s.y));
+    }
+    x0 = std::clamp(x0, 0, kWidth);
+    x1 = std::clamp(x1, 0, kWidth);
+    y0 = std::clamp(y0, 0, kHeight);
+    y1 = std::clamp(y1, 0, kHeight);
+    ASSERT_GT((x1 - x0) * (y1 - y0), 100) << "the body is (nearly) off the picture";
+    // Pixels there have the hue of one of the body's colours (lighting scales all channels much alike).
     auto hueMatch = [&](const PngImage::Pixel& p) {
         for (const Color& c : bodyColors) {
             const float sum = c.r + c.g + c.b;
@@ -337,9 +499,10 @@ TEST_F(SceneDrawing, PlaygroundShowsThePlayerAndTheHud) {
         return false;
     };
     int found = 0;
-    for (int y = kHeight * 3 / 10; y < kHeight * 7 / 10; ++y)
-        for (int x = kWidth * 2 / 5; x < kWidth * 3 / 5; ++x) found += hueMatch(shot.At(x, y)) ? 1 : 0;
-    EXPECT_GT(found, 30) << "the player's body colour is not near the centre";
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) found += hueMatch(shot.At(x, y)) ? 1 : 0;
+    EXPECT_GT(found, (x1 - x0) * (y1 - y0) / 8)
+        << "the player's body colours are not where the camera sees it";
 
     // Some HUD text is drawn: the rectangle of a non-empty label holds more than one colour.
     bool sawText = false;

@@ -69,6 +69,13 @@ TEST_F(QualityTest, SettersKeepValuesUsable) {
     QualitySettings::SetShadowDistance(-3.0f);
     EXPECT_EQ(QualitySettings::shadowDistance(), 0.0f);
     EXPECT_GT(QualitySettings::version(), version);
+    // The LOD bias scales the draw distance and never reaches zero.
+    QualitySettings::SetLodBias(0.5f);
+    EXPECT_FLOAT_EQ(QualitySettings::drawDistance(), QualitySettings::kBaseDrawDistance * 0.5f);
+    QualitySettings::SetLodBias(0.0f);
+    EXPECT_FLOAT_EQ(QualitySettings::lodBias(), 0.05f);
+    QualitySettings::SetQualityLevel(2);
+    EXPECT_FLOAT_EQ(QualitySettings::lodBias(), 0.7f);
 }
 
 class ParticleTest : public ::testing::Test {

@@ -1,0 +1,114 @@
+#pragma once
+// The CPU half of drawing the scene: which mesh renderers a view sees, and how they group into instanced
+// draws. No OpenGL here, so culling and batching are tested without a context.
+//
+// Once per frame Gather() takes every enabled mesh renderer on an active object with a non-empty mesh (and
+// lists the line renderers): its world matrix and box, material colour and surface kind, shadow switches.
+// Then for each camera BuildCameraBatches() keeps the entries of the camera's layers that lie within its
+// frustum and its draw distance (a size-scaled share of the quality level's draw distance, never beyond the
+// far plane), and groups them by mesh and surface into batches of instances: opaque batches nearest first
+// with their instances front to back (so the depth test rejects hidden pixels early), translucent ones far
+// to near. BuildShadowBatches() does the same for the shadow casters inside a light's volume and within the
+// shadow distance of the camera.
+//
+// An entry holds raw pointers into the scene that are valid only until the scene changes: gather, build and
+// draw within one frame. Main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/SurfaceKind.h"
+
+namespace engine {
+class LineRenderer;
+class Mesh;
+class MeshRenderer;
+}  // namespace engine
+
+namespace desktop {
+
+// One instance as the lit and depth shaders read it (vertex attributes 3 to 9, one per instance).
+struct DrawInstance {
+    float model[16];     // object to world, column-major
+    float color[4];      // material colour
+    float boundsMin[4];  // xyz: the mesh's box corner in the object's own axes, metres; w: road lanes
+    float boundsMax[4];  // xyz: the opposite corner; w: flags (kReceivesShadows)
+    static constexpr float kReceivesShadows = 1.0f;
+};
+
+struct DrawBatch {
+    std::shared_ptr<const engine::Mesh> mesh;
+    engine::SurfaceKind surface = engine::SurfaceKind::Plain;
+    int first = 0;  // index into DrawList::instances
+    int count = 0;
+};
+
+struct DrawList {
+    std::vector<DrawInstance> instances;
+    std::vector<DrawBatch> opaque;
+    std::vector<DrawBatch> translucent;
+    int objectsInView = 0;     // entries kept (instances of all batches)
+    int culledByFrustum = 0;   // entries outside the view volume
+    int culledByDistance = 0;  // entries beyond their draw distance
+    void Clear();
+};
+
+class SceneBatcher {
+public:
+    struct Entry {
+        const engine::MeshRenderer* renderer = nullptr;
+        std::shared_ptr<const engine::Mesh> mesh;
+        engine::Matrix4x4 model;
+        engine::Bounds bounds;  // world
+        float radius = 0.0f;    // half the box's diagonal
+        engine::Color color;
+        engine::SurfaceKind surface = engine::SurfaceKind::Plain;
+        float lanes = 1.0f;
+        engine::Vector3 localMin;  // mesh box in the object's axes, metres
+        engine::Vector3 localMax;
+        int layer = 0;
+        bool drawn = true;  // false for shadows-only renderers
+        bool castsShadows = true;
+        bool receivesShadows = true;
+        bool translucent = false;
+    };
+
+    struct View {
+        engine::Frustum frustum;
+        engine::Vector3 eye;
+        float drawDistance = 1000.0f;  // metres, for the largest objects
+        int cullingMask = -1;
+    };
+
+    void Gather();
+    const std::vector<Entry>& entries() const { return entries_; }
+    const std::vector<engine::LineRenderer*>& lines() const { return lines_; }
+
+    // The farthest an entry of this size is drawn when the view's draw distance is `drawDistance`: people and
+    // props at about half of it, buildings at all of it.
+    static float DrawDistanceFor(float radius, float drawDistance);
+
+    void BuildCameraBatches(const View& view, DrawList& out) const;
+    // Casters inside `lightVolume` (the light's box for one shadow cascade) whose nearest point lies within
+    // `shadowDistance` of the view's eye; translucent surfaces cast no shadow.
+    void BuildShadowBatches(const engine::Frustum& lightVolume, const View& view, float shadowDistance,
+                            DrawList& out) const;
+
+private:
+    struct Item {
+        int entry;
+        float distance;
+    };
+    void Emit(std::vector<Item>& items, bool nearestFirst, DrawList& out,
+              std::vector<DrawBatch>& batches) const;
+
+    std::vector<Entry> entries_;
+    std::vector<engine::LineRenderer*> lines_;
+};
+
+}  // namespace desktop
