@@ -1,11 +1,30 @@
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/AppOptions.h"
 #include "engine/log/Debug.h"
 
 namespace app {
+
+namespace {
+
+// Ranges compare false with NaN, so a float option takes this check before its range: "nan", "inf" and
+// numbers too large for a double are refused (exit status 2), not run with.
+const CLI::Validator kFinite(
+    [](std::string& text) -> std::string {
+        const char* begin = text.c_str();
+        char* end = nullptr;
+        const double value = std::strtod(begin, &end);
+        if (end == begin) return {};  // not a number at all: the conversion says so
+        if (!std::isfinite(value)) return "'" + text + "' is not a finite number";
+        return {};
+    },
+    "FINITE");
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Ruzo: an open-city action game with its monetization and analytics SDK.", "ruzo"};
@@ -37,7 +56,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
 
     CLI::App* autoplay =
         cli.add_subcommand("autoplay", "The game headless on a virtual clock, as fast as possible");
-    autoplay->add_option("--seconds", out.seconds, "Virtual seconds to run")->check(CLI::Range(0.0, 1e7));
+    autoplay->add_option("--seconds", out.seconds, "Virtual seconds to run")
+        ->check(kFinite)
+        ->check(CLI::Range(0.0, 1e7));
     autoplay->add_option("--frame-rate", out.frameRate, "Virtual frames per second")
         ->check(CLI::Range(1, 1000));
     autoplay->add_option("--until-scene", out.untilScene, "Stop when this scene becomes active");
@@ -48,6 +69,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
                          "Player script to drive the player with (default: assets/autoplay/<scene>.json)");
     autoplay->add_option("--screenshots", out.screenshotsDir, "Render off-screen and write PNG files here");
     autoplay->add_option("--screenshot-every", out.screenshotEvery, "Virtual seconds between screenshots")
+        ->check(kFinite)
         ->check(CLI::Range(0.01, 1e6));
 
     CLI::App* bench = cli.add_subcommand("bench", "Benchmarks: engine, physics, sdk or all");

@@ -21,16 +21,10 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Load(const RuntimePaths& paths, std::string& error) {
-    if (!platform::LoadScenario(paths.scenarioFile.string(), scenario_, error)) {
-        error = "scenario " + paths.scenarioFile.string() + ": " + error;
-        return false;
-    }
+    // Both readers name the file in their messages.
+    if (!platform::LoadScenario(paths.scenarioFile.string(), scenario_, error)) return false;
     const auto settingsFile = paths.assetsDir / "settings" / "sdk.json";
-    if (!platform::LoadServiceSettings(settingsFile.string(), settings_, error)) {
-        error = "settings " + settingsFile.string() + ": " + error;
-        return false;
-    }
-    return true;
+    return platform::LoadServiceSettings(settingsFile.string(), settings_, error);
 }
 
 void GameSession::Start(engine::Engine& engine, const AppOptions& options, const RuntimePaths& paths,

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/storage/JsonText.h"
+#include "engine/storage/TextFile.h"
 
 namespace platform {
 namespace {
@@ -650,18 +652,9 @@ bool ParseIsoInstant(std::string_view s, std::int64_t& unixSeconds) {
 }
 
 bool ParseScenario(std::string_view text, Scenario& out, std::string& error) {
-    // The JSON reader stops at a NUL character and would take what comes before it for the whole document.
-    if (text.find('\0') != std::string_view::npos) {
-        error = "malformed JSON: the text contains a NUL character";
-        return false;
-    }
+    // Bounded depth, linear time, and a key given twice is an error naming it (which one was meant?).
     J root;
-    try {
-        root = J::parse(text.begin(), text.end());
-    } catch (const J::exception& e) {
-        error = std::string("malformed JSON: ") + e.what();
-        return false;
-    }
+    if (!engine::JsonText::Parse(text, root, error, engine::JsonText::Duplicates::Refuse)) return false;
     Reader reader;
     Scenario s;
     if (!ReadScenario(reader, root, s)) {
@@ -673,26 +666,10 @@ bool ParseScenario(std::string_view text, Scenario& out, std::string& error) {
 }
 
 bool LoadScenario(const std::string& path, Scenario& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the scenario file '" + path + "'";
-        return false;
-    }
     std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxScenarioBytes) {
-            error = "the scenario file '" + path + "' is larger than 16 MiB";
-            return false;
-        }
-    }
-    if (in.bad()) {
-        error = "cannot read the scenario file '" + path + "'";
-        return false;
-    }
+    if (!engine::TextFile::Read(path, "the scenario file", text, error, kMaxScenarioBytes)) return false;
     if (!ParseScenario(text, out, error)) {
-        error = path + ": " + error;
+        error = "scenario " + path + ": " + error;
         return false;
     }
     return true;

@@ -1,8 +1,10 @@
 #pragma once
 // Reading a scenario file. Every key is optional and takes its default (Scenario.h,
 // assets/scenarios/README.md); an unknown key, a wrong type or a value out of range is an error that names
-// the key, e.g. "max.units.*.duration: expected a non-negative number or null". On error `out` is left
-// unchanged. Never throws.
+// the key, e.g. "max.units.*.duration: expected a non-negative number or null". A key given twice in one
+// object is an error naming it ("prefs.GameCash: duplicate key"), and so is nesting deeper than
+// engine::JsonText::kMaxDepth levels. Parsing takes time linear in the size of the file; LoadScenario reads
+// only a regular file of at most 16 MiB. On error `out` is left unchanged. Never throws.
 
 #include <string>
 #include <string_view>

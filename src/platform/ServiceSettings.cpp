@@ -1,12 +1,13 @@
 #include "platform/ServiceSettings.h"
 
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/storage/JsonText.h"
+#include "engine/storage/TextFile.h"
 
 namespace platform {
 namespace {
@@ -66,9 +67,10 @@ bool ReadAdmobUnits(const J& j, const std::string& p, AdmobUnitIds& u, std::stri
 }  // namespace
 
 bool ParseServiceSettings(const std::string& text, ServiceSettings& out, std::string& error) {
-    J root = text.find('\0') == std::string::npos ? J::parse(text, nullptr, false) : J(J::value_t::discarded);
-    if (root.is_discarded()) {
-        error = "malformed JSON";
+    J root;
+    if (!engine::JsonText::Parse(text, root, error)) {
+        // The parser's own words quote the text around the fault, which may be a key: say no more.
+        if (engine::JsonText::IsMalformed(error)) error = "malformed JSON";
         return false;
     }
     ServiceSettings s;
@@ -124,15 +126,10 @@ bool ParseServiceSettings(const std::string& text, ServiceSettings& out, std::st
 }
 
 bool LoadServiceSettings(const std::string& path, ServiceSettings& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the settings file '" + path + "'";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!ParseServiceSettings(text.str(), out, error)) {
-        error = path + ": " + error;
+    std::string text;
+    if (!engine::TextFile::Read(path, "the settings file", text, error)) return false;
+    if (!ParseServiceSettings(text, out, error)) {
+        error = "settings " + path + ": " + error;
         return false;
     }
     return true;

@@ -20,9 +20,10 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-RunResult RunRuzo(const std::string& args) {
+// `args` follow the executable; with `prefixExe` false they are the whole command line.
+RunResult RunRuzo(const std::string& args, bool prefixExe = true) {
     RunResult r;
-    std::string cmd = std::string(RUZO_EXE) + " " + args + " 2>&1";
+    std::string cmd = (prefixExe ? std::string(RUZO_EXE) + " " : std::string()) + args + " 2>&1";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     if (pipe == nullptr) return r;
     std::array<char, 4096> buf{};
@@ -58,8 +59,10 @@ TEST_F(RuzoCommand, HelpListsSubcommandsAndOptions) {
 }
 
 TEST_F(RuzoCommand, BadCommandLinesExitWithTwo) {
-    for (const char* args : {"", "fly", "autoplay --seconds abc", "--log-level loud autoplay",
-                             "autoplay --frame-rate 0", "bench nosuchsuite"})
+    for (const char* args :
+         {"", "fly", "autoplay --seconds abc", "--log-level loud autoplay", "autoplay --frame-rate 0",
+          "bench nosuchsuite", "autoplay --seconds nan", "autoplay --seconds NaN", "autoplay --seconds -nan",
+          "autoplay --seconds inf", "autoplay --seconds 1e400", "autoplay --screenshot-every nan"})
         EXPECT_EQ(RunRuzo(args).status, 2) << args;
 }
 
@@ -139,6 +142,38 @@ TEST_F(RuzoCommand, ABadScenarioStopsTheRunWithTwoAndNamesTheKey) {
     RunResult r = RunRuzo(Global() + " --scenario " + bad.string() + " autoplay --seconds 5");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("initDelay"), std::string::npos) << r.output;
+}
+
+// Hostile scenarios end with a clear message and status 2, never a crash.
+TEST_F(RuzoCommand, ADeeplyNestedScenarioIsRefusedWithTwo) {
+    fs::path deep = dir / "deep.json";
+    const int levels = 50000;
+    std::ofstream(deep) << R"({"firebase": {"remoteConfig": {"values": {"AdsConfig": )"
+                        << std::string(levels, '[') << std::string(levels, ']') << "}}}}";
+    RunResult r = RunRuzo(Global() + " --scenario " + deep.string() + " autoplay --seconds 5");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("firebase.remoteConfig.values.AdsConfig[0]"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("nested deeper than 256 levels"), std::string::npos) << r.output;
+}
+
+// Files named from outside are read only when they are regular files of a bounded size: a device never ends.
+TEST_F(RuzoCommand, OutsideFilesThatAreNotRegularFilesAreRefused) {
+    RunResult pilot =
+        RunRuzo(Global() + " autoplay --scene Playground --skip-sdk --seconds 1 --autopilot /dev/zero");
+    EXPECT_EQ(pilot.status, 2) << pilot.output;
+    EXPECT_NE(pilot.output.find("'/dev/zero' is not a regular file"), std::string::npos) << pilot.output;
+
+    // An asset folder whose settings file is a device.
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "settings");
+    for (const char* sub : {"resources", "scenarios", "autoplay"})
+        fs::create_directory_symlink(fs::path(RUZO_SOURCE_DIR) / "assets" / sub, assets / sub);
+    fs::create_symlink("/dev/zero", assets / "settings" / "sdk.json");
+    RunResult settings = RunRuzo("env RUZO_ASSETS_DIR=" + assets.string() + " " + std::string(RUZO_EXE) +
+                                     " " + Global() + " autoplay --seconds 1",
+                                 false);
+    EXPECT_EQ(settings.status, 2) << settings.output;
+    EXPECT_NE(settings.output.find("sdk.json' is not a regular file"), std::string::npos) << settings.output;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/ScenarioLoader.h"
 #include "platform/ServiceSettings.h"
@@ -159,6 +160,9 @@ const BadCase kBad[] = {
     {R"({"admob": {"init": "maybe"}})", "admob.init: expected one of \"ok\", \"fail\""},
     {R"({"admob": {"units": []}})", "admob.units: expected an object keyed by ad unit id"},
     {R"([1, 2])", "scenario: expected an object"},
+    {R"({"prefs": {"GameCash": 1, "Name": "a", "GameCash": 2}})", "prefs.GameCash: duplicate key"},
+    {R"({"device": {}, "network": {}, "device": {"charging": true}})", "device: duplicate key"},
+    {R"({"max": {"units": {"rv": {"fill": true, "fill": false}}}})", "max.units.rv.fill: duplicate key"},
     {R"({"device": {)", "malformed JSON"},
     {"", "malformed JSON"},
 };
@@ -176,11 +180,75 @@ TEST_P(ScenarioBad, IsRefusedNamingTheKeyAndLeavesTheOutputAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Platform, ScenarioBad, ::testing::ValuesIn(kBad));
 
-TEST(ScenarioLoader, MissingFileIsAnError) {
+// Outside text may be hostile: deep nesting is refused while parsing (the value is never built, so nothing
+// recursive walks it later), naming where it happens.
+TEST(ScenarioLoader, DeepNestingIsRefusedNamingTheKey) {
+    struct Case {
+        std::string json;
+        const char* error;
+    };
+    const int levels = 50000;
+    const Case cases[] = {
+        {R"({"firebase": {"remoteConfig": {"values": {"Deep": )" + std::string(levels, '[') +
+             std::string(levels, ']') + "}}}}",
+         "firebase.remoteConfig.values.Deep[0][0][0][0]...: nested deeper than 256 levels"},
+        {R"({"prefs": )" + std::string(levels, '['), "prefs[0][0][0][0][0][0][0]...: nested deeper than 256"},
+        {std::string(levels, '['), "[0][0][0][0][0][0][0][0]...: nested deeper than 256 levels"},
+    };
+    for (const auto& c : cases) {
+        Scenario s;
+        std::string error;
+        EXPECT_FALSE(ParseScenario(c.json, s, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    // As deep as allowed still reads.
     Scenario s;
     std::string error;
-    EXPECT_FALSE(LoadScenario("no/such/scenario.json", s, error));
-    EXPECT_NE(error.find("no/such/scenario.json"), std::string::npos);
+    const int allowed = 256 - 4;  // the document, firebase, remoteConfig and values are four levels
+    EXPECT_TRUE(ParseScenario(R"({"firebase": {"remoteConfig": {"values": {"Deep": )" +
+                                  std::string(allowed, '[') + std::string(allowed, ']') + "}}}}",
+                              s, error))
+        << error;
+    EXPECT_EQ(s.firebase.remoteConfig.values.at("Deep").size(), 2u * allowed);
+}
+
+// Parsing is linear in the number of keys, and keeps the order of the preferences.
+TEST(ScenarioLoader, AQuarterMillionKeysParse) {
+    const int keys = 250000;
+    std::string json = R"({"prefs": {)";
+    for (int i = 0; i < keys; ++i)
+        json += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    json += "}}";
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(ParseScenario(json, s, error)) << error;
+    ASSERT_EQ(s.prefs.size(), std::size_t(keys));
+    EXPECT_EQ(s.prefs[0].key, "k0");
+    EXPECT_EQ(s.prefs.back().key, "k249999");
+    EXPECT_EQ(s.prefs.back().intValue, keys - 1);
+}
+
+TEST(ScenarioLoader, FilesThatAreNotReadableTextAreRefused) {
+    const fs::path dir = fs::temp_directory_path() / ("ruzo-scenario-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path big = dir / "big.json";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << R"({"description": ")" << std::string((16u << 20) + 1, 'x') << "\"}";
+    }
+    const std::pair<std::string, const char*> cases[] = {
+        {"no/such/scenario.json", "cannot read the scenario file 'no/such/scenario.json'"},
+        {"/dev/zero", "the scenario file '/dev/zero' is not a regular file"},
+        {dir.string(), "is a folder, not a file"},
+        {big.string(), "is larger than 16 MiB"},
+    };
+    for (const auto& [path, message] : cases) {
+        Scenario s;
+        std::string error;
+        EXPECT_FALSE(LoadScenario(path, s, error)) << path;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
 }
 
 int Weekday(std::int64_t unixSeconds, int offsetMinutes) {
@@ -232,8 +300,10 @@ TEST(ScenarioLoader, SurvivesTheJsonParsingCorpus) {
         std::string error;
         bool ok = ParseScenario(text.str(), s, error);
         bool malformed = !ok && error.rfind("malformed JSON", 0) == 0;
+        // A text that never closes its thousands of brackets is refused for its depth before its end is read.
+        bool tooDeep = !ok && error.find(": nested deeper than 256 levels") != std::string::npos;
         if (name.rfind("n_", 0) == 0) {
-            EXPECT_TRUE(malformed) << name << " must be refused as malformed: " << error;
+            EXPECT_TRUE(malformed || tooDeep) << name << " must be refused as malformed: " << error;
         } else if (name.rfind("y_", 0) == 0) {
             EXPECT_FALSE(malformed) << name << " is valid JSON: " << error;
         }

@@ -4,65 +4,10 @@
 #include <system_error>
 
 #include "engine/log/Debug.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 namespace json_detail {
-namespace {
-
-// Refuses, before parsing, text nested deeper than `limit` arrays/objects (counted outside strings: exact for
-// well-formed JSON, a sane bound for anything else) and text holding a NUL byte.
-// A raw NUL byte is never valid JSON, but a parser reading up to the first NUL would accept "123\0junk".
-bool CheckShape(std::string_view text, int limit, std::string& problem) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\0') {
-            problem = "a NUL byte at byte " + std::to_string(i) + " is not JSON; not read";
-            return false;
-        }
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        switch (c) {
-            case '"':
-                inString = true;
-                break;
-            case '[':
-            case '{':
-                if (++depth > limit) {
-                    problem = "document nested deeper than " + std::to_string(limit) + " levels (at byte " +
-                              std::to_string(i) + "); not read";
-                    return false;
-                }
-                break;
-            case ']':
-            case '}':
-                if (depth > 0) --depth;
-                break;
-            default:
-                break;
-        }
-    }
-    return true;
-}
-
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the bracket is noise in a log line.
-std::string CleanMessage(const char* what) {
-    std::string_view text(what);
-    if (!text.empty() && text.front() == '[') {
-        auto close = text.find("] ");
-        if (close != std::string_view::npos) text.remove_prefix(close + 2);
-    }
-    return std::string(text);
-}
-
-}  // namespace
 
 std::string Path::ToString() const {
     if (parent == nullptr) return std::string(key);
@@ -139,17 +84,7 @@ void LogMalformed(std::string_view context, const std::string& message) {
 bool JsonUtility::Parse(std::string_view text, nlohmann::json& out, std::string* error,
                         std::string_view context) {
     std::string message;
-    if (json_detail::CheckShape(text, kMaxDepth, message)) {
-        try {
-            // Strict: exceptions on, comments refused.
-            out = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false);
-            return true;
-        } catch (const nlohmann::json::exception& e) {
-            message = "malformed JSON: " + json_detail::CleanMessage(e.what());
-        } catch (const std::exception& e) {
-            message = std::string("JSON not read: ") + e.what();
-        }
-    }
+    if (JsonText::Parse(text, out, message)) return true;
     json_detail::LogMalformed(context, message);
     if (error != nullptr) *error = std::move(message);
     return false;

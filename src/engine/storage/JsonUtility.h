@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/JsonFields.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 
@@ -207,11 +208,11 @@ nlohmann::json WriteValue(const T& value) {
 class JsonUtility {
 public:
     // Deepest nesting of arrays and objects accepted in a document.
-    static constexpr int kMaxDepth = 256;
+    static constexpr int kMaxDepth = JsonText::kMaxDepth;
 
-    // Parses a whole document (strict JSON: no comments, no trailing text, valid UTF-8). On failure returns
-    // false, leaves `out` untouched, puts the reason in *error and logs it as an error, prefixed by `context`
-    // (a file or resource name) when given.
+    // Parses a whole document with JsonText (strict JSON, bounded depth, last duplicate key wins). On failure
+    // returns false, leaves `out` untouched, puts the reason in *error and logs it as an error, prefixed by
+    // `context` (a file or resource name) when given.
     static bool Parse(std::string_view text, nlohmann::json& out, std::string* error = nullptr,
                       std::string_view context = {});
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <system_error>
 
 #include "engine/log/Debug.h"
+#include "engine/storage/TextFile.h"
 
 namespace engine {
 namespace {
@@ -53,14 +52,6 @@ bool InsideRoot(const std::filesystem::path& root, const std::filesystem::path& 
     auto [rootEnd, fileIt] =
         std::mismatch(realRoot.begin(), realRoot.end(), realFile.begin(), realFile.end());
     return rootEnd == realRoot.end() && fileIt != realFile.end();
-}
-
-std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
 }
 
 }  // namespace
@@ -130,16 +121,17 @@ std::optional<TextAsset> Resources::Load(std::string_view name) {
                               " leads outside " + root.string());
             return std::nullopt;
         }
-        std::optional<std::string> text = ReadWhole(candidate);
-        if (!text) {
-            Debug::LogWarning("Resources: cannot read " + candidate.string());
+        std::string text;
+        std::string error;
+        if (!TextFile::Read(candidate, "the resource", text, error)) {
+            Debug::LogWarning("Resources: " + error);
             return std::nullopt;
         }
         TextAsset asset;
         asset.name = std::filesystem::path(std::string(name)).filename().string();
         // "readme.md" found as it stands is named "readme", like "city" found as "city.json".
         if (suffix[0] == '\0') asset.name = std::filesystem::path(asset.name).stem().string();
-        asset.text = std::move(*text);
+        asset.text = std::move(text);
         return asset;
     }
     Debug::Write(LogLevel::Debug,

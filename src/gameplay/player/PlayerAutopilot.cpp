@@ -14,6 +14,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/JsonUtility.h"
+#include "engine/storage/TextFile.h"
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/player/ThirdPersonController.h"
@@ -122,16 +123,15 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
 }
 
 bool PlayerAutopilot::LoadScriptFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const std::string message = "autoplay script: cannot read " + path;
+    std::string text;
+    std::string why;
+    if (!engine::TextFile::Read(path, "the file", text, why)) {
+        const std::string message = "autoplay script: " + why;
         engine::Debug::LogError(message);
         if (error) *error = message;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadScript(text.str(), error);
+    return LoadScript(text, error);
 }
 
 PlayerAutopilot* PlayerAutopilot::Spawn(const std::string& path, std::string* error) {
