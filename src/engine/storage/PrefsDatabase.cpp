@@ -31,25 +31,29 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
     return result;
 }
 
-// Moves `path` (and its -wal / -journal companions, which belong to it) to "<path>.corrupt-<n>", n the first
-// free number. The -shm index is derived data and is removed. Returns the new name, or empty on failure.
+// Moves `path` and its journal files (-wal, -shm, -journal) to "<path>.corrupt-<n>" (and its companions), n
+// the first free number, as they were found: a log that made the store look foreign is kept with it, so that
+// nothing is lost of either. (Only the -shm index, which SQLite rebuilds from the log whenever it reads it,
+// may have been rewritten by the look.) Returns the new name, or empty on failure.
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& error) {
+    static const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
     std::error_code ec;
     for (int n = 1; n < 10000; ++n) {
         std::filesystem::path target = WithSuffix(path, ".corrupt-" + std::to_string(n));
-        if (std::filesystem::exists(target, ec) || std::filesystem::exists(WithSuffix(target, "-wal"), ec))
-            continue;
+        bool taken = std::filesystem::exists(target, ec);
+        for (const char* companion : kCompanions)
+            taken = taken || std::filesystem::exists(WithSuffix(target, companion), ec);
+        if (taken) continue;
         std::filesystem::rename(path, target, ec);
         if (ec) {
             error = "cannot rename it: " + ec.message();
             return {};
         }
-        for (const char* companion : {"-wal", "-journal"}) {
+        for (const char* companion : kCompanions) {
             std::filesystem::path from = WithSuffix(path, companion);
             if (std::filesystem::exists(from, ec))
                 std::filesystem::rename(from, WithSuffix(target, companion), ec);
         }
-        std::filesystem::remove(WithSuffix(path, "-shm"), ec);
         return target;
     }
     error = "no free name to move it to";
@@ -172,7 +176,10 @@ PrefsDatabase::OpenOutcome PrefsDatabase::OpenOnce(ValueMap& values, std::string
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
-    // Look before changing anything: a file that is not ours is moved aside exactly as it was found.
+    // Look before changing anything: a file that is not ours is moved aside exactly as it was found. SQLite
+    // reads a -wal file beside the store on open (whoever wrote it) and would copy it into the file when the
+    // connection closes; until the store is known to be ours, closing leaves the log alone.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     std::string check;
     if (!query("PRAGMA quick_check", [&](sqlite3_stmt* s) {
             const unsigned char* text = sqlite3_column_text(s, 0);
@@ -296,6 +303,8 @@ PrefsDatabase::OpenOutcome PrefsDatabase::OpenOnce(ValueMap& values, std::string
         values.clear();
         return OpenOutcome::Corrupt;
     }
+    // Ours: closing may fold the log into the file again.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenOutcome::Ok;
 }
 

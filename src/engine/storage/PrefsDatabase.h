@@ -28,7 +28,9 @@ public:
 
     // Opens or creates the store at `path` (creating its folders) and loads every readable row into `values`.
     // A file that is corrupt, not a database, or a database of something else is moved aside to
-    // "<path>.corrupt-<n>" (with its -wal file), an error is logged and a fresh store is started. Returns
+    // "<path>.corrupt-<n>" together with its -wal, -shm and -journal files, before anything is written to
+    // any of them (a -wal of another database beside a good store makes it look foreign: both are kept as
+    // found), an error is logged and a fresh store is started. Returns
     // null (error logged) only when no store can be had at `path` at all: the caller then keeps values in
     // memory.
     static std::unique_ptr<PrefsDatabase> Open(const std::filesystem::path& path, ValueMap& values);

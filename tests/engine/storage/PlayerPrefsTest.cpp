@@ -284,6 +284,47 @@ TEST_P(PlayerPrefsCorruptStore, IsMovedAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Damage, PlayerPrefsCorruptStore, ::testing::ValuesIn(kCorruptCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The write-ahead log of another database beside a good store: SQLite applies it when it opens the file,
+// so the store looks foreign. It is moved aside as it was found, journal and all; nothing writes the log
+// into the file first.
+TEST_F(PlayerPrefsFixture, AForeignJournalIsMovedAsideWithTheStoreUntouched) {
+    MakeStore(StoreFile(), 5);
+    const std::filesystem::path other = dir_ / "other.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('not yours');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // Copied while the other database is open, so its log still holds the frames.
+    std::filesystem::copy_file(other.string() + "-wal", StoreFile().string() + "-wal");
+    std::filesystem::copy_file(other.string() + "-shm", StoreFile().string() + "-shm");
+    sqlite3_close(db);
+    const std::string store = storage_test::ReadFile(StoreFile());
+    const std::string wal = storage_test::ReadFile(StoreFile().string() + "-wal");
+
+    {
+        LogCapture log;
+        EXPECT_TRUE(PlayerPrefs::OpenFile(StoreFile()));
+        EXPECT_TRUE(log.sink().Contains("corrupt-1")) << "the foreign log was not noticed";
+    }
+    const std::string aside = StoreFile().string() + ".corrupt-1";
+    EXPECT_TRUE(storage_test::ReadFile(aside) == store) << "the store was changed before it was moved aside";
+    EXPECT_TRUE(storage_test::ReadFile(aside + "-wal") == wal);
+    // The -shm index is rebuilt from the log by whoever reads it; it goes along with the log.
+    EXPECT_TRUE(std::filesystem::exists(aside + "-shm"));
+    EXPECT_FALSE(std::filesystem::exists(StoreFile().string() + ".corrupt-2"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("key0"));
+
+    // What was moved aside is still the user's store once the foreign log is taken away.
+    PlayerPrefs::Close();
+    std::filesystem::remove(aside + "-wal");
+    std::filesystem::remove(aside + "-shm");
+    ASSERT_TRUE(PlayerPrefs::OpenFile(aside));
+    EXPECT_EQ(PlayerPrefs::GetString("key4"), std::string(300, 'e'));
+}
+
 TEST_F(PlayerPrefsFixture, UnreadableStoredValuesReadAsMissingAndTheRestLoads) {
     MakeStore(StoreFile(), 2);
     sqlite3* db = nullptr;
