@@ -1,5 +1,7 @@
 #include "app/AutoplayReport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -41,9 +43,13 @@ bool AutoplayReport::WriteJson(const std::string& path) const {
         std::filesystem::path p(path);
         if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
         std::ofstream file(path);
-        if (!file) throw std::runtime_error("cannot open for writing");
-        file << ToJson().dump(2) << "\n";
-        return static_cast<bool>(file);
+        if (!file) throw std::runtime_error(std::strerror(errno));
+        errno = 0;
+        file << ToJson().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+        // Closing flushes the last bytes: a full disk shows up only here.
+        file.close();
+        if (!file) throw std::runtime_error(errno != 0 ? std::strerror(errno) : "the write failed");
+        return true;
     } catch (const std::exception& e) {
         std::cerr << "ruzo autoplay: cannot write the report to " << path << ": " << e.what() << "\n";
         return false;

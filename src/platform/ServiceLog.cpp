@@ -1,6 +1,10 @@
 #include "platform/ServiceLog.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include "engine/log/Debug.h"
 
 namespace platform {
 
@@ -17,6 +21,8 @@ bool ServiceLog::Open(const std::string& path, std::string& error) {
         file_ = nullptr;
     }
     file_ = std::fopen(path.c_str(), "w");
+    path_ = path;
+    writeFailed_ = false;
     if (!file_) {
         error = "cannot open the service log '" + path + "' for writing";
         return false;
@@ -64,13 +70,27 @@ void ServiceLog::Write(std::string_view service, std::string_view call, const Ar
     // Texts that come from outside may hold invalid UTF-8; they are written with replacement characters.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (file_) {
-        std::fputs(text.c_str(), file_);
-        std::fputc('\n', file_);
-        std::fflush(file_);
+    std::string failure;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (file_) {
+            errno = 0;
+            const bool written = std::fputs(text.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF &&
+                                 std::fflush(file_) == 0;
+            if (!written) {
+                std::clearerr(file_);
+                // Said once: a full disk would otherwise repeat it for every line.
+                if (!writeFailed_) {
+                    writeFailed_ = true;
+                    failure = "ServiceLog: cannot write the service log '" + path_ + "' (" +
+                              std::strerror(errno != 0 ? errno : EIO) +
+                              "); lines that could not be written are lost";
+                }
+            }
+        }
+        if (capture_) captured_.push_back(std::move(text));
     }
-    if (capture_) captured_.push_back(std::move(text));
+    if (!failure.empty()) engine::Debug::LogError(failure);
 }
 
 std::string ServiceLog::Mask(std::string_view secret) {

@@ -3,6 +3,7 @@
 // or event it receives:
 //   {"t": engine seconds, "thread": "main"|"worker", "service": "...", "call": "...", "args": {...}}
 // Lines are flushed as they are written, so a run that stops early still leaves every line before the stop.
+// A line that cannot be written (a full disk) is reported once as an error in the engine log.
 // Thread-safe: any thread may write. Keys of `args` keep the order they were added in.
 //
 // Secrets (application keys, SDK keys) never go into `args` in the clear: pass them through Mask().
@@ -48,6 +49,8 @@ private:
     const ServiceClock& clock_;
     mutable std::mutex mutex_;
     std::FILE* file_ = nullptr;
+    std::string path_;
+    bool writeFailed_ = false;  // the first failed write is reported (engine log, error); later ones are not
     bool capture_ = false;
     std::vector<std::string> captured_;
 };

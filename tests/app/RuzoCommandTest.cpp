@@ -176,4 +176,30 @@ TEST_F(RuzoCommand, OutsideFilesThatAreNotRegularFilesAreRefused) {
     EXPECT_NE(settings.output.find("sdk.json' is not a regular file"), std::string::npos) << settings.output;
 }
 
+// A full disk: the logs say once what they could not write and the run goes on; a report that cannot be
+// written fails the run.
+TEST_F(RuzoCommand, WriteFailuresAreSaidOnce) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--log-level info --log /dev/full autoplay --seconds 2", 0,
+         "cannot write the log file '/dev/full' (No space left"},
+        {"--log-level warning --service-log /dev/full autoplay --seconds 2", 0,
+         "cannot write the service log '/dev/full'"},
+        {"--log-level warning autoplay --seconds 2 --report /dev/full", 1,
+         "cannot write the report to /dev/full"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = RunRuzo("--data-dir " + (dir / "data").string() + " " + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        const auto first = r.output.find(c.message);
+        EXPECT_NE(first, std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.output.find(c.message, first + 1), std::string::npos)
+            << c.args << ": said more than once";
+    }
+}
+
 }  // namespace

@@ -1,12 +1,14 @@
 #include "engine/log/Debug.h"
 
 #include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -14,21 +16,46 @@
 namespace engine {
 namespace {
 
-// Wraps an spdlog sink (console or file) behind the engine's sink interface.
+// Wraps an spdlog sink (console or file) behind the engine's sink interface. A sink with a description (a
+// file) reports the first write that fails, once, on stderr: the log cannot log its own failure, and a full
+// disk must not go unnoticed. Later lines are still tried, so the file resumes once there is room again.
 class SpdlogSink : public LogSink {
 public:
-    explicit SpdlogSink(spdlog::sink_ptr sink) : sink_(std::move(sink)) {
+    explicit SpdlogSink(spdlog::sink_ptr sink, std::string description = {})
+        : sink_(std::move(sink)), description_(std::move(description)) {
         sink_->set_pattern("[%H:%M:%S.%e] [%l] %v");
     }
     void Write(const LogRecord& record) override {
-        spdlog::details::log_msg msg(spdlog::string_view_t("ruzo"), ToSpd(record.level),
-                                     spdlog::string_view_t(record.message.data(), record.message.size()));
-        sink_->log(msg);
-        if (record.level >= LogLevel::Warning) sink_->flush();
+        try {
+            spdlog::details::log_msg msg(spdlog::string_view_t("ruzo"), ToSpd(record.level),
+                                         spdlog::string_view_t(record.message.data(), record.message.size()));
+            sink_->log(msg);
+            if (record.level >= LogLevel::Warning) sink_->flush();
+        } catch (const std::exception& e) {
+            Failed(e);
+        }
     }
-    void Flush() override { sink_->flush(); }
+    void Flush() override {
+        try {
+            sink_->flush();
+        } catch (const std::exception& e) {
+            Failed(e);
+        }
+    }
 
 private:
+    // Called with the log's lock held.
+    void Failed(const std::exception& e) {
+        if (description_.empty() || reported_) return;
+        reported_ = true;
+        // The library says "Failed flush to file <name>: <reason>"; the reason is what is new.
+        std::string_view why(e.what());
+        if (auto colon = why.rfind(": "); colon != std::string_view::npos) why.remove_prefix(colon + 2);
+        std::fprintf(stderr, "ruzo: cannot write %s (%.*s); lines that could not be written are lost\n",
+                     description_.c_str(), static_cast<int>(why.size()), why.data());
+        std::fflush(stderr);
+    }
+
     static spdlog::level::level_enum ToSpd(LogLevel level) {
         switch (level) {
             case LogLevel::Debug:
@@ -45,6 +72,8 @@ private:
         return spdlog::level::info;
     }
     spdlog::sink_ptr sink_;
+    std::string description_;
+    bool reported_ = false;
 };
 
 struct LogState {
@@ -166,12 +195,22 @@ void Debug::AddConsoleSink() {
     AddSink(LogState::MakeConsole());
 }
 
-bool Debug::AddFileSink(const std::string& path) {
+bool Debug::AddFileSink(const std::string& path, std::size_t maxBytes, std::size_t keptFiles) {
     try {
         std::filesystem::path p(path);
         if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-        AddSink(
-            std::make_shared<SpdlogSink>(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false)));
+        // Only a regular file is rotated: renaming a device or a pipe given as the log would be wrong.
+        std::error_code ec;
+        const auto status = std::filesystem::status(p, ec);
+        const bool regular = status.type() == std::filesystem::file_type::not_found ||
+                             status.type() == std::filesystem::file_type::regular;
+        spdlog::sink_ptr file;
+        if (regular && maxBytes > 0) {
+            file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, keptFiles, false);
+        } else {
+            file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        }
+        AddSink(std::make_shared<SpdlogSink>(file, "the log file '" + path + "'"));
         return true;
     } catch (const std::exception& e) {
         LogError(std::string("log: cannot open log file '") + path + "': " + e.what());
@@ -197,6 +236,7 @@ void Debug::Flush() {
         try {
             sink->Flush();
         } catch (...) {
+            // As in Write: a failing sink never takes the caller down.
         }
     }
 }

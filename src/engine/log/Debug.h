@@ -47,10 +47,18 @@ public:
     // Back to the start-up state: one console sink, level Info, counters at zero.
     static void Reset();
 
-    // Adds a console sink (stderr) or a file sink (appends; the folder is created). Returns false and logs
-    // an error when the file cannot be opened.
+    // The engine log file is capped: past kMaxLogFileBytes it is renamed "<name>.1<ext>" (older ones move
+    // up to .kKeptLogFiles, the oldest is removed) and a fresh file begins, so a long-lived data directory
+    // holds at most (kKeptLogFiles + 1) files of that size.
+    static constexpr std::size_t kMaxLogFileBytes = std::size_t{5} << 20;
+    static constexpr std::size_t kKeptLogFiles = 2;
+
+    // Adds a console sink (stderr) or a file sink (appends; the folder is created; a regular file rotates as
+    // above, a device or pipe is written as it is). Returns false and logs an error when the file cannot be
+    // opened. A write to the file that fails later (a full disk) is reported once on stderr.
     static void AddConsoleSink();
-    static bool AddFileSink(const std::string& path);
+    static bool AddFileSink(const std::string& path, std::size_t maxBytes = kMaxLogFileBytes,
+                            std::size_t keptFiles = kKeptLogFiles);
 
     // Number of warning and error lines written since start or the last ResetCounters.
     static std::size_t WarningCount();

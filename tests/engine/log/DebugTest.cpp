@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -79,6 +80,39 @@ TEST_F(DebugLogTest, FileSinkWritesLinesAndBadPathIsAnError) {
     EXPECT_NE(text.str().find("to the file"), std::string::npos);
     EXPECT_FALSE(Debug::AddFileSink("/proc/definitely/not/here.log"));
     EXPECT_EQ(sink->CountLevel(LogLevel::Error), 1u);
+    std::filesystem::remove_all(dir);
+}
+
+// The file is capped: old lines move to numbered files, the oldest are dropped, the newest stay in the file.
+TEST_F(DebugLogTest, FileSinkRotatesAtItsCapAndKeepsTwoOldFiles) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ruzo-rotate-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto path = dir / "ruzo.log";
+    constexpr std::size_t kCap = 4096;
+    ASSERT_TRUE(Debug::AddFileSink(path.string(), kCap, 2));
+    const std::string filler(100, 'x');
+    for (int i = 0; i < 500; ++i) Debug::Log("line " + std::to_string(i) + " " + filler);
+    Debug::Flush();
+    Debug::Reset();  // closes the file
+    for (const char* name : {"ruzo.log", "ruzo.1.log", "ruzo.2.log"}) {
+        ASSERT_TRUE(std::filesystem::exists(dir / name)) << name;
+        EXPECT_LE(std::filesystem::file_size(dir / name), kCap) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "ruzo.3.log"));
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("line 499 "), std::string::npos);
+
+    // A log that is not a regular file (here a link to a device) is written as it is, never renamed.
+    const auto device = dir / "device.log";
+    std::filesystem::create_symlink("/dev/null", device);
+    ASSERT_TRUE(Debug::AddFileSink(device.string(), 256, 2));
+    for (int i = 0; i < 100; ++i) Debug::Log(filler);
+    Debug::Flush();
+    Debug::Reset();
+    EXPECT_TRUE(std::filesystem::is_symlink(device));
+    EXPECT_FALSE(std::filesystem::exists(dir / "device.1.log"));
     std::filesystem::remove_all(dir);
 }
 
