@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/DataDirLock.h"
 #include "engine/core/Application.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
@@ -13,6 +14,15 @@
 namespace app {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+DataDirLock& DirLock() {
+    static DataDirLock lock;
+    return lock;
+}
+
+}  // namespace
 
 fs::path FindAssetsDir() {
     if (const char* env = std::getenv("RUZO_ASSETS_DIR"); env != nullptr && *env != '\0')
@@ -35,6 +45,18 @@ bool StartRuntime(const AppOptions& options, RuntimePaths& paths) {
         std::cerr << "ruzo: cannot create the data directory " << paths.dataDir << ": " << ec.message()
                   << "\n";
         return false;
+    }
+    // One running instance per data directory: a second one would overwrite the first one's preferences.
+    std::string lockMessage;
+    switch (DirLock().Acquire(paths.dataDir, lockMessage)) {
+        case DataDirLock::Result::Locked:
+            break;
+        case DataDirLock::Result::Busy:
+            std::cerr << "ruzo: " << lockMessage << "\n";
+            return false;
+        case DataDirLock::Result::Unavailable:
+            std::cerr << "ruzo: " << lockMessage << "; going on without the lock\n";
+            break;
     }
     paths.logFile = options.logFile.empty() ? paths.dataDir / "ruzo.log" : fs::path(options.logFile);
     paths.serviceLogFile =
@@ -60,6 +82,7 @@ bool StartRuntime(const AppOptions& options, RuntimePaths& paths) {
 void StopRuntime() {
     engine::PlayerPrefs::Close();
     engine::Debug::Flush();
+    DirLock().Release();
 }
 
 }  // namespace app

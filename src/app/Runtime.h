@@ -21,11 +21,12 @@ struct RuntimePaths {
 // from.
 std::filesystem::path FindAssetsDir();
 
-// Applies the global options. Returns false (after printing why) when the run cannot start; the caller exits
-// with status 1.
+// Applies the global options and takes the data directory's lock (DataDirLock). Returns false (after
+// printing why) when the run cannot start, among others when another process holds the data directory; the
+// caller exits with status 1.
 bool StartRuntime(const AppOptions& options, RuntimePaths& paths);
 
-// Saves the preference store and flushes the logs.
+// Saves the preference store, flushes the logs and releases the data directory.
 void StopRuntime();
 
 }  // namespace app

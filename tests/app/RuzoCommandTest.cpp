@@ -1,6 +1,8 @@
 // Runs the built `ruzo` executable as a user would and checks what it prints, writes and returns.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,6 +202,27 @@ TEST_F(RuzoCommand, WriteFailuresAreSaidOnce) {
         EXPECT_EQ(r.output.find(c.message, first + 1), std::string::npos)
             << c.args << ": said more than once";
     }
+}
+
+// One instance per data directory: a second one says who holds it and ends with status 1, touching nothing.
+TEST_F(RuzoCommand, ASecondInstanceOnOneDataDirStopsWithOne) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const int fd = ::open((data / "ruzo.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const std::string pid = std::to_string(::getpid());
+    ASSERT_EQ(::write(fd, pid.data(), pid.size()), static_cast<ssize_t>(pid.size()));
+
+    RunResult busy = RunRuzo(Global() + " autoplay --seconds 1");
+    EXPECT_EQ(busy.status, 1) << busy.output;
+    EXPECT_NE(busy.output.find("is in use by process " + pid), std::string::npos) << busy.output;
+    EXPECT_FALSE(fs::exists(data / "prefs.db"));
+
+    ::close(fd);  // the holder ends
+    RunResult free = RunRuzo(Global() + " autoplay --seconds 1");
+    EXPECT_EQ(free.status, 0) << free.output;
+    EXPECT_TRUE(fs::exists(data / "prefs.db"));
 }
 
 }  // namespace
