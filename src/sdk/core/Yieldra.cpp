@@ -1,4 +1,4 @@
-// Yieldra, the SDK object. The class is split over four files along its seams:
+// Yieldra, the SDK object. The class is split over five files along its seams:
 //
 //   Yieldra.cpp ........ the instance, logging, engine hooks and start values, the return from background
 //                        and the open-ad pause
@@ -7,7 +7,8 @@
 //                        attribution and ByteBrew start
 //   YieldraFacade.cpp .. the facade game code calls: initYieldra, the interstitial time gate, interstitials
 //                        and ad breaks, rewarded formats, banners, analytics and remote values
-//   YieldraDialogs.cpp . the no-internet check and dialog, the toast, review and update prompts
+//   YieldraDialogs.cpp . the no-internet check and dialog, the toast, the review prompt
+//   ../store/YieldraAppUpdate.cpp . the in-app update flow, next to the store services
 #include "sdk/core/Yieldra.h"
 
 #include <string>

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,7 +33,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "platform/ads/AdmobTypes.h"
+#include "platform/store/UpdateTypes.h"
 #include "sdk/core/Placeholders.h"
+
+namespace platform {
+class IUpdateService;
+}
 
 namespace engine {
 class AsyncOperation;
@@ -243,7 +249,16 @@ public:
     void openReviewDialogByGoogle();
     void setUserReviewValue(int value);
     int getUserReviewValue();
+    // The flexible in-app update (src/sdk/store/YieldraAppUpdate.cpp): check, start, complete. One flow at a
+    // time; every store error ends it with a warning that names the error, and nothing retries.
     void startCheckingForAnUpdate();
+    engine::Routine CheckForUpdate();
+    engine::Routine StartFlexibleUpdate();
+    engine::Routine CompleteFlexibleUpdate();
+    platform::IUpdateService* appUpdateManager = nullptr;  // the store's update service, once a check started
+    std::optional<platform::AppUpdateInfo> appUpdateInfoResult;
+    platform::AppUpdateOptions appUpdateOptions;
+    engine::Coroutine CR_CheckForUpdate;
 
     // ---- accessors with rules of their own
     int getadTimerInter() const { return adTimerInter == 0 ? 1 : adTimerInter; }
@@ -356,5 +371,6 @@ private:
     engine::Coroutine pauseRelease_;
     engine::Coroutine adBreakTimer_;
     bool adBreakEverStarted_ = false;
-    std::function<void()> byteBrewHook_;  // kept for the ByteBrew bridge
+    std::function<void()> byteBrewHook_;  // kept for the ByteBrew bridge until it exists
+    bool byteBrewHookPassed_ = false;
 };

@@ -1,4 +1,4 @@
-// Yieldra: the no-internet check and dialog, the toast, review and update prompts (the file index is in
+// Yieldra: the no-internet check and dialog, the toast, the review prompt (the file index is in
 // Yieldra.cpp).
 #include <string>
 
@@ -72,7 +72,7 @@ void Yieldra::setEnableNoInternetCheck(bool enabled) {
     engine::PlayerPrefs::SetInt(kNoInternetCheckKey, enabled ? 1 : 0);
 }
 
-// ---------------------------------------------------------------- review and update
+// ---------------------------------------------------------------- review
 
 bool Yieldra::ShowRateUsDialog(int currentGameLevel) {
     if (FirebaseManager::Instance().isQualityPoor()) return false;
@@ -113,8 +113,4 @@ void Yieldra::setUserReviewValue(int value) {
 
 int Yieldra::getUserReviewValue() {
     return engine::PlayerPrefs::GetInt(kUserReviewedKey, 0);
-}
-
-void Yieldra::startCheckingForAnUpdate() {
-    logHiddenWarnings(kSelf, "App update check requested.");
 }

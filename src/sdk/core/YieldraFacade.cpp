@@ -11,6 +11,7 @@
 #include "sdk/ads/InterestitialsManager.h"
 #include "sdk/ads/MaxBanners.h"
 #include "sdk/ads/RVManager.h"
+#include "sdk/analytics/ByteBrewHelper.h"
 #include "sdk/analytics/FirebaseManager.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/PlaceholderReader.h"
@@ -448,5 +449,17 @@ void Yieldra::setFirebaseRemoteFuntionsForGameLogic(std::function<void()> defaul
 }
 
 void Yieldra::setByteFuntionsForGameLogic(std::function<void()> hook) {
+    if (!EnableByteBrew) {
+        log(kSelf, "ByteBrew Functions are set but ByteBrew is Disabled in the SDK settings.");
+        return;
+    }
+    if (ByteBrewHelper* bridge = ByteBrewHelper::Instance()) {
+        bridge->setRemoteConfigOnSuccess(std::move(hook));
+        byteBrewHook_ = nullptr;
+        byteBrewHookPassed_ = true;
+        return;
+    }
     byteBrewHook_ = std::move(hook);
+    byteBrewHookPassed_ = false;
+    log(kSelf, "ByteBerewHelper Instance Was Null. Will Initialize it Later.");
 }

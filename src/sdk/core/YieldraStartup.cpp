@@ -15,6 +15,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "platform/ads/IUmpConsent.h"
 #include "sdk/ads/OpenAdsManager.h"
+#include "sdk/analytics/ByteBrewHelper.h"
 #include "sdk/analytics/FirebaseManager.h"
 #include "sdk/core/AgeSignalsService.h"
 #include "sdk/core/MainThreadDispatcher.h"
@@ -285,4 +286,11 @@ void Yieldra::InitializeByteBrew() {
     }
     if (helper != nullptr) helper->SetActive(true);
     log(kSelf, "ByteBrew Enabled");
+    // The game's hook, kept while the bridge did not exist yet.
+    ByteBrewHelper* bridge = ByteBrewHelper::Instance();
+    if (bridge != nullptr && byteBrewHook_ && !byteBrewHookPassed_) {
+        bridge->setRemoteConfigOnSuccess(std::move(byteBrewHook_));
+        byteBrewHook_ = nullptr;
+        byteBrewHookPassed_ = true;
+    }
 }

@@ -361,5 +361,41 @@ TEST_F(ByteBrewNotReadyTest, OnceReadyItSubscribesOnceAndRunsTheGameHookOnTheMai
     EXPECT_TRUE(byteBrew.listeners.empty());
 }
 
+TEST(ByteBrewStart, TheGamesHookWaitsForTheBridgeAndIsHandedOverWhenByteBrewStarts) {
+    AnalyticsWorld w;
+    platform::testing::FakeByteBrew byteBrew;
+    byteBrew.initialized = true;
+    SdkServices services = SdkServices::Get();
+    services.byteBrew = &byteBrew;
+    SdkServices::Install(services);
+    w.sdk->EnableByteBrew = true;
+    engine::GameObject* bridge = w.world.Create("ByteBrewHelper");
+    bridge->SetActive(false);
+    bridge->AddComponent<ByteBrewHelper>();
+    w.sdk->ByteBrewHelperObj = bridge;
+
+    int runs = 0;
+    w.sdk->setByteFuntionsForGameLogic([&runs] { ++runs; });
+    EXPECT_EQ(w.Count("ByteBerewHelper Instance Was Null. Will Initialize it Later."), 1u);
+    w.sdk->InitializeByteBrew();
+    ASSERT_TRUE(bridge->activeSelf());
+    w.world.Step(2);  // the bridge starts and subscribes
+    byteBrew.FireRemoteConfigsUpdated();
+    w.world.Step();
+    EXPECT_EQ(runs, 1);
+
+    // With the bridge up a new hook goes straight to it; with ByteBrew off it is dropped.
+    int later = 0;
+    w.sdk->setByteFuntionsForGameLogic([&later] { ++later; });
+    w.sdk->EnableByteBrew = false;
+    w.sdk->setByteFuntionsForGameLogic([&runs] { runs += 100; });
+    EXPECT_EQ(w.Count("ByteBrew Functions are set but ByteBrew is Disabled"), 1u);
+    w.sdk->EnableByteBrew = true;
+    byteBrew.FireRemoteConfigsUpdated();
+    w.world.Step();
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(runs, 1);
+}
+
 }  // namespace
 }  // namespace analyticstest
