@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/animation/Skeleton.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -31,7 +32,10 @@ Transform* FindDeep(Transform& root, const std::string& name) {
 }  // namespace
 
 Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
-    if (!isHuman()) return nullptr;
+    for (const Ref<Skeleton>& s : skeletons_)
+        if (Skeleton* skeleton = s.get())
+            if (Transform* t = skeleton->GetBone(bone)) return t;
+    if (!avatar_ || !avatar_->isHuman()) return nullptr;
     const std::string& boneName = avatar_->BoneName(bone);
     if (boneName.empty()) return nullptr;
     if (gameObject().name == boneName) return &transform();
@@ -146,6 +150,7 @@ void Animator::Step(float deltaTime) {
     if (!playback_.controller()) return;
     fired_.clear();
     playback_.Step(deltaTime * speed, fired_);
+    PoseSkeletons();
     if (fireEvents && !fired_.empty()) Deliver(fired_);
 }
 
@@ -168,6 +173,9 @@ void Animator::OnEnable() {
         playback_.Reset();
         resetOnEnable_ = false;
     }
+    // Skeletons enabled before this animator was (a body built in the same batch) join now.
+    for (Skeleton* skeleton : GetComponentsInChildren<Skeleton>())
+        if (skeleton->isActiveAndEnabled()) skeleton->Attach();
 }
 
 void Animator::OnDisable() {

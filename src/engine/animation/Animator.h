@@ -12,6 +12,12 @@
 // animator, or one on an inactive object, does not step; while `fireEvents` is false events are skipped.
 // Layers other than the first deliver no events while their weight is 0.
 //
+// Skeletons: after each step the animator poses the skeletons registered with it (Skeleton.h) from the
+// motions its layers play (AnimatorPlayback::SampleLayer), each clip looked up in the skeleton's clip
+// library by the state's motion name. The first layer sets the whole pose (a state without a clip holds the
+// rest pose); each further layer, by its weight, overrides the bones its clips key (an aiming layer moves
+// the arms and leaves the legs walking). A disabled animator leaves its skeletons as they are.
+//
 // Parameters are addressed by name or by StringToHash(param). Using a parameter the controller does not
 // have, or with the wrong type, changes nothing and logs one warning per name. Swapping the controller
 // starts afresh: parameters at their defaults, every layer in its default state. Switching the animator
@@ -28,10 +34,13 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorPlayback.h"
 #include "engine/animation/Avatar.h"
+#include "engine/animation/SkeletonPose.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
+class Skeleton;
 class Transform;
 
 enum class AnimatorUpdateMode { Normal, AnimatePhysics, UnscaledTime };
@@ -57,10 +66,13 @@ public:
     void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const Avatar>& avatar() const { return avatar_; }
     void SetAvatar(std::shared_ptr<const Avatar> avatar) { avatar_ = std::move(avatar); }
-    bool isHuman() const { return avatar_ && avatar_->isHuman(); }
-    // The transform mapped to a humanoid bone by the avatar (searched among the object's descendants by
-    // name); nullptr without a humanoid avatar or when no such transform exists.
+    // True with a humanoid avatar or a humanoid skeleton registered.
+    bool isHuman() const;
+    // The transform playing a humanoid bone: the bone of that kind of a registered skeleton, else the one
+    // the avatar maps (searched among the object's descendants by name); nullptr when there is none.
     Transform* GetBoneTransform(HumanBodyBones bone) const;
+    // The skeletons this animator poses (enabled ones under its object).
+    int skeletonCount() const { return static_cast<int>(skeletons_.size()); }
 
     void SetFloat(std::string_view param, float value) { SetFloat(StringToHash(param), value, param); }
     void SetFloat(int id, float value) { SetFloat(id, value, {}); }
@@ -123,6 +135,14 @@ private:
     void Report(AnimatorPlayback::ParameterResult result, int id, std::string_view param,
                 const char* type) const;
     void Deliver(const std::vector<AnimatorFiredEvent>& events);
+    // Posing skeletons (AnimatorPose.cpp).
+    friend class Skeleton;
+    void AddSkeleton(Skeleton* skeleton);
+    void RemoveSkeleton(Skeleton* skeleton);
+    void PoseSkeletons();
+    void PoseSkeleton(Skeleton& skeleton);
+    std::vector<Ref<Skeleton>> skeletons_;
+    SkeletonPose pose_;  // scratch, reused from frame to frame
 
     AnimatorPlayback playback_;
     std::shared_ptr<const Avatar> avatar_;

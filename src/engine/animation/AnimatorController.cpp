@@ -254,6 +254,7 @@ private:
         st.loop = rd_.Bool(sj, "loop", false, swhere);
         st.speed = rd_.Float(sj, "speed", 1.0f, swhere);
         st.speedParameter = FloatParameter(sj, "speedParameter", swhere);
+        st.motion = rd_.String(sj, "motion", st.name, swhere);
         ReadMotions(sj, swhere, st);
         if (st.motions.empty()) {
             st.length = PositiveLength(rd_, sj, swhere);

@@ -13,7 +13,7 @@
 //     "layers": [ {
 //       "name": "Base Layer", "weight": 1, "defaultState": "Idle",
 //       "states": [ {"name": "Idle", "length": 2.0, "loop": true, "speed": 1, "speedParameter":
-//       "MotionSpeed",
+//       "MotionSpeed", "motion": "Breathe",
 //                    "tag": "Ground",
 //                    "events": [ {"time": 0.5, "function": "FootstepLeft"},
 //                                {"time": 0.9, "function": "Say", "string": "hi"} ]},
@@ -97,6 +97,9 @@ struct AnimatorState {
     int blendParameter = -1;                           // float parameter of a 1D blend state, or -1
     std::vector<AnimatorMotion> motions;               // sorted by threshold; empty for plain states
     std::vector<AnimatorStateTransition> transitions;  // evaluated in order
+    // The clip a plain state poses a skeleton with (PoseClipLibrary); the state's name unless "motion" names
+    // another, "" for none. Blend states pose with their motions' names.
+    std::string motion;
 
     bool isBlend() const { return !motions.empty(); }
 };

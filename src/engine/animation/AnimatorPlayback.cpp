@@ -312,6 +312,35 @@ bool AnimatorPlayback::CrossFade(int stateHash, float duration, int layer, float
     return true;
 }
 
+int AnimatorPlayback::SampleLayer(int layer, AnimatorMotionSample (&out)[4]) const {
+    if (!controller_ || layer < 0 || layer >= layerCount()) return 0;
+    const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    const auto& states = controller_->layers()[static_cast<std::size_t>(layer)].states;
+    int n = 0;
+    auto add = [&](const StateRun& r, float share) {
+        if (r.state < 0 || r.state >= static_cast<int>(states.size()) || !(share > 0.0f)) return;
+        const AnimatorState& state = states[static_cast<std::size_t>(r.state)];
+        if (!state.isBlend()) {
+            out[n++] = {&state.motion, r.normalizedTime, share, state.loop};
+            return;
+        }
+        int lower;
+        float w;
+        BlendPair(state, state.blendParameter >= 0 ? params_[state.blendParameter].f : 0.0f, lower, w);
+        out[n++] = {&state.motions[static_cast<std::size_t>(lower)].name, r.normalizedTime,
+                    share * (1.0f - w), state.loop};
+        if (w > 0.0f)
+            out[n++] = {&state.motions[static_cast<std::size_t>(lower) + 1].name, r.normalizedTime, share * w,
+                        state.loop};
+    };
+    float fade = 0.0f;
+    if (run.inTransition)
+        fade = run.fadeDuration > 0.0f ? std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f) : 1.0f;
+    add(run.current, 1.0f - fade);
+    if (run.inTransition) add(run.next, fade);
+    return n;
+}
+
 AnimatorStateInfo AnimatorPlayback::Info(int layer, const StateRun& run) const {
     AnimatorStateInfo info;
     if (!controller_ || run.state < 0) return info;

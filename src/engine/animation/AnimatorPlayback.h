@@ -37,6 +37,16 @@ struct AnimatorStateInfo {
     bool IsTag(std::string_view tagName) const { return tag == tagName; }
 };
 
+// One motion a layer is playing now, for posing a skeleton: the clip to sample (the state's motion, or one
+// of a blend state's two motions around its parameter), where in it (normalised, whole part = loops done)
+// and how much it counts (the shares of a layer add up to 1: blend weights times the cross-fade's).
+struct AnimatorMotionSample {
+    const std::string* clip = nullptr;  // owned by the controller
+    double normalizedTime = 0.0;
+    float weight = 0.0f;
+    bool loop = false;
+};
+
 struct AnimatorFiredEvent {
     int layer = 0;
     int state = 0;
@@ -79,6 +89,10 @@ public:
     bool Play(int stateHash, int layer, float normalizedTime);
     // Starts a cross-fade of `duration` seconds to the state; same layer and time rules as Play.
     bool CrossFade(int stateHash, float duration, int layer, float normalizedTime);
+
+    // The motions layer `layer` plays now (at most four: two of the current state, two of the cross-fade's
+    // destination); returns how many were written to `out`. 0 for a layer without states.
+    int SampleLayer(int layer, AnimatorMotionSample (&out)[4]) const;
 
     AnimatorStateInfo GetCurrentStateInfo(int layer) const;
     // The destination of the running cross-fade; a default info (nameHash 0) when none runs.
