@@ -15,6 +15,7 @@ namespace bench {
 [[gnu::weak]] std::vector<Figure> EngineStorageFigures();
 [[gnu::weak]] std::vector<Figure> PhysicsFigures();
 [[gnu::weak]] std::vector<Figure> SdkFigures();
+[[gnu::weak]] std::vector<Figure> NavigationFigures();
 }  // namespace bench
 
 namespace bench {
@@ -32,6 +33,7 @@ std::vector<Suite> Suites() {
         {"engine", {&EngineCoreFigures, &EngineStorageFigures}},
         {"physics", {&PhysicsFigures}},
         {"sdk", {&SdkFigures}},
+        {"navigation", {&NavigationFigures}},
     };
 }
 

@@ -12,5 +12,6 @@ std::vector<Figure> EngineCoreFigures();     // bench/engine/CoreBench.cpp: disp
 std::vector<Figure> EngineStorageFigures();  // bench/engine/StorageBench.cpp: prefs_save_us
 std::vector<Figure> PhysicsFigures();        // bench/physics/PhysicsBench.cpp
 std::vector<Figure> SdkFigures();            // bench/sdk/SdkBench.cpp
+std::vector<Figure> NavigationFigures();     // bench/navigation/NavigationBench.cpp
 
 }  // namespace bench

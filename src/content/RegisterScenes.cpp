@@ -5,6 +5,7 @@
 #include "content/MainMenuPlaceholder.h"
 #include "content/PlaygroundScene.h"
 #include "content/SplashScene.h"
+#include "content/navdemo/NavigationDemoScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -16,6 +17,8 @@ void RegisterScenes() {
                                    &MainMenuPlaceholder::Build);
     engine::SceneManager::Register(std::string(PlaygroundScene::kName), PlaygroundScene::kBuildIndex,
                                    &PlaygroundScene::Build);
+    engine::SceneManager::Register(std::string(NavigationDemoScene::kName), NavigationDemoScene::kBuildIndex,
+                                   &NavigationDemoScene::Build);
 }
 
 }  // namespace content
