@@ -2,7 +2,10 @@
 
 #include "content/RegisterScenes.h"
 #include "content/SimulatedServices.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Debug.h"
@@ -13,6 +16,21 @@
 #include "sdk/core/SdkServices.h"
 
 namespace app {
+
+namespace {
+
+// Takes a --scene run on from the main menu one frame after the menu became active, so that the menu's
+// start (which opens the SDK facade) has run before the menu goes.
+class SceneRedirect : public engine::Component {
+public:
+    std::string target;
+    void Update() override {
+        engine::SceneManager::LoadScene(target);
+        engine::Object::Destroy(&gameObject());
+    }
+};
+
+}  // namespace
 
 GameSession::GameSession() = default;
 
@@ -66,6 +84,9 @@ void GameSession::Start(engine::Engine& engine, const AppOptions& options, const
     if (!options.scene.empty() && !engine::SceneManager::IsRegistered(options.scene)) {
         engine::Debug::LogError("ruzo: there is no scene named '" + options.scene + "'; starting normally");
     } else if (!options.scene.empty() && options.skipSdk) {
+        engine::Debug::Log(
+            "ruzo: --skip-sdk: the SDK is not started this run; game requests for ads and "
+            "analytics are not served");
         engine::SceneManager::LoadScene(options.scene);
         return;
     } else if (!options.scene.empty()) {
@@ -75,7 +96,9 @@ void GameSession::Start(engine::Engine& engine, const AppOptions& options, const
                 if (scene.name != "MainMenu" || sceneListener_ < 0) return;
                 engine::SceneManager::RemoveSceneLoadedListener(sceneListener_);
                 sceneListener_ = -1;
-                engine::SceneManager::LoadScene(target);
+                engine::GameObject* redirect = scene.CreateGameObject("SceneRedirect");
+                engine::Object::DontDestroyOnLoad(redirect);
+                redirect->AddComponent<SceneRedirect>()->target = target;
             });
     }
     engine::SceneManager::LoadScene("Splash");

@@ -17,13 +17,28 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/ads/AdmobTypes.h"
+#include "sdk/core/Yieldra.h"
 
 namespace content {
 namespace {
 
-// Starts the game from the placeholder menu: the button's click or the Enter key, once.
+// The placeholder menu's start and its way into the game: on its start it opens the SDK facade as the
+// main menu does (or, when the facade is already open, shows the menu banner); the button's click or the
+// Enter key then starts the game, once.
 class PlaceholderMenuStart : public engine::Component {
 public:
+    void Start() override {
+        Yieldra* sdk = Yieldra::Instance();
+        if (sdk == nullptr) return;  // a run without the SDK (--skip-sdk) says so when it starts
+        if (sdk->AdsSDKInitialized) {
+            sdk->ShowBanner(Placeholders::Menu, "Main_Menu_Banner", platform::AdmobAdSize::Banner(),
+                            kAdmobTopRight, kMaxTopRight, false);
+            sdk->hideSecondBanner();
+        } else {
+            sdk->initYieldra(kAdmobTopRight, kMaxTopRight, false);
+        }
+    }
     void Update() override {
         if (engine::Input::GetKeyDown(engine::KeyCode::Return)) Play();
     }
@@ -34,6 +49,8 @@ public:
     }
 
 private:
+    static constexpr int kAdmobTopRight = 3;  // AdMob banner position codes
+    static constexpr int kMaxTopRight = 2;    // MAX banner position codes
     bool started_ = false;
 };
 

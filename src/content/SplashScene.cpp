@@ -6,8 +6,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "performance/FPSDisplay.h"
 #include "performance/QualityAdjuster.h"
@@ -47,6 +52,81 @@ void AddLabel(engine::Scene& scene, engine::GameObject& parent, std::string name
     widget->alignment = engine::TextAnchor::MiddleCenter;
 }
 
+engine::RectTransform* Place(engine::GameObject& object, engine::Vector2 anchor, engine::Vector2 position,
+                             engine::Vector2 size) {
+    engine::RectTransform* rect = object.GetComponent<engine::RectTransform>();
+    if (rect == nullptr) rect = object.AddComponent<engine::RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+// A rectangle that fills its parent.
+void Fill(engine::GameObject& object) {
+    engine::RectTransform* rect = object.GetComponent<engine::RectTransform>();
+    if (rect == nullptr) rect = object.AddComponent<engine::RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+}
+
+engine::Text* CentredText(engine::Scene& scene, engine::GameObject& parent, std::string name,
+                          std::string text, int size, engine::Vector2 position, engine::Vector2 box) {
+    engine::GameObject* label = Child(scene, parent, std::move(name), true);
+    auto* widget = label->AddComponent<engine::Text>();
+    widget->text = std::move(text);
+    widget->fontSize = size;
+    widget->alignment = engine::TextAnchor::MiddleCenter;
+    widget->raycastTarget = false;
+    Place(*label, {0.5f, 0.5f}, position, box);
+    return widget;
+}
+
+engine::Button* DialogButton(engine::Scene& scene, engine::GameObject& parent, std::string name,
+                             std::string caption, engine::Color color, engine::Vector2 position) {
+    engine::GameObject* object = Child(scene, parent, std::move(name), true);
+    object->AddComponent<engine::Image>()->color = color;
+    Place(*object, {0.5f, 0.5f}, position, {220.0f, 64.0f});
+    auto* button = object->AddComponent<engine::Button>();
+    engine::GameObject* text = Child(scene, *object, "Text", true);
+    auto* label = text->AddComponent<engine::Text>();
+    label->text = std::move(caption);
+    label->fontSize = 26;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+    Fill(*text);
+    return button;
+}
+
+// One orientation's panel of the no-internet dialog: a box with the message and its two controls.
+engine::GameObject* NoInternetPanel(engine::Scene& scene, engine::GameObject& dialogObject,
+                                    NoInternetDialog& dialog, std::string name, bool landscape) {
+    engine::GameObject* panel = Child(scene, dialogObject, std::move(name), false);
+    Fill(*panel);
+    const engine::Vector2 box = landscape ? engine::Vector2(640.0f, 260.0f) : engine::Vector2(440.0f, 380.0f);
+    engine::GameObject* frame = Child(scene, *panel, "Box", true);
+    frame->AddComponent<engine::Image>()->color = engine::Color(0.12f, 0.13f, 0.16f, 1.0f);
+    Place(*frame, {0.5f, 0.5f}, {0.0f, 0.0f}, box);
+    CentredText(scene, *panel, "Message", std::string(SplashScene::kNoInternetText), landscape ? 28 : 22,
+                {0.0f, landscape ? 60.0f : 110.0f}, {box.x - 40.0f, 90.0f});
+    engine::Ref<NoInternetDialog> target(&dialog);
+    const engine::Vector2 retryAt =
+        landscape ? engine::Vector2(-125.0f, -60.0f) : engine::Vector2(0.0f, -10.0f);
+    const engine::Vector2 quitAt =
+        landscape ? engine::Vector2(125.0f, -60.0f) : engine::Vector2(0.0f, -100.0f);
+    DialogButton(scene, *panel, "RetryButton", "Retry", engine::Color(0.2f, 0.45f, 0.85f, 1.0f), retryAt)
+        ->onClick.AddListener([target] {
+            if (NoInternetDialog* d = target.get()) d->retry();
+        });
+    DialogButton(scene, *panel, "QuitButton", "Quit", engine::Color(0.55f, 0.2f, 0.2f, 1.0f), quitAt)
+        ->onClick.AddListener([target] {
+            if (NoInternetDialog* d = target.get()) d->quite();
+        });
+    return panel;
+}
+
 // A root object that lives for the whole process.
 engine::GameObject* Persistent(engine::Scene& scene, std::string name) {
     engine::GameObject* object = scene.CreateGameObject(std::move(name));
@@ -68,16 +148,18 @@ void SplashScene::Build(engine::Scene& scene) {
     auto* sdk = sdkObject->AddComponent<Yieldra>();
     YieldraSettings::Load().ApplyTo(*sdk);
 
+    // The no-internet dialog: over everything, with its own event system so that its Retry and Quit
+    // controls answer in every scene (the splash scene has none of its own); the dimmed backdrop takes
+    // every click while it is up.
     engine::GameObject* dialogObject = Child(scene, *sdkObject, "NoInternetDialog", false);
-    dialogObject->AddComponent<engine::Canvas>();
+    dialogObject->AddComponent<engine::Canvas>()->sortingOrder = kNoInternetSortingOrder;
+    dialogObject->AddComponent<engine::EventSystem>();
     auto* dialog = dialogObject->AddComponent<NoInternetDialog>();
-    const char* kOffline = "No Internet Connection. Connect and press Retry.";
-    engine::GameObject* landscape = Child(scene, *dialogObject, "Landscape", false);
-    AddLabel(scene, *landscape, "Message", kOffline, 28);
-    engine::GameObject* portrait = Child(scene, *dialogObject, "Portrait", false);
-    AddLabel(scene, *portrait, "Message", kOffline, 22);
-    dialog->landscape = landscape;
-    dialog->portrait = portrait;
+    engine::GameObject* backdrop = Child(scene, *dialogObject, "Backdrop", true);
+    backdrop->AddComponent<engine::Image>()->color = engine::Color(0.0f, 0.0f, 0.0f, 0.75f);
+    Fill(*backdrop);
+    dialog->landscape = NoInternetPanel(scene, *dialogObject, *dialog, "Landscape", true);
+    dialog->portrait = NoInternetPanel(scene, *dialogObject, *dialog, "Portrait", false);
     sdk->NoInternetDialog = dialogObject;
 
     engine::GameObject* cover = Child(scene, *sdkObject, "OpenAdBG", false);

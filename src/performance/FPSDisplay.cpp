@@ -94,16 +94,28 @@ float FPSDisplay::GetAverageFPS() const {
     return static_cast<float>(sum / static_cast<double>(fpsSamples.size()));
 }
 
+namespace {
+
+// A reading at a threshold counts as reaching it: a steady 60 frames per second reads 1 / (1/60) in float
+// arithmetic, a few millionths either side of 60 after the smoothing, and must rate as 60.
+constexpr float kThresholdTolerance = 0.01f;  // frames per second
+
+bool Reaches(float value, float threshold) {
+    return value >= threshold - kThresholdTolerance;
+}
+
+}  // namespace
+
 engine::Color FPSDisplay::GetColorForFPS(float value) const {
-    if (value >= goodThreshold) return goodColor;
-    if (value >= mediumThreshold) return mediumColor;
+    if (Reaches(value, goodThreshold)) return goodColor;
+    if (Reaches(value, mediumThreshold)) return mediumColor;
     return badColor;
 }
 
 std::string FPSDisplay::GetPerformanceStatus(float value) const {
-    if (value >= goodThreshold) return "Status: Excellent";
-    if (value >= mediumThreshold) return "Status: Good";
-    if (value >= 20.0f) return "Status: Fair";
+    if (Reaches(value, goodThreshold)) return "Status: Excellent";
+    if (Reaches(value, mediumThreshold)) return "Status: Good";
+    if (Reaches(value, 20.0f)) return "Status: Fair";
     return "Status: Poor";
 }
 

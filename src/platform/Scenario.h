@@ -97,6 +97,9 @@ struct Scenario {
         UmpConsentStatus status = UmpConsentStatus::Obtained;
         bool canRequestAds = true;
         bool formRequired = false;
+        // The user declines the form: it is required and shown, the status stays Required afterwards and
+        // ads may still be requested (canRequestAds; non-personalised ads).
+        bool refused = false;
         std::optional<double> updateDelay = 0.5;
         std::optional<double> formDelay = 1.0;
         std::optional<std::string> updateError;

@@ -323,15 +323,15 @@ bool ReadAgeSignals(Reader& r, const J& j, Scenario::AgeSignals& a) {
 bool ReadConsent(Reader& r, const J& j, Scenario::Consent& c) {
     const std::string p = "consent";
     if (!r.Object(j, p,
-                  {"status", "canRequestAds", "formRequired", "updateDelay", "formDelay", "updateError",
-                   "formError"}))
+                  {"status", "canRequestAds", "formRequired", "refused", "updateDelay", "formDelay",
+                   "updateError", "formError"}))
         return false;
     int status = static_cast<int>(c.status);
     if (!r.Choice(j, p, "status", {"unknown", "notRequired", "required", "obtained"}, status)) return false;
     c.status = static_cast<UmpConsentStatus>(status);
     return r.Bool(j, p, "canRequestAds", c.canRequestAds) && r.Bool(j, p, "formRequired", c.formRequired) &&
-           r.Delay(j, p, "updateDelay", c.updateDelay) && r.Delay(j, p, "formDelay", c.formDelay) &&
-           r.OptionalString(j, p, "updateError", c.updateError) &&
+           r.Bool(j, p, "refused", c.refused) && r.Delay(j, p, "updateDelay", c.updateDelay) &&
+           r.Delay(j, p, "formDelay", c.formDelay) && r.OptionalString(j, p, "updateError", c.updateError) &&
            r.OptionalString(j, p, "formError", c.formError);
 }
 

@@ -90,6 +90,20 @@ TEST_F(FPSDisplayTest, ColoursAndStatusWordsFollowTheThresholds) {
     }
 }
 
+// A steady 60 frames per second rates green "Excellent" whatever the float rounding of 1 / (1/60) after the
+// smoothing; 59.9 is below the threshold.
+TEST_F(FPSDisplayTest, ASteadySixtyIsExcellent) {
+    world.SetFrameTime(1.0 / 60.0);
+    for (int frame = 0; frame < 600; ++frame) {
+        world.Step();
+        ASSERT_EQ(display->GetPerformanceStatus(display->fps), "Status: Excellent")
+            << frame << " " << display->fps;
+        ASSERT_EQ(display->GetColorForFPS(display->fps), display->goodColor) << frame;
+        ASSERT_EQ(display->GetColorForFPS(display->GetAverageFPS()), display->goodColor) << frame;
+    }
+    EXPECT_EQ(Labels().back().text, "Status: Excellent");
+}
+
 TEST_F(FPSDisplayTest, DrawsTheFiveLinesColouredAndRestoresTheDrawingColour) {
     world.SetFrameTime(0.02);  // 50 frames per second: yellow, "Good"
     world.Step(300);

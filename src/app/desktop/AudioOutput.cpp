@@ -1,6 +1,7 @@
 #include "app/desktop/AudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
@@ -8,6 +9,29 @@
 #include "engine/log/Debug.h"
 
 namespace desktop {
+
+namespace {
+
+// ALSA's library writes its own error lines straight to stderr while SDL probes for a device (eight of
+// them on a machine without a sound card). They say nothing the one "sound is off" line does not, so its
+// error handler is set to one that drops them, when the library is there at all.
+void DropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        if (alsa == nullptr) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+        if (alsa == nullptr) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&DropAlsaLine);
+        return true;  // the library stays loaded: SDL uses it
+    }();
+    (void)done;
+}
+
+}  // namespace
 
 AudioOutput::AudioOutput() : mixer_(engine::AudioClip::kDefaultFrequency, 2) {}
 
@@ -22,8 +46,9 @@ bool AudioOutput::Open(engine::Engine& engine) {
         engine.AddSystem(system_.get());
         engine_ = &engine;
     }
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Debug::LogWarning(std::string("desktop: no sound (SDL audio: ") + SDL_GetError() + ")");
+        engine::Debug::LogWarning(std::string("desktop: sound is off (SDL audio: ") + SDL_GetError() + ")");
         return false;
     }
     ownsSubsystem_ = true;
@@ -39,7 +64,8 @@ bool AudioOutput::Open(engine::Engine& engine) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
-        engine::Debug::LogWarning(std::string("desktop: no sound (no audio device: ") + SDL_GetError() + ")");
+        engine::Debug::LogWarning(std::string("desktop: sound is off (no audio device: ") + SDL_GetError() +
+                                  ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
         return false;

@@ -184,10 +184,20 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
         };
 
         int shotNumber = 0;
+        int sleepTimeout = engine::Screen::kSystemSetting;
         while (true) {
             sdlInput.PumpEvents();
             if (!engine.RunFrame()) break;
             window.SetVSync(engine::QualitySettings::vSyncCount() > 0 ? 1 : 0);
+            // The game keeps the screen on (kNeverSleep) or leaves it to the system.
+            if (engine::Screen::sleepTimeout() != sleepTimeout) {
+                sleepTimeout = engine::Screen::sleepTimeout();
+                if (sleepTimeout == engine::Screen::kNeverSleep) {
+                    SDL_DisableScreenSaver();
+                } else {
+                    SDL_EnableScreenSaver();
+                }
+            }
             window.DrawableSize(width, height);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             frame.Draw(width, height, engine::Time::unscaledDeltaTime);

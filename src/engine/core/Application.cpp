@@ -25,6 +25,8 @@ struct AppState {
     std::vector<std::pair<int, std::function<void()>>> quitListeners;
     int nextToken = 0;
     bool paused = false;
+    StackTraceLogType stackTraces[3] = {StackTraceLogType::Full, StackTraceLogType::Full,
+                                        StackTraceLogType::Full};
 };
 
 AppState& State() {
@@ -95,6 +97,14 @@ std::vector<Application::Event> Application::TakeEvents() {
         out.push_back(Event{kind == 0 ? EventKind::Focus : EventKind::Pause, value});
     Pending().clear();
     return out;
+}
+
+void Application::SetStackTraceLogType(LogType type, StackTraceLogType policy) {
+    State().stackTraces[static_cast<int>(type)] = policy;
+}
+
+StackTraceLogType Application::GetStackTraceLogType(LogType type) {
+    return State().stackTraces[static_cast<int>(type)];
 }
 
 void Application::Reset() {

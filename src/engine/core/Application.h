@@ -20,6 +20,11 @@ enum class RuntimePlatform {
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
+// The kinds of log line a stack-trace policy is set for, and how much of the stack a front end that can
+// capture one adds to such a line.
+enum class LogType { Log, Warning, Error };
+enum class StackTraceLogType { None, ScriptOnly, Full };
+
 class Application {
 public:
     static bool isFocused;
@@ -51,6 +56,11 @@ public:
     static void SetFocus(bool focused);
     static void SetPaused(bool paused);
     static bool isPaused();
+
+    // The stack-trace policy per kind of log line (start value: Full for every kind). The engine log itself
+    // writes no stack traces; a front end that captures them reads the policy.
+    static void SetStackTraceLogType(LogType type, StackTraceLogType policy);
+    static StackTraceLogType GetStackTraceLogType(LogType type);
 
     // Back to the start-up values, dropping listeners and queued notifications (tests).
     static void Reset();

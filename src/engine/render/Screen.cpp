@@ -17,6 +17,7 @@ struct ScreenState {
     bool fullScreen = false;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     float dpi = 96.0f;
+    int sleepTimeout = Screen::kSystemSetting;
     Resolution display{1920, 1080, 60};
     std::vector<std::pair<int, Screen::ResolutionListener>> listeners;
     int nextToken = 1;
@@ -58,6 +59,13 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     const auto listeners = s.listeners;
     for (const auto& [token, listener] : listeners)
         if (listener) listener(width, height, fullScreen);
+}
+
+int Screen::sleepTimeout() {
+    return State().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int timeout) {
+    State().sleepTimeout = timeout;
 }
 
 ScreenOrientation Screen::orientation() {

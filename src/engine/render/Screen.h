@@ -40,6 +40,14 @@ public:
     static float dpi();
     static void SetDpi(float dpi);
 
+    // How long the screen may stay idle before the device dims it: kNeverSleep keeps it on while the game
+    // runs, kSystemSetting (the start value) follows the device's setting; a positive value is seconds. The
+    // desktop front end holds off the screen saver while it is kNeverSleep.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    static int sleepTimeout();
+    static void SetSleepTimeout(int timeout);
+
     // The display's own (native) mode.
     static Resolution currentResolution();
     static void SetDisplayResolution(const Resolution& resolution);

@@ -34,7 +34,7 @@ void UmpConsentSimulation::Update(const UmpRequestParameters& parameters, UmpCal
     runtime_.Post(this, script_.updateDelay, CallbackThread::Worker, [this, error, onUpdated] {
         if (!error) {
             std::lock_guard<std::mutex> lock(mutex_);
-            status_ = script_.formRequired ? UmpConsentStatus::Required : script_.status;
+            status_ = script_.formRequired || script_.refused ? UmpConsentStatus::Required : script_.status;
             canRequestAds_ = status_ != UmpConsentStatus::Required && script_.canRequestAds;
         }
         Answer("onConsentInfoUpdated", error, onUpdated);
@@ -59,8 +59,14 @@ void UmpConsentSimulation::LoadAndShowConsentFormIfRequired(UmpCallback onDone) 
     runtime_.Post(this, delay, CallbackThread::Worker, [this, required, onDone] {
         if (required) {
             std::lock_guard<std::mutex> lock(mutex_);
-            status_ = script_.status;
-            canRequestAds_ = status_ != UmpConsentStatus::Required && script_.canRequestAds;
+            if (script_.refused) {
+                // Declined: consent stays required, non-personalised ads may still be requested.
+                status_ = UmpConsentStatus::Required;
+                canRequestAds_ = script_.canRequestAds;
+            } else {
+                status_ = script_.status;
+                canRequestAds_ = status_ != UmpConsentStatus::Required && script_.canRequestAds;
+            }
         }
         Answer("onConsentFormDismissed", std::nullopt, onDone);
     });

@@ -9,6 +9,8 @@
 //   "required" means the user left without consenting). When the status is not Required it answers at once
 //   (next frame) without showing anything.
 // - CanRequestAds is false until the status is settled and not Required, then the scripted canRequestAds.
+// - refused: the update reports Required and the form is shown; after it the status stays Required and
+//   CanRequestAds answers the scripted canRequestAds (the user declined; non-personalised ads).
 
 #include <mutex>
 

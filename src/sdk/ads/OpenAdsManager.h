@@ -4,8 +4,11 @@
 // Start-up. The SDK object hands over exactly once per process (the StartOpenAdLogic request flag), after
 // Firebase and remote configuration have finished or failed. From there this manager
 //   - starts the configured ad networks: MAX first (skipped for a child user), then AdMob, which is told to
-//     raise its events on the main thread before it is initialised; each network at most once per process;
-//   - issues the first interstitial, rewarded and banner loads of the other formats once per network;
+//     raise its events on the main thread before it is initialised; each network at most once per process.
+//     AdMob starts without MAX when MAX has not answered within kMaxInitWaitSeconds, and MAX's first loads
+//     go without AdMob when AdMob failed or has not answered within kAdmobInitWaitSeconds;
+//   - issues the first interstitial, rewarded and banner loads of the other formats once per network that
+//     initialised, whatever the other network does (one failing or silent never starves the other);
 //   - loads and shows the launch app-open ad when it is due (FirebaseManager's session rule);
 //   - activates the main menu exactly once (Yieldra::setMainmenuScene), with the calling place that says why:
 //       the launch ad closed, failed to load or to show, or was not ready: that event's own calling place;
@@ -60,10 +63,12 @@ public:
     // Calling place of this manager's SDK log lines.
     static constexpr std::string_view kPlace = "OpenAdsManager";
     // Waits, in real seconds.
-    static constexpr float kNoAdWaitSeconds = 5.0f;      // no launch ad due: longest time to the main menu
-    static constexpr float kDelayedMenuSeconds = 0.3f;   // a network is up and no launch ad is due
-    static constexpr float kAdmobFirstLoadDelay = 0.3f;  // AdMob is up: first loads of the other formats
-    static constexpr float kShowDelaySeconds = 0.5f;     // cover up, then the network shows the ad
+    static constexpr float kNoAdWaitSeconds = 5.0f;       // no launch ad due: longest time to the main menu
+    static constexpr float kDelayedMenuSeconds = 0.3f;    // a network is up and no launch ad is due
+    static constexpr float kAdmobFirstLoadDelay = 0.3f;   // AdMob is up: first loads of the other formats
+    static constexpr float kMaxInitWaitSeconds = 5.0f;    // MAX silent this long: AdMob starts without it
+    static constexpr float kAdmobInitWaitSeconds = 5.0f;  // AdMob silent this long: MAX loads without it
+    static constexpr float kShowDelaySeconds = 0.5f;      // cover up, then the network shows the ad
     // Preloads after failures (or MAX closes) before a successful load resets the counter: counter <= this.
     static constexpr int kMaxPreloadCounter = 2;
     // A shown ad that has not reported back within this time no longer counts as in progress.
@@ -107,6 +112,8 @@ public:
     engine::Coroutine CR_MaxWaitToSwitchScenes;
     engine::Coroutine CR_WaitForSDKsWhenNoOpenAds;
     engine::Coroutine CR_DelayedLoadMenu;
+    engine::Coroutine CR_MaxInitWait;
+    engine::Coroutine CR_AdmobInitWait;
 
     void Awake() override;
     void Start() override;
@@ -136,6 +143,12 @@ private:
     engine::Routine WaitForSDKsInCaseOfNoOpenAds();
     engine::Routine DelayedLoadMenu();
     engine::Routine DelayedAdmobLoadRoutine();
+    engine::Routine MaxInitWait();
+    engine::Routine AdmobInitWait();
+    // The first loads of one network, once (the halves of loadIntersAndRVs); nothing before it is up.
+    void LoadFirstForMax(const std::string& callPlace);
+    void LoadFirstForAdmob(const std::string& callPlace);
+    int BannerNetwork() const;
     engine::Routine ShowOpenAd_CR(int network);
 
     // network answers, on the main thread

@@ -135,6 +135,18 @@ void OpenAdsManager::InitMaxSDK(const std::string& callingPlace) {
     max->SetHasUserConsent(true);
     max->SetDoNotSell(sdk == nullptr || !sdk->consentValue);
     max->InitializeSdk();
+    // AdMob does not wait for ever on a MAX that never answers.
+    if (CR_MaxInitWait.running()) StopCoroutine(CR_MaxInitWait);
+    CR_MaxInitWait = StartCoroutine(MaxInitWait());
+}
+
+engine::Routine OpenAdsManager::MaxInitWait() {
+    co_await engine::WaitForSecondsRealtime(kMaxInitWaitSeconds);
+    if (!maxInitRequested_ || MaxSDKInitted) co_return;
+    SdkLog::LogWarning(kPlace, "Max SDK did not answer its initialization in " +
+                                   SecondsText(kMaxInitWaitSeconds) + " Secs. Going on without it.");
+    StartupTimeline::Record("MAX initialisation silent", "Max");
+    if (PlaceholderReader::Instance().isAdmobEnabled) InitAdmobSDK();
 }
 
 void OpenAdsManager::OnMaxSdkInitialized(bool success) {
@@ -161,9 +173,14 @@ void OpenAdsManager::OnMaxSdkInitialized(bool success) {
         if (OpenAdNetwork() == kNetworkMax) ApplyLaunchRuleAfterNetworkInit();
         SdkLog::Log(kPlace, "Max SDK Initted.");
     }
-    if (reader.isAdmobEnabled) {
+    if (CR_MaxInitWait.running()) StopCoroutine(CR_MaxInitWait);
+    if (reader.isAdmobEnabled && !admobSDKInitCallSent && !startAdmobSDK && !AdmobSDKInitted) {
         InitAdmobSDK();
         SdkLog::Log(kPlace, "Admob SDK Init Call Sent After Max SDK Initialized.");
+    } else if (reader.isAdmobEnabled) {
+        // AdMob went ahead without MAX (MAX answered late) or has already answered: MAX's first loads do not
+        // wait for it.
+        if (MaxSDKInitted) LoadFirstForMax("InitMaxSDK");
     } else {
         loadIntersAndRVs("InitMaxSDK");
     }
@@ -264,6 +281,8 @@ void OpenAdsManager::startAdmobSDKs() {
         }
         admob->SetRequestConfiguration(configuration);
         StartupTimeline::Record("AdMob start-up asked", "Admob");
+        if (CR_AdmobInitWait.running()) StopCoroutine(CR_AdmobInitWait);
+        CR_AdmobInitWait = StartCoroutine(AdmobInitWait());
         engine::Ref<OpenAdsManager> self(this);
         admob->Initialize([self](const std::optional<platform::AdmobInitializationStatus>& status) {
             const bool success = status.has_value();
@@ -273,6 +292,7 @@ void OpenAdsManager::startAdmobSDKs() {
         admobInitFailed_ = true;
         SdkLog::LogWarning(kPlace, std::string("Exception in Initializing Google Admob SDK : ") + e.what());
         StartupTimeline::Record("AdMob initialisation failed", "Admob", e.what());
+        LoadFirstForMax("Admob SDK Failed");
     }
 }
 
@@ -282,15 +302,27 @@ void OpenAdsManager::OnAdmobInitialized(bool success) {
         admobInitFailed_ = true;
         SdkLog::LogWarning(kPlace, "Admob Mobile Ads initialization failed.");
         StartupTimeline::Record("AdMob initialisation failed", "Admob");
+        // MAX, when it is up, still gets its first loads.
+        LoadFirstForMax("Admob SDK Failed");
         return;
     }
     SdkLog::Log(kPlace, "Inside Call Sent to Load Admob SDK");
+    if (CR_AdmobInitWait.running()) StopCoroutine(CR_AdmobInitWait);
     AdmobSDKInitted = true;
     admobInitFailed_ = false;
     StartupTimeline::Record("AdMob initialised", "Admob");
     if (OpenAdNetwork() != kNetworkMax) ApplyLaunchRuleAfterNetworkInit();
     SdkLog::Log(kPlace, "Admob SDK Initted.");
     StartCoroutine(DelayedAdmobLoadRoutine());
+}
+
+engine::Routine OpenAdsManager::AdmobInitWait() {
+    co_await engine::WaitForSecondsRealtime(kAdmobInitWaitSeconds);
+    if (AdmobSDKInitted || admobInitFailed_) co_return;
+    SdkLog::LogWarning(kPlace, "Admob SDK did not answer its initialization in " +
+                                   SecondsText(kAdmobInitWaitSeconds) + " Secs. Going on without it.");
+    StartupTimeline::Record("AdMob initialisation silent", "Admob");
+    LoadFirstForMax("Admob SDK Silent");
 }
 
 engine::Routine OpenAdsManager::DelayedAdmobLoadRoutine() {
@@ -306,65 +338,81 @@ engine::Routine OpenAdsManager::DelayedAdmobLoadRoutine() {
 // ---------------------------------------------------------------- first loads per network
 
 void OpenAdsManager::loadIntersAndRVs(const std::string& callPlace) {
-    Yieldra* sdk = Yieldra::Current();
-    PlaceholderReader& reader = PlaceholderReader::Instance();
-    std::shared_ptr<Placeholder> banners =
-        reader.getPlceHolderObj(std::string_view(reader.SimpleBannerPlaceHolder));
-    const int bannerNetwork = banners ? banners->SimpleBanner.Network : 0;
-
-    if (MaxSDKInitted && !AdLoadCallSentForMax) {
-        SdkLog::Log(kPlace, "Calling LoadInters and RVs MAX from " + callPlace);
-        StartupTimeline::Record("first loads", callPlace, "Max");
-        if (reader.areInterMax) {
-            SdkLog::Log(kPlace, "Call sent to load Max Inter");
-            if (InterestitialsManager* inters = InterestitialsManager::Instance())
-                inters->loadInterestitials();
-        }
-        if (reader.areRewardedMax) {
-            SdkLog::Log(kPlace, "Call sent to load Max RV");
-            if (RVManager* rewarded = RVManager::Instance()) rewarded->loadRewardedVideoAds();
-        }
-        AdLoadCallSentForMax = true;
-        if (bannerNetwork == kNetworkMax) {
-            if (sdk != nullptr) sdk->handleBannersAfterAdSDKsInit();
-        } else {
-            SdkLog::Log(kPlace, "Cannot Show Max Banner Ads on SDK Init Because SimpleBanner.Network is " +
-                                    std::to_string(bannerNetwork));
-        }
-        AppOpenLoadRule(false);
-    }
-
-    if (AdmobSDKInitted && !AdLoadCallSentForAdmob) {
-        SdkLog::Log(kPlace, "Calling LoadInters and RVs Admob from " + callPlace);
-        StartupTimeline::Record("first loads", callPlace, "Admob");
-        if (reader.areInterAdmob) {
-            SdkLog::Log(kPlace, "Call sent to load Admob Inter");
-            if (InterestitialsManager* inters = InterestitialsManager::Instance())
-                inters->loadInterestitials();
-        }
-        if (reader.areRewardedAdmob) {
-            SdkLog::Log(kPlace, "Call sent to load Admob RV");
-            if (RVManager* rewarded = RVManager::Instance()) rewarded->loadRewardedVideoAds();
-        }
-        std::shared_ptr<Placeholder> rvInter =
-            reader.getPlceHolderObj(std::string_view(reader.RVInterPlaceholder));
-        if (rvInter && rvInter->RVInter.Enabled && rvInter->RVInter.Network == kNetworkAdmob) {
-            SdkLog::Log(kPlace, "Call sent to load Admob RV Inter");
-            if (AdmobRVInter* manager = AdmobRVInter::Instance()) manager->loadAdmobRVInter();
-        }
-        AdLoadCallSentForAdmob = true;
-        AppOpenLoadRule(true);
-    }
-
+    LoadFirstForMax(callPlace);
+    LoadFirstForAdmob(callPlace);
+    // On every call: the AdMob banner's start-up work.
+    const int bannerNetwork = BannerNetwork();
     if (bannerNetwork == kNetworkAdmob) {
-        if (sdk != nullptr) sdk->handleBannersAfterAdSDKsInit();
+        if (Yieldra* sdk = Yieldra::Current()) sdk->handleBannersAfterAdSDKsInit();
     } else {
         SdkLog::Log(kPlace, "Cannot Show Admob Banner Ads on SDK Init Because SimpleBanner.Network is " +
                                 std::to_string(bannerNetwork) + " instead of 2");
     }
 }
 
+int OpenAdsManager::BannerNetwork() const {
+    PlaceholderReader& reader = PlaceholderReader::Instance();
+    std::shared_ptr<Placeholder> banners =
+        reader.getPlceHolderObj(std::string_view(reader.SimpleBannerPlaceHolder));
+    return banners ? banners->SimpleBanner.Network : 0;
+}
+
+void OpenAdsManager::LoadFirstForMax(const std::string& callPlace) {
+    if (!MaxSDKInitted || AdLoadCallSentForMax) return;
+    PlaceholderReader& reader = PlaceholderReader::Instance();
+    SdkLog::Log(kPlace, "Calling LoadInters and RVs MAX from " + callPlace);
+    StartupTimeline::Record("first loads", callPlace, "Max");
+    if (reader.areInterMax) {
+        SdkLog::Log(kPlace, "Call sent to load Max Inter");
+        if (InterestitialsManager* inters = InterestitialsManager::Instance()) inters->loadInterestitials();
+    }
+    if (reader.areRewardedMax) {
+        SdkLog::Log(kPlace, "Call sent to load Max RV");
+        if (RVManager* rewarded = RVManager::Instance()) rewarded->loadRewardedVideoAds();
+    }
+    AdLoadCallSentForMax = true;
+    const int bannerNetwork = BannerNetwork();
+    if (bannerNetwork == kNetworkMax) {
+        if (Yieldra* sdk = Yieldra::Current()) sdk->handleBannersAfterAdSDKsInit();
+    } else {
+        SdkLog::Log(kPlace, "Cannot Show Max Banner Ads on SDK Init Because SimpleBanner.Network is " +
+                                std::to_string(bannerNetwork));
+    }
+    AppOpenLoadRule(false);
+}
+
+void OpenAdsManager::LoadFirstForAdmob(const std::string& callPlace) {
+    if (!AdmobSDKInitted || AdLoadCallSentForAdmob) return;
+    PlaceholderReader& reader = PlaceholderReader::Instance();
+    SdkLog::Log(kPlace, "Calling LoadInters and RVs Admob from " + callPlace);
+    StartupTimeline::Record("first loads", callPlace, "Admob");
+    if (reader.areInterAdmob) {
+        SdkLog::Log(kPlace, "Call sent to load Admob Inter");
+        if (InterestitialsManager* inters = InterestitialsManager::Instance()) inters->loadInterestitials();
+    }
+    if (reader.areRewardedAdmob) {
+        SdkLog::Log(kPlace, "Call sent to load Admob RV");
+        if (RVManager* rewarded = RVManager::Instance()) rewarded->loadRewardedVideoAds();
+    }
+    std::shared_ptr<Placeholder> rvInter =
+        reader.getPlceHolderObj(std::string_view(reader.RVInterPlaceholder));
+    if (rvInter && rvInter->RVInter.Enabled && rvInter->RVInter.Network == kNetworkAdmob) {
+        SdkLog::Log(kPlace, "Call sent to load Admob RV Inter");
+        if (AdmobRVInter* manager = AdmobRVInter::Instance()) manager->loadAdmobRVInter();
+    }
+    AdLoadCallSentForAdmob = true;
+    AppOpenLoadRule(true);
+}
+
 void OpenAdsManager::AppOpenLoadRule(bool admobStep) {
+    // An app-open ad is loaded only on a network that is up (the other network's first loads may come
+    // without it, when it failed or stayed silent).
+    const bool openAdNetworkUp = OpenAdNetwork() == kNetworkMax ? MaxSDKInitted : AdmobSDKInitted;
+    if (!openAdNetworkUp) {
+        SdkLog::Log(kPlace, std::string("Not Loading AppOpenAd because its network ") +
+                                NetworkName(OpenAdNetwork()) + " is not initialized.");
+        return;
+    }
     const Yieldra* sdk = Yieldra::Current();
     const int session = sdk != nullptr ? sdk->SDKsessionNumber : 0;
     const std::optional<AdType> entry = OpenAdEntry();

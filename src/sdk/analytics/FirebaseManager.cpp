@@ -379,6 +379,10 @@ void FirebaseManager::ApplyRemoteSettings() {
         engine::PlayerPrefs::Save();
     }
 
+    // The collection rules before anything below can log an event: a child's analytics and crash reports
+    // are off before the game hook or the quality step run.
+    ApplyCollectionRules();
+
     if (setGameLogicRemoteValuesFuntion) {
         Guarded("Error While Getting Firebase Game Values: ", setGameLogicRemoteValuesFuntion);
     }
@@ -397,8 +401,6 @@ void FirebaseManager::ApplyRemoteSettings() {
     } else {
         SdkLog::LogWarning(kPlace, "Quality Adjuster is Disabled.");
     }
-
-    ApplyCollectionRules();
 
     if (config.SDKEnableQualityControl) {
         platform::INativeHelper* native = SdkServices::Get().nativeHelper;

@@ -25,13 +25,14 @@ struct LinePattern {
     bool placeFromRest;
 };
 
-constexpr std::array<LinePattern, 13> kPatterns = {{
+constexpr std::array<LinePattern, 14> kPatterns = {{
     {"Call sent to Load Main Menu Scene.", "main menu loading, activation held", false},
     {"User Type is ", "user type known", false},
     {"User Play Day is ", "session counted, play day", false},
     {"User is Child, Consent Value False", "consent skipped for a child", false},
     {"Error in OnConsentInfoUpdated", "consent update failed", false},
     {"Consent Fail Safe Applied.", "consent fail-safe applied", false},
+    {"Consent Form Fail Safe Applied.", "consent form fail-safe applied", false},
     {"LoadAndShowConsentFormIfRequired", "consent settled", false},
     {"Call Sent to Initialize Firebase Method", "Firebase start", false},
     {"Firebase Remote Config is active.", "remote configuration active", false},

@@ -14,11 +14,13 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/log/Debug.h"
+#include "engine/render/Screen.h"
 #include "sdk/ads/OpenAdsManager.h"
 #include "sdk/core/PlaceholderReader.h"
 #include "sdk/core/SdkLog.h"
@@ -83,6 +85,13 @@ void Yieldra::Start() {
     if (duplicate_) return;
     // 1. The user-type check runs on its own and starts the SDK start routine when it completes.
     StartCoroutine(CheckUserTypeAndInitializeEverything());
+    // The screen stays on while the game runs; stack traces: none for plain lines, the calling code for
+    // warnings, in full for errors.
+    engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
+    engine::Application::SetStackTraceLogType(engine::LogType::Log, engine::StackTraceLogType::None);
+    engine::Application::SetStackTraceLogType(engine::LogType::Warning,
+                                              engine::StackTraceLogType::ScriptOnly);
+    engine::Application::SetStackTraceLogType(engine::LogType::Error, engine::StackTraceLogType::Full);
     // 2. The main menu loads in the background with activation held until the ad start-up is over.
     LoadSceneForMainMenu();
     SDKStartTime = UtcNowSeconds();

@@ -10,7 +10,8 @@
 //   first frame:  user-type check (3 s limit) | main menu loading, activation held | start time |
 //                 local placement document | scene tracking | start values
 //   after the user type is known, at the end of that frame: session count, days played, consent branch
-//                 (child: no form; adult online: consent step with a 5 s fail-safe; adult offline: none),
+//                 (child: no form; adult online: consent update and form, each with a 5 s fail-safe;
+//                 adult offline: none),
 //                 attribution start
 //   any Firebase start request: Firebase initialisation 0.3 s later (FirebaseManager)
 //   the hand-over to the ad start-up (OpenAdsManager), exactly once per process, from whichever scheduled
@@ -104,6 +105,11 @@ public:
     bool StartFirebaseInitialization = false;
     engine::Coroutine CR_FailSafeForConsent;
     bool ConsentFailSafeApplied = false;
+    // The consent form's own bounded wait: a form that never answers is given up after the same time, with
+    // the consent value of an unknown status.
+    engine::Coroutine CR_FailSafeForConsentForm;
+    bool ConsentFormFailSafeApplied = false;
+    static constexpr float kConsentFailSafeSeconds = 5.0f;
 
     // ---- ad timing and state shared by the formats
     double lastAdShownTime = 0;  // UTC, Unix seconds: end of the last full-screen ad
@@ -185,8 +191,12 @@ public:
     void StartOpenAdBackUp();
 
     // ---- the facade: connectivity and platform
+    // Online: true. Offline: logs "NoInternetConnection" once; with the no-internet check on, shows the
+    // dialog, slows time to 0.1 and answers false; otherwise true.
     bool checkForNoInternetDialog();
     bool checkForInternetOnly() const;
+    // Hides the dialog, gives the game back the time scale it had before the dialog slowed it, and restarts
+    // the Firebase start-up 0.3 s later (the dialog's Retry once the network is back).
     void disableNoInternetDialog();
     void _ShowAndroidToastMessage(std::string_view message);
 
@@ -350,6 +360,7 @@ private:
     engine::Routine CheckUserTypeAndInitializeEverything();
     engine::Routine startSDK();
     engine::Routine FailSafeForConsent();
+    engine::Routine FailSafeForConsentForm();
     engine::Routine startFirebaseWithDealy(bool wasInternetOff);
     engine::Routine HandOverAfter(std::string callingPlace, float delay, bool isBackUp);
     engine::Routine OnResumeOpenAds();
@@ -367,6 +378,9 @@ private:
     static engine::Ref<Yieldra> instance_;
     bool duplicate_ = false;
     bool consentAnswered_ = false;
+    bool consentFormAnswered_ = false;
+    bool noInternetDialogUp_ = false;
+    float timeScaleBeforeNoInternetDialog_ = 1.0f;
     int sceneListener_ = 0;
     engine::Coroutine pauseRelease_;
     engine::Coroutine adBreakTimer_;

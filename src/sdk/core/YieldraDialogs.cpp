@@ -40,6 +40,12 @@ bool Yieldra::checkForNoInternetDialog() {
     }
     if (getEnableNoInternetCheck()) {
         log(kSelf, "Showing Internet Dialog.");
+        // The time scale the game had before the dialog slowed it, kept once for as long as the dialog
+        // is up (a paused game stays paused when the dialog closes).
+        if (!noInternetDialogUp_) {
+            timeScaleBeforeNoInternetDialog_ = engine::Time::timeScale;
+            noInternetDialogUp_ = true;
+        }
         if (engine::GameObject* dialog = NoInternetDialog.get()) {
             dialog->SetActive(true);
         } else {
@@ -53,7 +59,9 @@ bool Yieldra::checkForNoInternetDialog() {
 }
 
 void Yieldra::disableNoInternetDialog() {
-    engine::Time::timeScale = 1.0f;
+    // The game's own time scale comes back: 1 for a running game, 0 for one that was paused.
+    engine::Time::timeScale = noInternetDialogUp_ ? timeScaleBeforeNoInternetDialog_ : 1.0f;
+    noInternetDialogUp_ = false;
     if (engine::GameObject* dialog = NoInternetDialog.get()) dialog->SetActive(false);
     StartCoroutine(startFirebaseWithDealy(true));
 }

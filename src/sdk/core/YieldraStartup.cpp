@@ -123,6 +123,11 @@ void Yieldra::OnConsentInfoUpdated(bool hasError, std::string errorMessage) {
         OnConsentFormDone(true, "the consent service is not available");
         return;
     }
+    // The form gets the same bounded wait as the update: a form that never answers cannot hold the game in
+    // the splash scene.
+    consentFormAnswered_ = false;
+    ConsentFormFailSafeApplied = false;
+    CR_FailSafeForConsentForm = StartCoroutine(FailSafeForConsentForm());
     engine::Ref<Yieldra> self(this);
     consent->LoadAndShowConsentFormIfRequired([self](const std::optional<platform::UmpFormError>& error) {
         bool hasFormError = error.has_value();
@@ -134,6 +139,13 @@ void Yieldra::OnConsentInfoUpdated(bool hasError, std::string errorMessage) {
 }
 
 void Yieldra::OnConsentFormDone(bool hasError, std::string errorMessage) {
+    if (ConsentFormFailSafeApplied) {
+        log(kSelf, "Consent form answer after the fail-safe ignored.");
+        return;
+    }
+    if (consentFormAnswered_) return;
+    consentFormAnswered_ = true;
+    if (CR_FailSafeForConsentForm.running()) StopCoroutine(CR_FailSafeForConsentForm);
     log(kSelf, "LoadAndShowConsentFormIfRequired");
     platform::IUmpConsent* consent = SdkServices::Get().consent;
     if (hasError) {
@@ -145,11 +157,21 @@ void Yieldra::OnConsentFormDone(bool hasError, std::string errorMessage) {
 }
 
 engine::Routine Yieldra::FailSafeForConsent() {
-    co_await engine::WaitForSecondsRealtime(5.0f);
+    co_await engine::WaitForSecondsRealtime(kConsentFailSafeSeconds);
     if (consentAnswered_ || ConsentFailSafeApplied) co_return;
     StartFirebaseInitialization = true;
     ConsentFailSafeApplied = true;
     logWarning(kSelf, "Consent Fail Safe Applied.");
+}
+
+engine::Routine Yieldra::FailSafeForConsentForm() {
+    co_await engine::WaitForSecondsRealtime(kConsentFailSafeSeconds);
+    if (consentFormAnswered_ || ConsentFormFailSafeApplied) co_return;
+    ConsentFormFailSafeApplied = true;
+    // Nothing was decided: the value an unknown consent status gives.
+    consentValue = true;
+    StartFirebaseInitialization = true;
+    logWarning(kSelf, "Consent Form Fail Safe Applied.");
 }
 
 engine::Routine Yieldra::startFirebaseWithDealy(bool wasInternetOff) {

@@ -6,9 +6,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -102,4 +105,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SoundCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
+// Without a usable sound device the console gets one line saying that sound is off, and none of the sound
+// library's own error lines.
+TEST(AudioDeviceMissing, SaysOnceThatSoundIsOff) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "ruzo-no-such-device", 1);
+    const fs::path captured = fs::path(::testing::TempDir()) / ("ruzo-stderr-" + std::to_string(::getpid()));
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    std::FILE* sink = std::fopen(captured.c_str(), "w");
+    ASSERT_NE(sink, nullptr);
+    ::dup2(::fileno(sink), 2);
+    bool opened = false;
+    std::size_t soundIsOff = 0;
+    {
+        TestWorld world;
+        desktop::AudioOutput output;
+        opened = output.Open(world.engine());
+        soundIsOff = world.log().Count("sound is off", engine::LogLevel::Warning);
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(sink);
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("AUDIODEV");
+    std::ifstream in(captured);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(captured);
+    if (opened) GTEST_SKIP() << "a sound device answered to the missing device's name";
+    EXPECT_EQ(soundIsOff, 1u);
+    EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+}
+
 }  // namespace ruzo::test

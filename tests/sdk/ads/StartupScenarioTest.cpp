@@ -226,3 +226,49 @@ TEST(StartupManualRestart, KeepsInitialisedNetworksAndRetriesAFailedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each network that initialises gets its first interstitial and rewarded loads, whatever the other one does:
+// AdMob failing does not hold MAX's loads back, and a MAX that never answers does not keep AdMob from
+// starting.
+struct FirstLoadsCase {
+    const char* name;
+    const char* patch;
+    bool maxLoads;    // MAX was asked for its first interstitial and rewarded loads
+    bool admobLoads;  // AdMob for its first interstitial and rewarded loads
+};
+
+const FirstLoadsCase kFirstLoadsCases[] = {
+    {"BothUp", "{}", true, true},
+    {"AdmobInitFails", R"({"admob": {"init": "fail"}})", true, false},
+    {"AdmobNeverAnswers", R"({"admob": {"initDelay": null}})", true, false},
+    {"MaxInitFails", R"({"max": {"init": "fail"}})", false, true},
+    {"MaxNeverAnswers", R"({"max": {"initDelay": null}})", false, true},
+    {"MaxAnswersLate", R"({"max": {"initDelay": 8.0}})", true, true},
+};
+
+class StartupFirstLoads : public ::testing::TestWithParam<FirstLoadsCase> {};
+
+TEST_P(StartupFirstLoads, ComeForEveryNetworkThatIsUp) {
+    const FirstLoadsCase& c = GetParam();
+    StartupWorld run({c.patch, 0, false});
+    ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == "MainMenu"; }, 30.0));
+    run.RunFor(12.0);
+    auto firstLoads = [](const char* network) {
+        std::size_t n = 0;
+        for (const StartupTimeline::Step& s : StartupTimeline::Steps()) {
+            if (s.step == "first loads" && s.detail == network) ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(firstLoads("Max"), c.maxLoads ? 1u : 0u);
+    EXPECT_EQ(firstLoads("Admob"), c.admobLoads ? 1u : 0u);
+    // AdMob is asked to start in every case, at most once.
+    EXPECT_EQ(run.Calls("admob", "initialize").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartupFirstLoads, ::testing::ValuesIn(kFirstLoadsCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace

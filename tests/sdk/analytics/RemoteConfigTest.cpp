@@ -197,10 +197,10 @@ TEST(RemoteConfigTest, EverySettingIsInPlaceBeforeTheGameHookAndTheStepsFollowIn
 
     const long steps[] = {
         w.IndexOf("Day is (Monday) → Using Normal Json"),
+        w.IndexOf("Firebase Analytics Enabled."),
         w.IndexOf("game hook ran"),
         w.IndexOf("FirebaseFetchData RM :Complete:  TestMode:False InterTimer:45 OpenAdWait:8"),
         w.IndexOf("Quality Adjuster has Started."),
-        w.IndexOf("Firebase Analytics Enabled."),
         w.IndexOf("Game session started at: GameStart_09_12_AM"),
         w.IndexOf("Calling Start Logic From NormalOperation."),
     };

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "SdkTestWorld.h"
+#include "engine/core/Application.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "sdk/core/NoInternetDialog.h"
 
@@ -46,6 +48,14 @@ TEST(YieldraStartup, AdultOnlineRunsEveryStepInOrderAndHoldsTheMainMenu) {
     EXPECT_FALSE(w.sdk->SceneSwitchasyncOperation->allowSceneActivation);
     EXPECT_EQ(w.sdk->currentActiveSceneName, "Splash");
     EXPECT_TRUE(PlaceholderReader::Instance().hasDocument());
+    // The screen stays on; stack traces: none for plain lines, the calling code for warnings, all for errors.
+    EXPECT_EQ(engine::Screen::sleepTimeout(), engine::Screen::kNeverSleep);
+    EXPECT_EQ(engine::Application::GetStackTraceLogType(engine::LogType::Log),
+              engine::StackTraceLogType::None);
+    EXPECT_EQ(engine::Application::GetStackTraceLogType(engine::LogType::Warning),
+              engine::StackTraceLogType::ScriptOnly);
+    EXPECT_EQ(engine::Application::GetStackTraceLogType(engine::LogType::Error),
+              engine::StackTraceLogType::Full);
 
     w.native.AnswerAgeSignals("VERIFIED");
     w.world.Step(2);
@@ -254,6 +264,45 @@ TEST_F(ConsentTest, SilentServiceGetsExactlyOneFailSafeAfterFiveSeconds) {
     EXPECT_EQ(FirebaseStarts(), 1u);
     EXPECT_TRUE(w.sdk->consentValue);
     EXPECT_TRUE(w.HandedOver());
+}
+
+TEST_F(ConsentTest, SilentFormGetsItsOwnFailSafeAndConsentAsForAnUnknownStatus) {
+    StartAdult();
+    w.sdk->consentValue = false;  // whatever it was: an unanswered form decides nothing
+    w.consent.status = platform::UmpConsentStatus::Required;
+    w.consent.AnswerUpdate();
+    w.world.Step();
+    ASSERT_EQ(static_cast<int>(w.ConsentForms()), 1);
+    w.world.StepSeconds(4.9);
+    EXPECT_EQ(w.Count("Consent Form Fail Safe Applied."), 0u);
+    EXPECT_EQ(FirebaseStarts(), 0u);
+    w.world.StepSeconds(0.2);
+    EXPECT_EQ(w.world.log().Count("Consent Form Fail Safe Applied.", engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(w.sdk->ConsentFormFailSafeApplied);
+    EXPECT_TRUE(w.sdk->consentValue);
+    w.world.StepSeconds(1.0);
+    EXPECT_EQ(FirebaseStarts(), 1u);
+    // A late form answer changes nothing.
+    w.consent.canRequestAds = true;
+    w.consent.AnswerForm();
+    w.world.StepSeconds(10.0);
+    EXPECT_TRUE(w.sdk->consentValue);
+    EXPECT_EQ(FirebaseStarts(), 1u);
+    EXPECT_EQ(w.Count("Consent Fail Safe Applied."), 0u);
+    EXPECT_TRUE(w.HandedOver());
+}
+
+TEST_F(ConsentTest, FormAnsweredInTimeStopsItsFailSafe) {
+    StartAdult();
+    w.consent.status = platform::UmpConsentStatus::Required;
+    w.consent.canRequestAds = true;
+    w.consent.AnswerUpdate();
+    w.world.StepSeconds(4.0);
+    w.consent.AnswerForm();
+    w.world.StepSeconds(6.0);
+    EXPECT_EQ(w.Count("Consent Form Fail Safe Applied."), 0u);
+    EXPECT_FALSE(w.sdk->consentValue);
+    EXPECT_EQ(FirebaseStarts(), 1u);
 }
 
 TEST(YieldraStartup, ChildUserGetsNoConsentFormAndGoesStraightToFirebase) {
