@@ -12,6 +12,7 @@
 #include "app/desktop/SdlInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -104,6 +105,24 @@ TEST_F(RateUsDialogDrawing, StarsAreDrawnAndTheMouseChoosesAndSubmits) {
     EXPECT_FALSE(dialog->activeSelf());
     renderer->RenderFrame();
     EXPECT_EQ(GoldPixelsIn(star4), 0) << "the closed dialog is still drawn";
+}
+
+TEST_F(RateUsDialogDrawing, ThePortraitReviewRequestTakesItsButtons) {
+    RUZO_NEED_RENDERER();
+    engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
+    auto* review = GameObject::Create("GooglePlayReviewManager")->AddComponent<GooglePlayReviewManager>();
+    review->ReviewDialogType = 2;
+    GameObject* sdkObject = GameObject::Create("Yieldra");
+    GameObject* dialog = RateUsDialogBuilder::Build(world.scene(), *sdkObject);
+    desktop::SdlInput sdl(renderer->window().sdlWindow());
+    dialog->SetActive(true);
+    world.Step(2);
+    renderer->RenderFrame();
+    Keep("rate-us-request-portrait");
+    engine::Transform& panel = *dialog->transform().Find("PortraitDialogType2/Panel");
+    EXPECT_GT(GoldPixelsIn(panel.Find("Star3")->gameObject()), 50) << "the request's stars are not drawn";
+    Click(sdl, panel.Find("NotNowBtn")->gameObject());
+    EXPECT_FALSE(dialog->activeSelf());
 }
 
 }  // namespace
