@@ -10,12 +10,13 @@
 // It sits on the player object with an Animator, the CharacterController (`characterController`) and the
 // ThirdPersonController (`thirdPersonController`). The object's position is the character's feet.
 //
-// States: on foot; swimming (locomotion's isSwimming); falling (isFalling; landing faster than 13 m/s kills);
-// swinging (isHitting, 0.5 s after the first and second swing and 2 s after the third: no move, no new swing,
-// damage does not stun); hit stun (gettingHit, 0.25 s: no move, damage ignored, the per-frame step skipped);
-// riding a boat, helicopter or airplane (parented to it, capsule and locomotion off); driving a car or bike
-// (object switched off); dead (Health 0). Switching the object off ends the swing and the stun at once and
-// restores the walking speeds, so a routine cut short never leaves the player frozen.
+// States: on foot; swimming (locomotion's isSwimming); falling (isFalling; landing at a downward speed above
+// 13 m/s kills); swinging (isHitting, 0.5 s after the first and second swing and 2 s after the third: no
+// move, no new swing, damage does not stun); hit stun (gettingHit, 0.25 s: no move, damage ignored, the
+// per-frame step skipped); riding a boat, helicopter or airplane (parented to it, capsule and locomotion
+// off); driving a car or bike (object switched off); dead (Health 0). Switching the object off ends the
+// swing and the stun at once and restores the walking speeds, so a routine cut short never leaves the
+// player frozen. Getting off any vehicle clears the interaction (the trigger contact was off while riding).
 //
 // Preferences: cash, keys, the saved location, weapon ownership, the character selection and the
 // per-character scale and camera, all through the save record PlayerSave (which names the keys). Stored
@@ -57,8 +58,12 @@ class ThirdPersonController;
 
 class HeroController : public engine::Component {
 public:
-    static constexpr float kDeadlyLandingSpeed = 13.0f;  // m/s; a landing faster than this kills
+    // m/s; a landing whose downward speed is above this kills (the sideways speed of a run does not count)
+    static constexpr float kDeadlyLandingSpeed = 13.0f;
     static constexpr float kHitStunSeconds = 0.25f;
+    // The follow camera on a car or bike that brings no camera of its own.
+    static constexpr float kVehicleFollowDistance = 8.0f;
+    static constexpr float kVehicleFollowHeight = 1.75f;
 
     std::vector<MetroSandbox::Characters> Characters;
     int Coin = 0;
@@ -130,6 +135,12 @@ public:
     void GetOnVehicle(engine::Transform* vehicle, bool isMotor);
     void GetOutVehicle(engine::Transform* gettingOutPoint, bool isMotor);
     void Lock(bool decision);
+    // Back on foot after a ride (GetOutVehicle and the car's exit share it): the camera follows the camera
+    // root again at the character's distance and height, locomotion and capsule on, Lock, no flown vehicle,
+    // the interaction cleared, and "GoOut" (isMotor) or the body shown again.
+    void BackOnFoot(bool isMotor, bool lockDecision);
+    // Forgets what the player touches (InteractedItem empty, InteractedItemType None) and hides the prompt.
+    void ClearInteraction();
     void CheckInteractionInputs();
     void CheckWeaponHitInputs();
     void GetActionOnWeapon();
@@ -195,6 +206,9 @@ private:
     void EndCutRoutines();
     void ApplyGrowthTargets(float scale);
     void SaveScaleAndCameraFor(int index);
+    // A car or bike without a camera of its own: the follow camera stays on, aimed at the vehicle, and a
+    // warning is logged the first time for each kind.
+    void KeepFollowCamera(engine::Transform& vehicle, bool& warned, const char* kind);
 
     engine::Coroutine cutSpeedRoutine_;
     engine::Coroutine hitStunRoutine_;
@@ -202,6 +216,8 @@ private:
     int lastSwingDamage_ = 0;
     int swingsLanded_ = 0;
     int shownCharacter_ = -1;  // index of the body shown now
+    bool warnedNoCarCamera_ = false;
+    bool warnedNoBikeCamera_ = false;
 };
 
 }  // namespace MetroSandbox

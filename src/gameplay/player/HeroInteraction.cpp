@@ -82,8 +82,10 @@ void HeroController::OnTriggerEnter(engine::Collider& other) {
 
 void HeroController::OnTriggerExit(engine::Collider& other) {
     // While riding a boat, helicopter or airplane the switched-off capsule reports leaving the vehicle's
-    // volume; the interaction keeps naming the vehicle, so that interact reaches it again to get off.
-    if (ridingParented_) return;
+    // volume; the interaction keeps naming the vehicle, so that interact reaches it again to get off. While
+    // driving a car or bike the player object is off and its exits are as stale: getting off the bike needs
+    // the interaction to still name it. Getting off clears the interaction (BackOnFoot).
+    if (ridingParented_ || !gameObject().activeInHierarchy()) return;
     GameObject& object = other.gameObject();
     GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
     if (object.CompareTag("Character")) {

@@ -69,17 +69,24 @@ void HeroController::GetOnVehicle(engine::Transform* vehicle, bool isMotor) {
             auto* parked = InteractedItem ? InteractedItem->GetComponent<CarInteraction>() : nullptr;
             GameObject* car = parked ? parked->InstCar.get() : nullptr;
             if (!car || !car->GetComponent<DrivableCar>()) break;
+            const bool ownCamera = hud && hud->CarCamera;
             if (map) {
                 map->Actor = &car->transform();
-                if (hud && hud->CarCamera) map->ActorCamera = &hud->CarCamera->transform();
+                if (ownCamera)
+                    map->ActorCamera = &hud->CarCamera->transform();
+                else if (camera)
+                    map->ActorCamera = &camera->transform();
             }
             if (hud) {
                 SetShown(hud->HumanControls, false);
                 SetShown(hud->BikeControls, false);
                 SetShown(hud->CarControls, true);
-                SetShown(hud->CarCamera, true);
-                SetShown(hud->TPSCamera, false);
+                if (ownCamera) {
+                    SetShown(hud->CarCamera, true);
+                    SetShown(hud->TPSCamera, false);
+                }
             }
+            if (!ownCamera) KeepFollowCamera(car->transform(), warnedNoCarCamera_, "car");
             car->SetActive(true);
             if (hud) {
                 hud->CurrentPlayer = car;
@@ -94,17 +101,22 @@ void HeroController::GetOnVehicle(engine::Transform* vehicle, bool isMotor) {
             GameObject* bike = parked ? parked->InstBike.get() : nullptr;
             auto* moto = bike ? bike->GetComponent<MotoDyn::MotoDynController>() : nullptr;
             if (!moto) break;
+            const bool ownCamera = static_cast<bool>(moto->bikecamera);
             if (map) {
                 map->Actor = &bike->transform();
-                map->ActorCamera = moto->bikecamera;
+                if (ownCamera)
+                    map->ActorCamera = moto->bikecamera;
+                else if (camera)
+                    map->ActorCamera = &camera->transform();
             }
             if (hud) {
                 SetShown(hud->HumanControls, false);
                 SetShown(hud->BikeControls, true);
-                SetShown(hud->TPSCamera, false);
+                if (ownCamera) SetShown(hud->TPSCamera, false);
                 hud->CurrentPlayer = bike;
                 SetObjectivePathStart(bike);
             }
+            if (!ownCamera) KeepFollowCamera(bike->transform(), warnedNoBikeCamera_, "bike");
             gameObject().SetActive(false);
             taken = true;
             break;
@@ -129,6 +141,20 @@ void HeroController::GetOnVehicle(engine::Transform* vehicle, bool isMotor) {
     transform().SetLocalPosition(Vector3::zero());
 }
 
+void HeroController::KeepFollowCamera(engine::Transform& vehicle, bool& warned, const char* kind) {
+    if (!warned) {
+        engine::Debug::LogWarning(fmt::format(
+            "HeroController: the {} has no camera of its own; the follow camera stays on it", kind));
+        warned = true;
+    }
+    AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get();
+    if (!camera) return;
+    camera->DisableAimMode();
+    camera->viewTarget = &vehicle;
+    camera->distance = kVehicleFollowDistance;
+    camera->height = kVehicleFollowHeight;
+}
+
 void HeroController::GetOutVehicle(engine::Transform* gettingOutPoint, bool isMotor) {
     GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
     switch (InteractedItemType) {
@@ -142,7 +168,15 @@ void HeroController::GetOutVehicle(engine::Transform* gettingOutPoint, bool isMo
             }
             break;
         case ItemType::Bike:
-            if (gettingOutPoint) transform().SetLocalPosition(gettingOutPoint->localPosition());
+            // The point's local position places a player that shares the bike's parent space; a player
+            // without a parent (the usual case: riding switches it off, it is not parented) takes the point's
+            // world position, or it would land near the world's origin.
+            if (gettingOutPoint) {
+                if (transform().parent())
+                    transform().SetLocalPosition(gettingOutPoint->localPosition());
+                else
+                    transform().SetPosition(gettingOutPoint->position());
+            }
             gameObject().SetActive(true);
             if (hud) {
                 hud->CurrentPlayer = hud->HeroControllerObj;
@@ -154,9 +188,13 @@ void HeroController::GetOutVehicle(engine::Transform* gettingOutPoint, bool isMo
     }
     transform().SetParent(nullptr);
     ridingParented_ = false;
+    transform().SetRotation(engine::Quaternion::identity());
+    BackOnFoot(isMotor, false);
+}
+
+void HeroController::BackOnFoot(bool isMotor, bool lockDecision) {
     AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get();
     if (camera) camera->viewTarget = playerCameraRoot;
-    transform().SetRotation(engine::Quaternion::identity());
     if (thirdPersonController) thirdPersonController->SetEnabled(true);
     const int index = SelectedCharacterIndex();
     if (camera && index >= 0) {
@@ -164,14 +202,23 @@ void HeroController::GetOutVehicle(engine::Transform* gettingOutPoint, bool isMo
         camera->height = Characters[static_cast<std::size_t>(index)].CameraHeight;
     }
     if (characterController) characterController->SetEnabled(true);
-    Lock(false);
+    Lock(lockDecision);
     currentAirplaneController.reset();
     currentHelicopterController.reset();
+    // The trigger contact was off while riding, so leaving the vehicle's volume went unseen: the player is
+    // on foot beside nothing until a volume is entered again.
+    ClearInteraction();
     if (isMotor) {
         if (animator) animator->SetTrigger("GoOut");
     } else {
         SetShown(bodyVisual, true);
     }
+}
+
+void HeroController::ClearInteraction() {
+    InteractedItem.reset();
+    InteractedItemType = ItemType::None;
+    if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) hud->HideInteractionText(false);
 }
 
 void HeroController::Lock(bool decision) {

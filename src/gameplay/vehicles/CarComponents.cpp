@@ -50,23 +50,7 @@ engine::Routine CarComponents::LeaveCarRoutine(bool isMotor) {
         } else {
             player.SetPosition(transform().position() + transform().right() * -2.0f);
         }
-        AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get();
-        if (camera) camera->viewTarget = hero->playerCameraRoot;
-        if (hero->thirdPersonController) hero->thirdPersonController->SetEnabled(true);
-        const int index = hero->SelectedCharacterIndex();
-        if (camera && index >= 0) {
-            camera->distance = hero->Characters[static_cast<std::size_t>(index)].CameraDistance;
-            camera->height = hero->Characters[static_cast<std::size_t>(index)].CameraHeight;
-        }
-        if (hero->characterController) hero->characterController->SetEnabled(true);
-        hero->Lock(true);
-        hero->currentHelicopterController.reset();
-        hero->currentAirplaneController.reset();
-        if (isMotor) {
-            if (hero->animator) hero->animator->SetTrigger("GoOut");
-        } else if (hero->bodyVisual) {
-            hero->bodyVisual->SetActive(true);
-        }
+        hero->BackOnFoot(isMotor, true);
     }
     engine::Ref<engine::GameObject> parked = hud ? hud->InteractedVehicle : engine::Ref<engine::GameObject>();
     if (parked) parked->transform().SetPositionAndRotation(transform().position(), transform().rotation());

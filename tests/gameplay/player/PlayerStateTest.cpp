@@ -280,6 +280,7 @@ TEST_F(PlayerTest, ACarTakesThePlayerAndItsExitGivesItBack) {
         root.AddComponent<MetroSandbox::DrivableCar>();
         root.AddComponent<MetroSandbox::CarComponents>();
     });
+    rig.hud->CarCamera = gw.world.Create("CarCamera");  // the car-physics package's camera
     gw.world.Step(2);
     hero().InteractedItem = parked;
     hero().InteractedItemType = ItemType::Car;

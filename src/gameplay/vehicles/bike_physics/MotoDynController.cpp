@@ -2,11 +2,20 @@
 
 #include "engine/core/GameObject.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
 
 namespace MotoDyn {
 
 engine::Ref<MotoDynController> MotoDynController::Instance;
+
+void MotoDynController::Update() {
+    MetroSandbox::GameManager* manager = MetroSandbox::GameManager::Instance.get();
+    if (!isPlayerDriving || !manager ||
+        manager->controllerType != MetroSandbox::ControllerType::KeyboardMouse)
+        return;
+    if (manager->interactAction.WasReleasedThisFrame()) Leave();
+}
 
 void MotoDynController::Leave() {
     using MetroSandbox::GameCanvas_Controller;

@@ -2,8 +2,10 @@
 // MotoDynController: the motorbike the player rides once a bike interaction has spawned it. The bike in use
 // is published as `Instance` on creation. This class carries what the player controller and the bike
 // interaction use: the bike's camera (followed by the radar while riding), the player-control flag and the
-// getting-off point; Leave() hands the player back on foot at that point and removes the bike. The ride model
-// comes with the bike physics' own work. Main thread only.
+// getting-off point; Leave() hands the player back on foot at that point and removes the bike. Until the ride
+// model comes with the bike physics' own work, the bike stands still and, while the player rides it under
+// keyboard and mouse, the interact key's release leaves it (the HUD's exit button does the same through
+// VehicleOut). Main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -23,6 +25,7 @@ public:
     engine::Ref<engine::Transform> playerGetOutPoint;
 
     void Awake() override { Instance = this; }
+    void Update() override;
     void Leave();
 };
 
