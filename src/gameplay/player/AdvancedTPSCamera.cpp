@@ -48,6 +48,7 @@ void AdvancedTPSCamera::Start() {
     smoothRotation = Quaternion::Euler(10.0f, h, 0.0f);
     smoothDistance = distance;
     lastDistance = distance;
+    lastHeight = height;
     started_ = true;
 }
 
@@ -55,7 +56,12 @@ bool AdvancedTPSCamera::PlayerCanAim(bool requirePistol) const {
     HeroController* hero = HeroController::instance.get();
     if (!hero || !hero->WeaponsonHands) return false;
     if (requirePistol && hero->Weapon_BaseballBat && hero->Weapon_BaseballBat->activeSelf()) return false;
-    ThirdPersonController* motor = hero->thirdPersonController.get();
+    return PlayerGrounded();
+}
+
+bool AdvancedTPSCamera::PlayerGrounded() const {
+    HeroController* hero = HeroController::instance.get();
+    ThirdPersonController* motor = hero ? hero->thirdPersonController.get() : nullptr;
     return motor && motor->Grounded;
 }
 
@@ -78,6 +84,7 @@ void AdvancedTPSCamera::SetAimingLayer(bool on) {
 void AdvancedTPSCamera::EnterAiming() {
     aimingMode = true;
     lastDistance = distance;
+    lastHeight = height;
     if (viewTarget) {
         Vector3 local = viewTarget->localPosition();
         local.x = 0.4f;
@@ -86,10 +93,21 @@ void AdvancedTPSCamera::EnterAiming() {
     SetAimingLayer(true);
 }
 
+void AdvancedTPSCamera::EnterAimingByButton() {
+    pressWaiting_ = false;
+    EnterAiming();
+    aimedByButton_ = true;
+}
+
 void AdvancedTPSCamera::LeaveAiming() {
+    // The view returns to the values it had before aiming; a leave without a view to leave (the button
+    // released with the bat in the hand) keeps the values as they are.
+    if (aimingMode) {
+        distance = lastDistance;
+        height = lastHeight;
+    }
     aimingMode = false;
-    distance = lastDistance;
-    height = 0.65f;
+    aimedByButton_ = false;
     if (viewTarget) {
         Vector3 local = viewTarget->localPosition();
         local.x = 0.0f;
@@ -100,6 +118,7 @@ void AdvancedTPSCamera::LeaveAiming() {
 
 void AdvancedTPSCamera::DisableAimMode() {
     aimingMode = false;
+    aimedByButton_ = false;
     if (viewTarget) {
         Vector3 local = viewTarget->localPosition();
         local.x = 0.0f;
@@ -109,14 +128,15 @@ void AdvancedTPSCamera::DisableAimMode() {
 }
 
 void AdvancedTPSCamera::toggleAimMode() {
+    aimedByButton_ = false;
     aimingMode = !aimingMode;
     if (!PlayerCanAim(true)) return;
-    if (aimingMode) {
-        aimingMode = false;  // EnterAiming sets it again and remembers the distance
-        EnterAiming();
-    } else {
+    // Enter and leave see the state before the flip: entering remembers the values, leaving restores them.
+    aimingMode = !aimingMode;
+    if (aimingMode)
         LeaveAiming();
-    }
+    else
+        EnterAiming();
 }
 
 void AdvancedTPSCamera::LateUpdate() {
@@ -138,10 +158,22 @@ void AdvancedTPSCamera::LateUpdate() {
         const engine::Vector2 delta = mouseDeltaAction.ReadVector2() * kLookUnitsPerPixel;
         h += delta.x * horizontalRotationSpeed * 0.5f * sensitivity;
         v -= delta.y * verticalRotationSpeed * 0.5f * sensitivity;
-        if (mouseRightAction.WasReleasedThisFrame() && PlayerCanAim(false))
+        // The aim state follows the button: a release in the air (where leaving is refused) is taken on
+        // landing, and so is a press refused in the air and still held on landing.
+        const bool held = mouseRightAction.IsPressed();
+        if (mouseRightAction.WasReleasedThisFrame()) {
+            pressWaiting_ = false;
+            if (PlayerCanAim(false)) LeaveAiming();
+        } else if (mouseRightAction.WasPressedThisFrame()) {
+            if (PlayerCanAim(true))
+                EnterAimingByButton();
+            else
+                pressWaiting_ = true;
+        } else if (aimingMode && aimedByButton_ && !held && PlayerGrounded()) {
             LeaveAiming();
-        else if (mouseRightAction.WasPressedThisFrame() && PlayerCanAim(true))
-            EnterAiming();
+        } else if (pressWaiting_ && held && PlayerCanAim(true)) {
+            EnterAimingByButton();
+        }
     }
 
     // 2. Angles.

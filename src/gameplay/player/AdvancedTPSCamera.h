@@ -54,13 +54,15 @@ public:
     engine::InputAction mouseRightAction;
     bool aimingMode = false;
     float lastDistance = 4.0f;
+    float lastHeight = 1.5f;  // height to return to after aiming
 
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
 
     // Flips aimingMode; then, with a pistol drawn and the player grounded, enters or leaves the aiming view
-    // to match (on-screen aim button).
+    // to match (on-screen aim button). Leaving the aiming view restores the distance and height it had
+    // before; under keyboard and mouse the view follows the right button whenever the player is grounded.
     void toggleAimMode();
     // Leaves aiming for good: aimingMode false, the target's local x back to 0, the aiming layer off.
     void DisableAimMode();
@@ -72,10 +74,14 @@ public:
 
 private:
     void EnterAiming();
+    void EnterAimingByButton();
     void LeaveAiming();
     bool PlayerCanAim(bool requirePistol) const;
+    bool PlayerGrounded() const;
     void SetAimingLayer(bool on);
     bool started_ = false;
+    bool aimedByButton_ = false;  // the aiming view was entered by the right button (it follows the button)
+    bool pressWaiting_ = false;   // the right button went down where aiming was refused and is still held
 };
 
 }  // namespace MetroSandbox

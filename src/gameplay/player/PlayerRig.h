@@ -75,7 +75,11 @@ struct PlayerRig {
     static constexpr int kPlayerLayer = 8;
     static constexpr float kCapsuleHeight = 1.8f;
     static constexpr float kCapsuleRadius = 0.35f;
-    static constexpr float kCameraRootHeight = 1.4f;
+    // Height of the camera's follow target above the feet. The camera orbits `height` above it, pitched 10
+    // degrees down, so this places the standing character in the lower third of the view with the camera's
+    // own distance and height (4 and 1.5 for the hero: feet about 8 % above the bottom edge, middle at a
+    // quarter); a chest-high root put the feet below the edge.
+    static constexpr float kCameraRootHeight = 0.5f;
 
     static PlayerRig Build(engine::Scene& scene, const PlayerRigOptions& options);
 };

@@ -13,9 +13,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
 #include "gameplay/player/AdvancedTPSCamera.h"
+#include "gameplay/player/CharacterRoster.h"
 #include "gameplay/player/GameManager.h"
+#include "gameplay/player/PlayerRig.h"
 #include "gameplay/player/Touchpad.h"
 
 namespace ruzo::test {
@@ -252,7 +256,7 @@ protected:
 
 TEST_F(CameraAiming, RightButtonEntersAndReleaseLeaves) {
     DrawPistol();
-    const float before = camera().distance;
+    const float before = camera().distance, heightBefore = camera().height;
     gw.device.PressMouse(engine::MouseButton::Right);
     gw.world.Step(2);
     EXPECT_TRUE(camera().aimingMode);
@@ -265,23 +269,23 @@ TEST_F(CameraAiming, RightButtonEntersAndReleaseLeaves) {
     gw.world.Step(2);
     EXPECT_FALSE(camera().aimingMode);
     EXPECT_FLOAT_EQ(camera().distance, before);
-    EXPECT_FLOAT_EQ(camera().height, 0.65f);
+    EXPECT_FLOAT_EQ(camera().height, heightBefore) << "the camera's own height comes back";
     EXPECT_FLOAT_EQ(TargetLocalX(), 0.0f);
     EXPECT_FLOAT_EQ(AimLayer(), 0.0f);
 }
 
-TEST_F(CameraAiming, RightButtonWithTheBatDoesNotAimButItsReleaseStillLeaves) {
+TEST_F(CameraAiming, RightButtonWithTheBatNeitherAimsNorMovesTheCamera) {
     hero().EquipWeapon(MetroSandbox::WeaponType::BaseballBat);
     hero().HoldTheWeapon(MetroSandbox::WeaponType::BaseballBat);
     Run(0.5);
-    const float before = camera().distance;
+    camera().distance = 6.0f;  // set by another part (growth) since the camera started
     gw.device.PressMouse(engine::MouseButton::Right);
     gw.world.Step(2);
     EXPECT_FALSE(camera().aimingMode);
     gw.device.ReleaseMouse(engine::MouseButton::Right);
     gw.world.Step(2);
-    EXPECT_FLOAT_EQ(camera().distance, before);
-    EXPECT_FLOAT_EQ(camera().height, 0.65f);
+    EXPECT_FLOAT_EQ(camera().distance, 6.0f);
+    EXPECT_FLOAT_EQ(camera().height, 1.5f);
 }
 
 TEST_F(CameraAiming, ToggleAimsWithAPistolAndOnlyFlipsTheFlagWithout) {
@@ -302,7 +306,7 @@ TEST_F(CameraAiming, ToggleAimsWithAPistolAndOnlyFlipsTheFlagWithout) {
     camera().toggleAimMode();
     EXPECT_FALSE(camera().aimingMode);
     EXPECT_FLOAT_EQ(camera().distance, before);
-    EXPECT_FLOAT_EQ(camera().height, 0.65f);
+    EXPECT_FLOAT_EQ(camera().height, 1.5f);
     EXPECT_FLOAT_EQ(AimLayer(), 0.0f);
 }
 
@@ -316,6 +320,109 @@ TEST_F(CameraAiming, DisableAimModeLeavesWithoutTouchingDistance) {
     EXPECT_FLOAT_EQ(AimLayer(), 0.0f);
     EXPECT_FLOAT_EQ(camera().distance, 1.5f);
 }
+
+// The aim state follows the right button once the player stands on the ground, whenever the press or the
+// release happened; out of aim the camera is back at the character's own distance and height, and holstering
+// works again.
+struct AimFollowCase {
+    const char* name;
+    bool pressInTheAir;
+    bool releaseInTheAir;  // otherwise the button is still held when the player lands
+    bool aimingOnLanding;
+};
+void PrintTo(const AimFollowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AimFollowsTheButton : public CameraAiming, public ::testing::WithParamInterface<AimFollowCase> {
+protected:
+    void Jump() {
+        gw.device.Tap(rig.manager->Keycode_Jump);
+        for (int i = 0; i < 20 && motor().Grounded; ++i) gw.world.Step();
+        ASSERT_FALSE(motor().Grounded);
+    }
+    void Land() {
+        for (int i = 0; i < 200 && !motor().Grounded; ++i) gw.world.Step();
+        ASSERT_TRUE(motor().Grounded);
+        gw.world.Step(3);
+    }
+};
+
+TEST_P(AimFollowsTheButton, OnceThePlayerLands) {
+    const AimFollowCase& c = GetParam();
+    DrawPistol();
+    const float distance = camera().distance, height = camera().height;
+    if (c.pressInTheAir) {
+        Jump();
+        gw.device.PressMouse(engine::MouseButton::Right);
+        gw.world.Step(2);
+        EXPECT_FALSE(camera().aimingMode) << "aiming is refused in the air";
+    } else {
+        gw.device.PressMouse(engine::MouseButton::Right);
+        gw.world.Step(2);
+        ASSERT_TRUE(camera().aimingMode);
+        Jump();
+    }
+    if (c.releaseInTheAir) {
+        gw.device.ReleaseMouse(engine::MouseButton::Right);
+        gw.world.Step();
+    }
+    Land();
+    EXPECT_EQ(camera().aimingMode, c.aimingOnLanding);
+    if (!c.releaseInTheAir) {
+        gw.device.ReleaseMouse(engine::MouseButton::Right);
+        gw.world.Step(2);
+        EXPECT_FALSE(camera().aimingMode);
+    }
+    EXPECT_FLOAT_EQ(camera().distance, distance);
+    EXPECT_FLOAT_EQ(camera().height, height);
+    EXPECT_FLOAT_EQ(TargetLocalX(), 0.0f);
+    gw.device.Tap(rig.manager->Keycode_WeaponDraw);
+    gw.world.Step(3);
+    EXPECT_FALSE(hero().WeaponsonHands) << "holstering works again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AimFollowsTheButton,
+                         ::testing::Values(AimFollowCase{"releasedInTheAir", false, true, false},
+                                           AimFollowCase{"heldThroughTheLanding", false, false, true},
+                                           AimFollowCase{"pressedInTheAirAndHeld", true, false, true},
+                                           AimFollowCase{"pressedAndReleasedInTheAir", true, true, false}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
+// Framing: with the camera's own distance and height for each character of the roster, the standing
+// character is whole in the view and its middle in the lower third, horizontally centred.
+class Framing : public ::testing::TestWithParam<int> {};
+
+TEST_P(Framing, TheCharacterStandsInTheLowerThird) {
+    GameplayWorld gw(kFrame);
+    engine::Resources::SetRoot(std::string(RUZO_SOURCE_DIR) + "/assets/resources");
+    const MetroSandbox::CharacterRoster roster = MetroSandbox::CharacterRoster::Load();
+    const int index = GetParam();
+    ASSERT_LT(index, static_cast<int>(roster.characters.size()));
+    engine::PlayerPrefs::SetInt("SelectedCharacter", index);
+    gw.Ground();
+    MetroSandbox::PlayerRigOptions options;
+    options.roster = roster;
+    MetroSandbox::PlayerRig rig = gw.BuildPlayer(options);
+    gw.world.Step(3 * 64);  // the camera settles
+    const MetroSandbox::CharacterProfile& c = roster.characters[static_cast<std::size_t>(index)];
+    EXPECT_FLOAT_EQ(rig.camera->distance, c.CameraDistance);
+    EXPECT_FLOAT_EQ(rig.camera->height, c.CameraHeight);
+
+    const engine::Camera& view = *rig.camera->GetComponent<engine::Camera>();
+    const Vector3 feet = rig.hero->transform().position();
+    const float tall = c.body.height * c.defaultscale;
+    const Vector3 foot = view.WorldToViewportPoint(feet);
+    const Vector3 middle = view.WorldToViewportPoint(feet + Vector3(0.0f, tall * 0.5f, 0.0f));
+    const Vector3 head = view.WorldToViewportPoint(feet + Vector3(0.0f, tall, 0.0f));
+    EXPECT_GT(foot.y, 0.03f) << c.name << ": the feet are cut off";
+    EXPECT_LT(head.y, 0.6f) << c.name;
+    EXPECT_GT(middle.y, 0.0f) << c.name;
+    EXPECT_LE(middle.y, 1.0f / 3.0f) << c.name << ": the middle is above the lower third";
+    EXPECT_NEAR(middle.x, 0.5f, 0.02f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roster, Framing, ::testing::Values(0, 1, 2));
 
 }  // namespace
 }  // namespace ruzo::test
