@@ -127,7 +127,8 @@ void HeroController::Update() {
     } else if (!capsule->isGrounded()) {
         isFalling = true;
     } else if (isFalling) {
-        if (previousVelocity.magnitude() > kDeadlyLandingSpeed) GetDamagePlayer(Health);
+        // The fall speed decides: a sprint off a ledge lands no harder than a walk off it.
+        if (-previousVelocity.y > kDeadlyLandingSpeed) GetDamagePlayer(Health);
         isFalling = false;
     }
     previousVelocity = capsule->velocity();

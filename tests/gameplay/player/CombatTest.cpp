@@ -208,6 +208,46 @@ TEST_F(PlayerTest, FallingFromTheSevenMetreLedgeKillsAndFromFiveSurvives) {
     }
 }
 
+// Running off a ledge: the downward speed at landing decides, whatever the run's own speed (a sprint-jump off
+// 4 m lands at about 12.3 m/s downward, 13.4 m/s in all; a jump adds 1.2 m to the fall, so a sprint-jump off
+// 5 m lands at about 13.5 m/s downward and kills).
+struct LedgeCase {
+    const char* name;
+    bool sprint;
+    bool jumpAtTheEdge;
+    float height;
+    bool survives;
+};
+
+class LedgeRun : public PlayerTest, public ::testing::WithParamInterface<LedgeCase> {};
+
+TEST_P(LedgeRun, TheFallSpeedDecides) {
+    const LedgeCase c = GetParam();
+    gw.Box("Ledge", {0.0f, c.height * 0.5f, -5.0f}, {4.0f, c.height, 10.0f});
+    player().SetPosition({0.0f, c.height, -3.0f});
+    Run(0.5);
+    ASSERT_TRUE(motor().Grounded);
+    if (c.sprint) gw.device.Press(rig.manager->Keycode_Sprint);
+    gw.device.SetLeftStick({0.0f, 1.0f});
+    for (int i = 0; i < 200 && player().position().z < -0.6f; ++i) gw.world.Step();
+    if (c.jumpAtTheEdge) gw.device.Tap(rig.manager->Keycode_Jump);
+    float fastest = 0.0f;
+    for (int i = 0; i < 160; ++i) {
+        gw.world.Step();
+        fastest = std::max(fastest, -hero().characterController->velocity().y);
+    }
+    EXPECT_LT(player().position().y, 0.1f) << "landed below";
+    EXPECT_EQ(hero().Health > 0, c.survives) << "fell at " << fastest << " m/s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LedgeRun,
+                         ::testing::Values(LedgeCase{"walkOff5", false, false, 5.0f, true},
+                                           LedgeCase{"sprintOff5", true, false, 5.0f, true},
+                                           LedgeCase{"sprintJumpOff4", true, true, 4.0f, true},
+                                           LedgeCase{"sprintJumpOff5", true, true, 5.0f, false},
+                                           LedgeCase{"sprintOff7", true, false, 7.0f, false}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
 struct WeaponKeyCase {
     const char* what;
     std::vector<WeaponType> owned;
