@@ -1,9 +1,12 @@
 #include "content/PlaygroundScene.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -194,17 +197,51 @@ void BuildLevel(engine::Scene& scene, GameObject* env) {
              kConcrete);
 }
 
-void BuildInteractions(engine::Scene& scene, GameObject* env) {
-    const float x = -8.0f;
-    const Vector3 pad(1.6f, 2.0f, 1.6f);
+// A door's three clips: the hinge swings 95 degrees away from the north side over a second, back, or rattles.
+void AddDoorClips(engine::Animation& anim, const std::string& doorType) {
+    auto clip = [&](const std::string& name, engine::AnimationCurve curve, float length) {
+        auto c = std::make_shared<engine::AnimationClip>();
+        c->name = name;
+        c->length = length;
+        c->wrapMode = engine::WrapMode::Once;
+        c->curves.push_back({"Hinge", engine::AnimatedProperty::LocalEulerY, std::move(curve)});
+        anim.AddClip(c, name);
+    };
+    clip("Open_Door_" + doorType, engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 95.0f), 1.0f);
+    clip("Close_Door_" + doorType, engine::AnimationCurve::EaseInOut(0.0f, 95.0f, 1.0f, 0.0f), 1.0f);
+    clip("TryToOpen_" + doorType, engine::AnimationCurve({{0.0f, 0.0f}, {0.1f, 4.0f}, {0.3f, 0.0f}}), 0.3f);
+}
 
-    GameObject* door = Volume(scene, env, "Door", "Door", {x, 0.0f, -12.0f}, pad);
+// A locked door in a wall across the yard: a solid panel on a hinge fills the doorway, so the way through
+// is shut until the door opens; the interaction volume covers both sides of it.
+void BuildDoor(engine::Scene& scene, GameObject* env, const Vector3& at) {
+    using P = PlaygroundScene;
+    const float half = P::kDoorWidth * 0.5f, wallHeight = 2.6f, thickness = 0.3f;
+    const float westEnd = at.x - 6.0f, eastEnd = at.x + 6.0f;
+    SolidBox(scene, env, "DoorWall_West", {(westEnd + at.x - half) * 0.5f, wallHeight * 0.5f, at.z},
+             {at.x - half - westEnd, wallHeight, thickness}, kWall);
+    SolidBox(scene, env, "DoorWall_East", {(eastEnd + at.x + half) * 0.5f, wallHeight * 0.5f, at.z},
+             {eastEnd - at.x - half, wallHeight, thickness}, kWall);
+
+    GameObject* door = Volume(scene, env, "Door", "Door", at, {P::kDoorWidth + 1.0f, 2.2f, 4.4f});
     auto* doorScript = door->AddComponent<MetroSandbox::DoorScript>();
     doorScript->isLocked = true;
     doorScript->KeyID_ToOpen = kDoorKey;
     doorScript->doorType = "Wood";
     doorScript->doorMaterial = "Wooden";
-    Marker(scene, *door, pad, engine::PrimitiveType::Cube, {1.2f, 2.2f, 0.15f}, Color(0.5f, 0.3f, 0.1f));
+    auto* anim = door->AddComponent<engine::Animation>();
+    anim->playAutomatically = false;
+    AddDoorClips(*anim, doorScript->doorType);
+    GameObject* hinge = Object(scene, door, "Hinge", at + Vector3(-half, 0.0f, 0.0f));
+    SolidBox(scene, hinge, "Panel", at + Vector3(0.0f, 1.1f, 0.0f), {P::kDoorWidth, 2.2f, 0.12f},
+             Color(0.5f, 0.3f, 0.1f));
+}
+
+void BuildInteractions(engine::Scene& scene, GameObject* env) {
+    const float x = -8.0f;
+    const Vector3 pad(1.6f, 2.0f, 1.6f);
+
+    BuildDoor(scene, env, {x, 0.0f, PlaygroundScene::kDoorZ});
 
     GameObject* key = Volume(scene, env, "IronDoorKey", "Item", {x, 0.0f, -9.0f}, pad);
     auto* keyScript = key->AddComponent<MetroSandbox::KeyScript>();
@@ -280,6 +317,7 @@ void PlaygroundScene::Build(engine::Scene& scene) {
 
     MetroSandbox::PlayerRigOptions options;
     options.spawnPosition = kSpawn;
+    options.controllerType = MetroSandbox::StoredControllerType();
     options.roster = MetroSandbox::CharacterRoster::Load();
     options.environment = environment;
     options.walkSpeed = 2.0f;

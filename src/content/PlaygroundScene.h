@@ -6,8 +6,10 @@
 //   a 0.25 m step across the path at z = 6, a ramp from z = 10 up to a 2 m platform at z = 18..22;
 //   a pool east of the start (x 8..16, z -4..4, surface at y = 0, 1.5 m deep) whose "Water" volume covers it,
 //   with a ramp out on its east side, and a boat floating in it;
-//   a row of interaction volumes along x = -8, one per tag the player reacts to (door with its key, bed,
-//   helicopter, airplane, car, bike, and the pickups medkit, ammo, cash, meat);
+//   a row of interaction volumes along x = -8, one per tag the player reacts to (the key, bed, helicopter,
+//   airplane, car, bike, and the pickups medkit, ammo, cash, meat), and south of them, at z = -13.5, a wall
+//   from x = -14 to -2 whose doorway holds a locked door (its key lies at (-8, -9)): a solid panel that
+//   swings open on its hinge;
 //   a training dummy (a Human tagged "Character") at (4, 0, 12) and a second one tagged "Enemy";
 //   a 7 m ledge (landing from it is deadly) and a 5 m ledge, reached by a ramp at x = -22.
 // Built from code and the assets' roster, animation controller and sound table.
@@ -32,6 +34,7 @@ public:
     static constexpr engine::Vector3 kDummy{4.0f, 0.0f, 12.0f};
     static constexpr float kPoolMinX = 8.0f, kPoolMaxX = 16.0f, kPoolHalfZ = 4.0f, kPoolDepth = 1.5f;
     static constexpr float kHighLedge = 7.0f, kLowLedge = 5.0f;
+    static constexpr float kDoorZ = -13.5f, kDoorWidth = 1.4f;
 
     static void Build(engine::Scene& scene);
 };

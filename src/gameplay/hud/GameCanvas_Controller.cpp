@@ -159,6 +159,7 @@ void GameCanvas_Controller::Configure_For_PCConsole() {
     SetShown(Button_Interact, false);
     SetShown(Button_Hit, false);
     SetShown(Button_Shield, false);
+    SetShown(Button_Roar, false);  // a phone control like the others: the keyboard has no roar
 }
 
 void GameCanvas_Controller::Click_Interact_Button() {

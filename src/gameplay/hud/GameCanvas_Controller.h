@@ -85,6 +85,8 @@ public:
     void Show_Warning(const std::string& text);
     // Shows Panel_Warning; it hides 1.5 s after the last call.
     void Show_Locked_Warning();
+    // Mobile: shows Joystick, Touchpad and Button_Jump. Keyboard and mouse: hides every phone control
+    // (Joystick, Touchpad, Button_Jump, Button_Interact, Button_Hit, Button_Shield, Button_Roar).
     void Configure_For_Mobile();
     void Configure_For_PCConsole();
 

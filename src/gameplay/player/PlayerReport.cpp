@@ -11,6 +11,7 @@
 #include "gameplay/player/Human.h"
 #include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/ThirdPersonController.h"
+#include "gameplay/vehicles/DoorScript.h"
 
 namespace MetroSandbox {
 
@@ -67,6 +68,15 @@ nlohmann::ordered_json PlayerReport::EndState() {
         characters.push_back(std::move(entry));
     }
     out["characters"] = std::move(characters);
+    nlohmann::ordered_json doors = nlohmann::ordered_json::array();
+    for (DoorScript* door : engine::FindObjectsOfType<DoorScript>(true)) {
+        nlohmann::ordered_json entry;
+        entry["name"] = door->gameObject().name;
+        entry["isLocked"] = door->isLocked;
+        entry["isOpened"] = door->isOpened;
+        doors.push_back(std::move(entry));
+    }
+    out["doors"] = std::move(doors);
     if (PlayerAutopilot* pilot = engine::FindObjectOfType<PlayerAutopilot>(true))
         out["autopilot"] = pilot->ToJson();
     return out;

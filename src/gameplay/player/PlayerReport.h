@@ -8,6 +8,7 @@
 //    "swimming": false, "grounded": true, "keys": [7], "interactedItem": "TrainingDummy",
 //    "interactedItemType": "Character", "swingsLanded": 3, "lastSwingDamage": 12,
 //    "characters": [{"name": "TrainingDummy", "health": 66, "totalHealth": 100}],
+//    "doors": [{"name": "Door", "isLocked": false, "isOpened": true}],
 //    "autopilot": {"script": ..., "steps": 12, "stepsDone": 12, "finished": true, "timeline": [...]}}
 //
 // With no player in the scene, "present" is false and the player fields are left out. Main thread only.

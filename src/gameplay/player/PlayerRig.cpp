@@ -22,6 +22,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -255,9 +256,20 @@ void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, 
         Label(*Widget(scene, *b, "Label", centre, {0, 0}, {110, 110}), text, 20);
         return b;
     };
-    hud.Button_Jump = button("Button_Jump", {-40, 40}, "JUMP");
-    hud.Button_Hit = button("Button_Hit", {-170, 40}, "HIT");
-    hud.Button_Interact = button("Button_Interact", {-40, 170}, "USE");
+    // The buttons act on a click (a finger, or the mouse as a finger): jump, hit, and use (interact; it also
+    // gets off a boat, helicopter or airplane).
+    engine::Ref<GameCanvas_Controller> hudRef(&hud);
+    auto wire = [&hudRef](GameObject* b, void (GameCanvas_Controller::*click)()) {
+        b->AddComponent<engine::Button>()->onClick.AddListener([hudRef, click] {
+            if (GameCanvas_Controller* h = hudRef.get()) (h->*click)();
+        });
+        return b;
+    };
+    hud.Button_Jump =
+        wire(button("Button_Jump", {-40, 40}, "JUMP"), &GameCanvas_Controller::Click_Button_Jump);
+    hud.Button_Hit = wire(button("Button_Hit", {-170, 40}, "HIT"), &GameCanvas_Controller::Click_Hit_Button);
+    hud.Button_Interact =
+        wire(button("Button_Interact", {-40, 170}, "USE"), &GameCanvas_Controller::Click_Interact_Button);
     hud.Button_Shield = button("Button_Shield", {-170, 170}, "SHIELD");
     hud.Button_Roar = button("Button_Roar", {-300, 40}, "ROAR");
     hud.Button_Pause = Widget(scene, canvasObject, "Button_Pause", top, {0, -20}, {80, 80});
