@@ -31,6 +31,10 @@ struct AppOptions {
     std::string screenshotsDir;
     double screenshotEvery = 5.0;
 
+    // play and autoplay
+    std::string
+        controls;  // "mobile" or "desktop": the control scheme, stored for later runs; empty: the stored one
+
     // play
     int width = 1280;
     int height = 720;

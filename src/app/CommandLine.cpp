@@ -53,6 +53,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     play->add_flag("--fullscreen", out.fullscreen, "Start full screen");
     play->add_option("--scene", out.scene, "Go to this scene after the start-up");
     play->add_flag("--skip-sdk", out.skipSdk, "Start directly in --scene, without the SDK start-up");
+    const char* controlsHelp =
+        "Control scheme: desktop (keyboard and mouse) or mobile (on-screen joystick, touchpad and buttons, "
+        "the "
+        "mouse acting as a finger); kept for later runs (default: the last choice, else desktop)";
+    play->add_option("--controls", out.controls, controlsHelp)->check(CLI::IsMember({"desktop", "mobile"}));
 
     CLI::App* autoplay =
         cli.add_subcommand("autoplay", "The game headless on a virtual clock, as fast as possible");
@@ -65,6 +70,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     autoplay->add_option("--report", out.reportFile, "Write the report as JSON to this file");
     autoplay->add_option("--scene", out.scene, "Go to this scene after the start-up");
     autoplay->add_flag("--skip-sdk", out.skipSdk, "Start directly in --scene, without the SDK start-up");
+    autoplay->add_option("--controls", out.controls, controlsHelp)
+        ->check(CLI::IsMember({"desktop", "mobile"}));
     autoplay->add_option("--autopilot", out.autopilotFile,
                          "Player script to drive the player with (default: assets/autoplay/<scene>.json)");
     autoplay->add_option("--screenshots", out.screenshotsDir, "Render off-screen and write PNG files here");

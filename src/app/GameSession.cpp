@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/log/Debug.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "gameplay/player/ControllerType.h"
 #include "platform/ScenarioLoader.h"
 #include "platform/ServiceSystem.h"
 #include "platform/SimulatedPlatform.h"
@@ -64,6 +65,11 @@ void GameSession::Start(engine::Engine& engine, const AppOptions& options, const
         }
     }
     if (!scenario_.prefs.empty()) engine::PlayerPrefs::Save();
+    // A control scheme from the command line replaces the stored choice, for this run and later ones.
+    if (auto scheme = MetroSandbox::ParseControlScheme(options.controls)) {
+        MetroSandbox::StoreControllerType(*scheme);
+        engine::Debug::Log("ruzo: " + std::string(MetroSandbox::ControlSchemeName(*scheme)) + " controls");
+    }
 
     platform::SimulatedPlatform::Options simOptions;
     simOptions.awaitWorker = mode.awaitWorker;

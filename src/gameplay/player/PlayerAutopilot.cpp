@@ -15,8 +15,11 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/JsonUtility.h"
 #include "engine/storage/TextFile.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
+#include "gameplay/player/SimpleJoystick.h"
 #include "gameplay/player/ThirdPersonController.h"
 
 namespace MetroSandbox {
@@ -164,20 +167,82 @@ int PlayerAutopilot::Frames(float seconds) const {
     return std::max(1, static_cast<int>(std::lround(seconds / frame)));
 }
 
+bool PlayerAutopilot::OnScreenControls() {
+    return !GameManager::UsesKeyboardMouse();
+}
+
+engine::GameObject* PlayerAutopilot::ButtonFor(engine::KeyCode key) {
+    GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
+    GameManager* manager = GameManager::Instance.get();
+    if (!hud || !manager) return nullptr;
+    if (key == manager->Keycode_Jump) return hud->Button_Jump.get();
+    if (key == manager->Keycode_Interact) return hud->Button_Interact.get();
+    if (key == engine::KeyCode::Mouse0) return hud->Button_Hit.get();
+    return nullptr;
+}
+
+bool PlayerAutopilot::PressButton(engine::KeyCode key, int frames) {
+    engine::GameObject* button = ButtonFor(key);
+    if (!button || !button->activeInHierarchy()) return false;
+    auto* rect = button->GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    device_->BeginTouch(kButtonFinger, centre);
+    device_->EndTouch(kButtonFinger, frames);
+    return true;
+}
+
+void PlayerAutopilot::SteerWithJoystick(const engine::Vector2& stick) {
+    GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
+    SimpleJoystick* joystick = SimpleJoystick::Instance.get();
+    engine::GameObject* zone = hud ? hud->Joystick.get() : nullptr;
+    auto* rect = zone ? zone->GetComponent<engine::RectTransform>() : nullptr;
+    if (!joystick || !rect || !zone->activeInHierarchy()) return;
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    // The stick's range is in the canvas's units; the finger moves in screen pixels.
+    const float width = rect->rect().width;
+    const float pixelsPerUnit = width > 0.0f ? (corners[2].x - corners[0].x) / width : 1.0f;
+    const engine::Vector2 finger = centre + stick * (joystick->MovementRange * pixelsPerUnit);
+    // The stick follows drags: the finger goes down at the centre and slides out over two frames, and later
+    // moves only when the wanted push changes (a finger that rests keeps the stick where it is).
+    if (!stickTouched_) {
+        device_->BeginTouch(kStickFinger, centre);
+        device_->MoveTouch(kStickFinger, centre + (finger - centre) * 0.5f, 1);
+        device_->MoveTouch(kStickFinger, finger, 2);
+        stickTouched_ = true;
+        stickFinger_ = finger;
+    } else if ((finger - stickFinger_).magnitude() > 0.5f) {
+        device_->MoveTouch(kStickFinger, finger);
+        stickFinger_ = finger;
+    }
+}
+
+void PlayerAutopilot::ReleaseJoystick() {
+    if (!stickTouched_) return;
+    device_->EndTouch(kStickFinger);
+    stickTouched_ = false;
+}
+
 void PlayerAutopilot::BeginStep() {
     const Step& step = steps_[current_];
     stepRunning_ = true;
     stepStart_ = engine::Time::time;
     timeline_.push_back({Describe(step), stepStart_ - startTime_, 0.0, ""});
+    const bool onScreen = OnScreenControls();
     switch (step.kind) {
         case StepKind::Tap:
-            device_->Tap(step.key);
+            if (!onScreen || !PressButton(step.key, 1)) device_->Tap(step.key);
             break;
         case StepKind::Hold:
-            device_->Hold(step.key, Frames(step.seconds));
+            if (!onScreen || !PressButton(step.key, Frames(step.seconds)))
+                device_->Hold(step.key, Frames(step.seconds));
             break;
         case StepKind::WalkTo:
-            if (step.sprint && GameManager::Instance) device_->Press(GameManager::Instance->Keycode_Sprint);
+            // On the joystick a push beyond three quarters sprints; the keyboard has the sprint key.
+            if (step.sprint && !onScreen && GameManager::Instance)
+                device_->Press(GameManager::Instance->Keycode_Sprint);
             break;
         case StepKind::Wait:
             break;
@@ -188,6 +253,7 @@ void PlayerAutopilot::EndStep(const char* outcome) {
     const Step& step = steps_[current_];
     if (step.kind == StepKind::WalkTo) {
         device_->SetLeftStick(engine::Vector2::zero());
+        ReleaseJoystick();
         if (step.sprint && GameManager::Instance) device_->Release(GameManager::Instance->Keycode_Sprint);
     }
     Record& record = timeline_.back();
@@ -240,7 +306,11 @@ void PlayerAutopilot::Update() {
                 else if (engine::Camera* camera = engine::Camera::main())
                     yaw = camera->transform().eulerAngles().y;
                 const float angle = std::atan2(dx, dz) - yaw * engine::Mathf::Deg2Rad;
-                device_->SetLeftStick({std::sin(angle), std::cos(angle)});
+                const engine::Vector2 direction(std::sin(angle), std::cos(angle));
+                if (OnScreenControls())
+                    SteerWithJoystick(direction * (step.sprint ? 1.0f : kWalkPush));
+                else
+                    device_->SetLeftStick(direction);
                 break;
             }
         }
@@ -254,6 +324,8 @@ void PlayerAutopilot::Update() {
 nlohmann::ordered_json PlayerAutopilot::ToJson() const {
     nlohmann::ordered_json out;
     out["script"] = name_;
+    out["controls"] = std::string(ControlSchemeName(
+        GameManager::UsesKeyboardMouse() ? ControllerType::KeyboardMouse : ControllerType::Mobile));
     out["steps"] = steps_.size();
     out["stepsDone"] = current_;
     out["finished"] = finished();

@@ -12,9 +12,15 @@
 //
 // walkTo steers with the gamepad's left stick towards the point (x, z) on the ground, relative to the main
 // camera's yaw, and ends within `within` metres or after `timeout` seconds (logged); with "sprint" it holds
-// the sprint key meanwhile. Every step's start and end time and outcome go into the timeline that the end
-// report shows. A bad script is refused with a clear error (LoadScript returns false) and nothing is played.
-// The autopilot's object survives scene loads. Main thread only.
+// the sprint key meanwhile.
+//
+// Under the mobile scheme the autopilot plays with the on-screen controls, as a player's fingers would:
+// walkTo puts a finger on the joystick and pushes it towards the point (to 0.7 of its range for a walk, all
+// the way for a sprint), and a tap or hold of the jump key, the interact key or "Mouse0" touches the JUMP,
+// USE or HIT button (other keys, and a button that is not shown, fall back to the keyboard). Every step's
+// start and end time and outcome go into the timeline that the end report shows. A bad script is refused with
+// a clear error (LoadScript returns false) and nothing is played. The autopilot's object survives scene
+// loads. Main thread only.
 
 #include <memory>
 #include <string>
@@ -25,10 +31,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/input/KeyCode.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
+class GameObject;
 class ScriptedInputDevice;
-}
+}  // namespace engine
 
 namespace MetroSandbox {
 
@@ -73,6 +81,17 @@ public:
     nlohmann::ordered_json ToJson() const;
 
 private:
+    static constexpr int kStickFinger = 0;
+    static constexpr int kButtonFinger = 1;
+    static constexpr float kWalkPush = 0.7f;  // of the joystick's range: a walk (beyond 0.75 sprints)
+
+    static bool OnScreenControls();
+    static engine::GameObject* ButtonFor(engine::KeyCode key);
+    // Touches the on-screen button of `key` for `frames` frames; false when it has none or it is hidden.
+    bool PressButton(engine::KeyCode key, int frames);
+    // A finger on the joystick, pushed by `stick` (each axis -1..1 of its range).
+    void SteerWithJoystick(const engine::Vector2& stick);
+    void ReleaseJoystick();
     void BeginStep();
     void EndStep(const char* outcome);
     int Frames(float seconds) const;
@@ -84,6 +103,8 @@ private:
     std::size_t current_ = 0;
     bool started_ = false;
     bool stepRunning_ = false;
+    bool stickTouched_ = false;
+    engine::Vector2 stickFinger_;  // where the joystick finger was sent last
     double startTime_ = 0.0;
     double stepStart_ = 0.0;
 };
