@@ -7,6 +7,7 @@ SimulatedPlatform::SimulatedPlatform(const Scenario& scenario, const ServiceSett
     : scenario_(scenario),
       runtime_(std::move(now), ServiceRuntime::Options{options.awaitWorker}),
       presenter_(runtime_),
+      banners_(scenario_.device.screenWidthDp),
       driver_(runtime_, scenario_),
       admob_(runtime_, presenter_, scenario_.admob, scenario_.device.screenWidthDp, settings.admobAppId),
       ump_(runtime_, scenario_.consent),
@@ -20,6 +21,8 @@ SimulatedPlatform::SimulatedPlatform(const Scenario& scenario, const ServiceSett
       device_(runtime_, scenario_.device),
       native_(runtime_, scenario_.ageSignals, scenario_.device.platform) {
     presenter_.SetFrontEndDrawsAds(options.frontEndDrawsAds);
+    admob_.SetBannerBoard(&banners_);
+    max_.SetBannerBoard(&banners_);
 }
 
 SimulatedPlatform::~SimulatedPlatform() {

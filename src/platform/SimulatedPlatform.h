@@ -16,6 +16,7 @@
 #include "platform/ServiceRuntime.h"
 #include "platform/ServiceSettings.h"
 #include "platform/ads/AdmobSimulation.h"
+#include "platform/ads/BannerBoard.h"
 #include "platform/ads/FullScreenPresenter.h"
 #include "platform/ads/MaxSdkSimulation.h"
 #include "platform/ads/UmpConsentSimulation.h"
@@ -54,6 +55,8 @@ public:
     const Scenario& scenario() const { return scenario_; }
     ServiceRuntime& runtime() { return runtime_; }
     FullScreenPresenter& presenter() { return presenter_; }
+    // The banners of both networks on the device's screen (for a front end to draw and click).
+    BannerBoard& banners() { return banners_; }
     ScenarioDriver& driver() { return driver_; }
 
     AdmobSimulation& admob() { return admob_; }
@@ -72,6 +75,7 @@ private:
     const Scenario scenario_;
     ServiceRuntime runtime_;
     FullScreenPresenter presenter_;
+    BannerBoard banners_;  // before the networks: they take their banners off it when destroyed
     ScenarioDriver driver_;
     AdmobSimulation admob_;
     UmpConsentSimulation ump_;

@@ -7,6 +7,7 @@
 
 #include "platform/Scenario.h"
 #include "platform/ServiceRuntime.h"
+#include "platform/ads/BannerBoard.h"
 #include "platform/ads/FullScreenPresenter.h"
 
 namespace platform {
@@ -22,6 +23,9 @@ struct AdmobContext {
     std::atomic<bool> alive{true};
     std::atomic<bool> raiseOnMainThread{false};
     std::atomic<int> lastId{0};
+    // Where banner views show themselves to a front end (none: nowhere). Outlives the simulation's views
+    // only while `alive`.
+    std::atomic<BannerBoard*> board{nullptr};
 
     CallbackThread EventThread() const {
         return raiseOnMainThread.load() ? CallbackThread::Main : CallbackThread::Worker;

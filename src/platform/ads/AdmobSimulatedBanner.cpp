@@ -10,6 +10,63 @@ AdmobSimulatedBanner::AdmobSimulatedBanner(std::shared_ptr<AdmobContext> context
       position_(position),
       viewId_(std::move(viewId)) {}
 
+AdmobSimulatedBanner::~AdmobSimulatedBanner() {
+    BannerBoard* board = context_->board.load();
+    if (board != nullptr && boardId_ != 0 && context_->alive) board->Remove(boardId_);
+}
+
+void AdmobSimulatedBanner::AttachToBoard() {
+    BannerBoard* board = context_->board.load();
+    if (board == nullptr || boardId_ != 0) return;
+    OnScreenBanner banner;
+    banner.network = "admob";
+    banner.kind = size_ == AdmobAdSize::MediumRectangle() ? "mrec" : "banner";
+    banner.adUnitId = adUnitId_;
+    banner.widthDp = size_.width;
+    banner.heightDp = size_.height;
+    banner.adaptive = size_.type == AdmobAdSize::Type::AnchoredAdaptive;
+    AnchorsOf(position_, banner.horizontal, banner.vertical);
+    std::weak_ptr<AdmobSimulatedBanner> weak = weak_from_this();
+    boardId_ = board->Add(banner, [weak] {
+        if (auto self = weak.lock()) self->ClickThrough();
+    });
+}
+
+void AdmobSimulatedBanner::UpdateBoard() {
+    BannerBoard* board = context_->board.load();
+    if (board == nullptr || boardId_ == 0 || !context_->alive) return;
+    bool onScreen;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        onScreen = loaded_ && visible_ && !destroyed_;
+    }
+    board->SetOnScreen(boardId_, onScreen);
+}
+
+void AdmobSimulatedBanner::ClickThrough() {
+    if (!context_->alive || !visible()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // A click while the advertiser is already open is not another click.
+        if (!loaded_ || away_) return;
+        away_ = true;
+    }
+    Emit("onBannerClicked", Args::object(), [](AdmobSimulatedBanner& b) { b.clicked.Invoke(); });
+    Emit("onBannerOpened", Args::object(), [](AdmobSimulatedBanner& b) { b.opened.Invoke(); });
+    context_->runtime.app().SetFocus(false, "bannerClick");
+    std::weak_ptr<AdmobSimulatedBanner> weak = weak_from_this();
+    context_->runtime.Post(context_.get(), 1.0, CallbackThread::Main, [weak] {
+        auto back = weak.lock();
+        if (!back) return;
+        {
+            std::lock_guard<std::mutex> lock(back->mutex_);
+            back->away_ = false;
+        }
+        back->context_->runtime.app().SetFocus(true, "bannerClick");
+        back->Emit("onBannerClosed", Args::object(), [](AdmobSimulatedBanner& b) { b.closed.Invoke(); });
+    });
+}
+
 Args AdmobSimulatedBanner::Describe() const {
     return Args{{"viewId", viewId_}, {"adUnitId", adUnitId_}};
 }
@@ -46,6 +103,7 @@ void AdmobSimulatedBanner::LoadAd(const AdmobAdRequest& request) {
         loaded_ = false;
         impressionDone_ = false;
     }
+    UpdateBoard();
     const AdmobUnitScript& unit = context_->script.Unit(adUnitId_);
     bool reachable = context_->runtime.app().reachable();
     bool filled = reachable && unit.fill;
@@ -70,29 +128,19 @@ void AdmobSimulatedBanner::Answer(int loadNumber, bool filled, AdmobAdError erro
         return;
     }
     Emit("onBannerLoaded", Args::object(), [](AdmobSimulatedBanner& b) { b.loaded.Invoke(); });
+    UpdateBoard();
     RecordImpressionIfDue();
     const AdmobUnitScript& unit = context_->script.Unit(adUnitId_);
     if (unit.click) {
         std::weak_ptr<AdmobSimulatedBanner> weak = weak_from_this();
-        auto& runtime = context_->runtime;
-        runtime.Post(context_.get(), 2.0, CallbackThread::Main, [weak, loadNumber] {
+        context_->runtime.Post(context_.get(), 2.0, CallbackThread::Main, [weak, loadNumber] {
             auto self = weak.lock();
-            if (!self || !self->visible()) return;
+            if (!self) return;
             {
                 std::lock_guard<std::mutex> lock(self->mutex_);
                 if (loadNumber != self->loads_) return;
             }
-            self->Emit("onBannerClicked", Args::object(),
-                       [](AdmobSimulatedBanner& b) { b.clicked.Invoke(); });
-            self->Emit("onBannerOpened", Args::object(), [](AdmobSimulatedBanner& b) { b.opened.Invoke(); });
-            self->context_->runtime.app().SetFocus(false, "bannerClick");
-            self->context_->runtime.Post(self->context_.get(), 1.0, CallbackThread::Main, [weak] {
-                auto back = weak.lock();
-                if (!back) return;
-                back->context_->runtime.app().SetFocus(true, "bannerClick");
-                back->Emit("onBannerClosed", Args::object(),
-                           [](AdmobSimulatedBanner& b) { b.closed.Invoke(); });
-            });
+            self->ClickThrough();
         });
     }
 }
@@ -119,20 +167,27 @@ void AdmobSimulatedBanner::Show() {
         if (destroyed_) return;
         visible_ = true;
     }
+    UpdateBoard();
     if (context_->alive) RecordImpressionIfDue();
 }
 
 void AdmobSimulatedBanner::Hide() {
     context_->Log("bannerHide", Describe());
-    std::lock_guard<std::mutex> lock(mutex_);
-    visible_ = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        visible_ = false;
+    }
+    UpdateBoard();
 }
 
 void AdmobSimulatedBanner::Destroy() {
     context_->Log("bannerDestroy", Describe());
-    std::lock_guard<std::mutex> lock(mutex_);
-    destroyed_ = true;
-    visible_ = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        destroyed_ = true;
+        visible_ = false;
+    }
+    UpdateBoard();
 }
 
 bool AdmobSimulatedBanner::visible() const {

@@ -70,7 +70,9 @@ std::shared_ptr<IAdmobBannerView> AdmobSimulation::CreateBannerView(const std::s
                                            {"height", size.height},
                                            {"adaptive", size.type == AdmobAdSize::Type::AnchoredAdaptive},
                                            {"position", ToString(position)}});
-    return std::make_shared<AdmobSimulatedBanner>(context_, adUnitId, size, position, viewId);
+    auto view = std::make_shared<AdmobSimulatedBanner>(context_, adUnitId, size, position, viewId);
+    view->AttachToBoard();
+    return view;
 }
 
 AdmobAdSize AdmobSimulation::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width) {

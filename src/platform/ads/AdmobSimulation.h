@@ -8,6 +8,8 @@
 // - Shown ads play through FullScreenPresenter with the unit's duration, reward, revenue and event order.
 // - Every answer and event arrives on the worker thread until SetRaiseAdEventsOnMainThread(true), on the main
 //   thread after it.
+// - Banner views put themselves on the banner board (SetBannerBoard) while they are loaded and shown, and a
+//   click there does what a scripted click does.
 
 #include <memory>
 #include <string>
@@ -36,6 +38,8 @@ public:
               AdmobLoadCallback onLoaded) override;
 
     const AdmobRequestConfiguration& requestConfiguration() const { return configuration_; }
+    // Banner views created from now on show themselves on `board` (not owned; it must outlive this).
+    void SetBannerBoard(BannerBoard* board) { context_->board = board; }
 
 private:
     std::shared_ptr<AdmobContext> context_;

@@ -1,5 +1,7 @@
 #include "platform/ads/MaxSdkSimulation.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 const char* FormatCode(MaxFullScreenFormat format) {
@@ -26,6 +28,20 @@ MaxSdkSimulation::MaxSdkSimulation(ServiceRuntime& runtime, FullScreenPresenter&
 
 MaxSdkSimulation::~MaxSdkSimulation() {
     runtime_.CancelOwner(this);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (board_ == nullptr) return;
+    for (const auto& [id, unit] : banners_) board_->Remove(unit.boardId);
+    for (const auto& [id, unit] : mrecs_) board_->Remove(unit.boardId);
+}
+
+void MaxSdkSimulation::SetBannerBoard(BannerBoard* board) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    board_ = board;
+}
+
+void MaxSdkSimulation::UpdateBoard(const BannerUnit& unit) const {
+    if (board_ != nullptr && unit.boardId != 0)
+        board_->SetOnScreen(unit.boardId, unit.loaded && unit.visible);
 }
 
 MaxAdInfo MaxSdkSimulation::Info(const std::string& format, const std::string& adUnitId) const {
@@ -226,7 +242,29 @@ void MaxSdkSimulation::CreateView(bool isMrec, const std::string& adUnitId, MaxB
         auto& views = isMrec ? mrecs_ : banners_;
         // Creating a unit again replaces the old view.
         generation = ++generations_;
-        views[adUnitId] = BannerUnit{generation, false, false, false};
+        auto old = views.find(adUnitId);
+        if (old != views.end() && board_ != nullptr) board_->Remove(old->second.boardId);
+        BannerUnit unit;
+        unit.generation = generation;
+        if (board_ != nullptr) {
+            OnScreenBanner view;
+            view.network = "max";
+            view.kind = isMrec ? "mrec" : "banner";
+            view.adUnitId = adUnitId;
+            view.adaptive = !isMrec && adaptive;
+            if (isMrec) {
+                view.widthDp = 300;
+                view.heightDp = 250;
+            } else if (adaptive) {
+                // Adaptive banners span the screen's width, about 15% of it tall (50 to 90 dp).
+                view.widthDp = board_->screenWidthDp();
+                view.heightDp = std::clamp(view.widthDp * 15 / 100, 50, 90);
+            }
+            AnchorsOf(position, view.horizontal, view.vertical);
+            unit.boardId = board_->Add(
+                view, [this, isMrec, adUnitId, generation] { ClickView(isMrec, adUnitId, generation); });
+        }
+        views[adUnitId] = unit;
     }
     const MaxUnitScript& unit = script_.Unit(adUnitId);
     bool reachable = runtime_.app().reachable();
@@ -234,45 +272,63 @@ void MaxSdkSimulation::CreateView(bool isMrec, const std::string& adUnitId, MaxB
     MaxErrorInfo error = reachable ? MaxErrorInfo{kNoFill, unit.loadError, unit.loadError}
                                    : MaxErrorInfo{kNoNetwork, "No network", "The network is unreachable."};
     bool click = unit.click;
-    runtime_.Post(
-        this, unit.loadDelay, CallbackThread::Worker,
-        [this, isMrec, adUnitId, generation, filled, error, click] {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                auto& views = isMrec ? mrecs_ : banners_;
-                auto it = views.find(adUnitId);
-                if (it == views.end() || it->second.generation != generation) return;
-                it->second.loaded = filled;
-            }
-            MaxBannerEvents& ev = isMrec ? this->mrec : banner;
-            MaxAdInfo info = Info(isMrec ? "MREC" : "BANNER", adUnitId);
-            if (!filled) {
-                Log(isMrec ? "onMRecLoadFailed" : "onBannerLoadFailed",
-                    Args{{"adUnitId", adUnitId}, {"code", error.code}, {"message", error.message}});
-                ev.loadFailed.Invoke(adUnitId, error);
-                return;
-            }
-            Log(isMrec ? "onMRecLoaded" : "onBannerLoaded",
-                Args{{"adUnitId", adUnitId}, {"networkName", info.networkName}});
-            ev.loaded.Invoke(adUnitId, info);
-            PayViewIfDue(isMrec, adUnitId);
-            if (click) {
-                runtime_.Post(this, 2.0, CallbackThread::Worker, [this, isMrec, adUnitId, generation, info] {
-                    {
-                        std::lock_guard<std::mutex> lock(mutex_);
-                        auto& views = isMrec ? mrecs_ : banners_;
-                        auto it = views.find(adUnitId);
-                        if (it == views.end() || it->second.generation != generation || !it->second.visible)
-                            return;
-                    }
-                    Log(isMrec ? "onMRecClicked" : "onBannerClicked", Args{{"adUnitId", adUnitId}});
-                    (isMrec ? this->mrec : banner).clicked.Invoke(adUnitId, info);
-                    runtime_.app().SetFocus(false, "bannerClick");
-                    runtime_.Post(this, 1.0, CallbackThread::Main,
-                                  [this] { runtime_.app().SetFocus(true, "bannerClick"); });
-                });
-            }
-        });
+    runtime_.Post(this, unit.loadDelay, CallbackThread::Worker,
+                  [this, isMrec, adUnitId, generation, filled, error, click] {
+                      {
+                          std::lock_guard<std::mutex> lock(mutex_);
+                          auto& views = isMrec ? mrecs_ : banners_;
+                          auto it = views.find(adUnitId);
+                          if (it == views.end() || it->second.generation != generation) return;
+                          it->second.loaded = filled;
+                          UpdateBoard(it->second);
+                      }
+                      MaxBannerEvents& ev = isMrec ? this->mrec : banner;
+                      MaxAdInfo info = Info(isMrec ? "MREC" : "BANNER", adUnitId);
+                      if (!filled) {
+                          Log(isMrec ? "onMRecLoadFailed" : "onBannerLoadFailed",
+                              Args{{"adUnitId", adUnitId}, {"code", error.code}, {"message", error.message}});
+                          ev.loadFailed.Invoke(adUnitId, error);
+                          return;
+                      }
+                      Log(isMrec ? "onMRecLoaded" : "onBannerLoaded",
+                          Args{{"adUnitId", adUnitId}, {"networkName", info.networkName}});
+                      ev.loaded.Invoke(adUnitId, info);
+                      PayViewIfDue(isMrec, adUnitId);
+                      if (click) {
+                          runtime_.Post(this, 2.0, CallbackThread::Worker,
+                                        [this, isMrec, adUnitId, generation] {
+                                            ClickView(isMrec, adUnitId, generation);
+                                        });
+                      }
+                  });
+}
+
+void MaxSdkSimulation::ClickView(bool isMrec, const std::string& adUnitId, int generation) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto& views = isMrec ? mrecs_ : banners_;
+        auto it = views.find(adUnitId);
+        if (it == views.end() || it->second.generation != generation || !it->second.visible ||
+            !it->second.loaded || it->second.away)
+            return;
+        it->second.away = true;
+    }
+    const MaxAdInfo info = Info(isMrec ? "MREC" : "BANNER", adUnitId);
+    // MAX raises its events on its own thread, also for a click the user made on the main thread.
+    runtime_.Post(this, 0.0, CallbackThread::Worker, [this, isMrec, adUnitId, info] {
+        Log(isMrec ? "onMRecClicked" : "onBannerClicked", Args{{"adUnitId", adUnitId}});
+        (isMrec ? this->mrec : banner).clicked.Invoke(adUnitId, info);
+    });
+    runtime_.app().SetFocus(false, "bannerClick");
+    runtime_.Post(this, 1.0, CallbackThread::Main, [this, isMrec, adUnitId, generation] {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto& views = isMrec ? mrecs_ : banners_;
+            auto it = views.find(adUnitId);
+            if (it != views.end() && it->second.generation == generation) it->second.away = false;
+        }
+        runtime_.app().SetFocus(true, "bannerClick");
+    });
 }
 
 void MaxSdkSimulation::SetViewVisible(bool isMrec, const std::string& adUnitId, bool visible) {
@@ -284,6 +340,7 @@ void MaxSdkSimulation::SetViewVisible(bool isMrec, const std::string& adUnitId, 
         auto it = views.find(adUnitId);
         if (it == views.end()) return;
         it->second.visible = visible;
+        UpdateBoard(it->second);
     }
     if (visible) PayViewIfDue(isMrec, adUnitId);
 }
@@ -291,7 +348,11 @@ void MaxSdkSimulation::SetViewVisible(bool isMrec, const std::string& adUnitId, 
 void MaxSdkSimulation::DestroyView(bool isMrec, const std::string& adUnitId) {
     Log(isMrec ? "destroyMRec" : "destroyBanner", Args{{"adUnitId", adUnitId}});
     std::lock_guard<std::mutex> lock(mutex_);
-    (isMrec ? mrecs_ : banners_).erase(adUnitId);
+    auto& views = isMrec ? mrecs_ : banners_;
+    auto it = views.find(adUnitId);
+    if (it == views.end()) return;
+    if (board_ != nullptr) board_->Remove(it->second.boardId);
+    views.erase(it);
 }
 
 void MaxSdkSimulation::PayViewIfDue(bool isMrec, const std::string& adUnitId) {

@@ -9,6 +9,8 @@
 //   ready is ignored, as MAX does.
 // - A shown ad plays through FullScreenPresenter; showing a unit that is not ready raises displayFailed.
 // - A created banner or MREC loads by itself; once it is both loaded and shown it pays its revenue once.
+//   While loaded and shown it is on the banner board (SetBannerBoard), where a user's click does what a
+//   scripted click does: the clicked event, and the advertiser takes the focus for a second.
 
 #include <map>
 #include <mutex>
@@ -17,6 +19,7 @@
 
 #include "platform/Scenario.h"
 #include "platform/ServiceRuntime.h"
+#include "platform/ads/BannerBoard.h"
 #include "platform/ads/FullScreenPresenter.h"
 #include "platform/ads/IMaxSdk.h"
 
@@ -47,6 +50,9 @@ public:
     void HideMRec(const std::string& adUnitId) override;
     void DestroyMRec(const std::string& adUnitId) override;
 
+    // Banners created from now on show themselves on `board` (not owned; it must outlive this).
+    void SetBannerBoard(BannerBoard* board);
+
 private:
     struct FullScreenUnit {
         bool loading = false;
@@ -57,6 +63,8 @@ private:
         bool visible = false;
         bool loaded = false;
         bool paid = false;
+        bool away = false;  // the user is at the advertiser after a click
+        OnScreenBanner::Id boardId = 0;
     };
     using UnitKey = std::pair<MaxFullScreenFormat, std::string>;
 
@@ -66,6 +74,9 @@ private:
     void SetViewVisible(bool isMrec, const std::string& adUnitId, bool visible);
     void DestroyView(bool isMrec, const std::string& adUnitId);
     void PayViewIfDue(bool isMrec, const std::string& adUnitId);  // mutex_ not held
+    // The user clicks the view of that generation (ignored when it is not loaded and shown).
+    void ClickView(bool isMrec, const std::string& adUnitId, int generation);
+    void UpdateBoard(const BannerUnit& unit) const;  // mutex_ held
 
     ServiceRuntime& runtime_;
     FullScreenPresenter& presenter_;
@@ -79,6 +90,7 @@ private:
     std::map<std::string, BannerUnit> banners_;
     std::map<std::string, BannerUnit> mrecs_;
     int generations_ = 0;
+    BannerBoard* board_ = nullptr;
 };
 
 }  // namespace platform
