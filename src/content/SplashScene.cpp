@@ -24,6 +24,7 @@
 #include "sdk/ads/RVManager.h"
 #include "sdk/analytics/ByteBrewHelper.h"
 #include "sdk/analytics/RemoteValues.h"
+#include "sdk/analytics/Yieldra_SolarEngine.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/NoInternetDialog.h"
 #include "sdk/core/Yieldra.h"
@@ -173,6 +174,7 @@ void SplashScene::Build(engine::Scene& scene) {
     byteBrew->AddComponent<ByteBrewHelper>();
     sdk->ByteBrewHelperObj = byteBrew;
     sdk->SolarEngineObj = Child(scene, *sdkObject, "Yieldra_SolarEngine", false);
+    sdk->SolarEngineObj.get()->AddComponent<Yieldra_SolarEngine>();
     engine::GameObject* rvInter = Child(scene, *sdkObject, "RVInter", false);
     rvInter->AddComponent<AdmobRVInter>();
     sdk->RVInterObj = rvInter;

@@ -13,6 +13,7 @@
 #include "platform/ads/IAdmobFullScreenAd.h"
 #include "platform/ads/IMaxSdk.h"
 #include "sdk/ads/AdsShared.h"
+#include "sdk/analytics/AdEventReporter.h"
 #include "sdk/analytics/AnalyticsEnums.h"
 #include "sdk/analytics/AnalyticsValue.h"
 #include "sdk/analytics/FirebaseManager.h"
@@ -119,6 +120,7 @@ void OpenAdsManager::OnOpenAdReady() {
 void OpenAdsManager::OnMaxOpenAdLoaded() {
     maxLoadInFlight_ = false;
     StartupTimeline::Record("app-open ad loaded", "Max");
+    AdEventReporter::NoteLoadState(AdFormats::OpenAd, AdData::kMax, AdEventReporter::LoadState::Loaded);
     OnOpenAdReady();
 }
 
@@ -128,6 +130,7 @@ void OpenAdsManager::OnMaxOpenAdLoadFailed(const platform::MaxErrorInfo& error) 
     SdkLog::LogWarning(
         kPlace, "Failed to load the open ad. (reason: " + std::to_string(error.code) + ") " + error.message);
     StartupTimeline::Record("app-open ad load failed", "Max", error.message);
+    AdEventReporter::NoteLoadState(AdFormats::OpenAd, AdData::kMax, AdEventReporter::LoadState::Failed);
     SetCover(false);
     if (InSplashScene()) {
         RequestMainMenu("onOpenAdFailed");
@@ -145,6 +148,7 @@ void OpenAdsManager::OnAdmobOpenAdLoaded(std::shared_ptr<platform::IAdmobFullScr
     appOpenAd = std::move(ad);
     SubscribeAdmobAdEvents();
     StartupTimeline::Record("app-open ad loaded", "Admob");
+    AdEventReporter::NoteLoadState(AdFormats::OpenAd, AdData::kAdmob, AdEventReporter::LoadState::Loaded);
     OnOpenAdReady();
 }
 
@@ -153,6 +157,7 @@ void OpenAdsManager::OnAdmobOpenAdLoadFailed(int code, const std::string& messag
     isStartOpenAd = false;
     SdkLog::LogWarning(kPlace, "Failed to load AppOpenAd. (reason: " + std::to_string(code) + ") " + message);
     StartupTimeline::Record("app-open ad load failed", "Admob", message);
+    AdEventReporter::NoteLoadState(AdFormats::OpenAd, AdData::kAdmob, AdEventReporter::LoadState::Failed);
     SetCover(false);
     if (InSplashScene()) {
         RequestMainMenu("openAdLoadCallbackFailed");
@@ -200,17 +205,17 @@ void OpenAdsManager::showOpenAds() {
                 SdkLog::Log(kPlace, "AppOpenAd Not Available, Already Showing. Returning.");
                 return;
             }
-            ReportAdEvent("AdRequest", "Max");
+            ReportAdEvent(AdStatus::AdRequest, AdData::kMax);
             HideBannersForOpenAd(false);
             SetCover(true);
-            FirebaseManager::Instance().LogAdShowRequestedData(static_cast<int>(AdFormats::OpenAd),
-                                                               sdk->Placeholder_OpenAd, "OpenAds", "Max");
+            AdEventReporter::ShowRequested(AdFormats::OpenAd, sdk->Placeholder_OpenAd, "OpenAds",
+                                           AdData::kMax);
             showPending_ = true;
             StartCoroutine(ShowOpenAd_CR(kNetworkMax));
             return;
         }
     } else {
-        ReportAdEvent("AdRequest", "Admob");
+        ReportAdEvent(AdStatus::AdRequest, AdData::kAdmob);
         if (isShowingOpenAd || showPending_) {
             SdkLog::Log(kPlace, "AppOpenAd Not Available, Already Showing. Returning.");
             return;
@@ -218,8 +223,8 @@ void OpenAdsManager::showOpenAds() {
         if (appOpenAd && appOpenAd->CanShowAd()) {
             SetCover(true);
             HideBannersForOpenAd(true);
-            FirebaseManager::Instance().LogAdShowRequestedData(static_cast<int>(AdFormats::OpenAd),
-                                                               sdk->Placeholder_OpenAd, "OpenAds", "Admob");
+            AdEventReporter::ShowRequested(AdFormats::OpenAd, sdk->Placeholder_OpenAd, "OpenAds",
+                                           AdData::kAdmob);
             showPending_ = true;
             StartCoroutine(ShowOpenAd_CR(kNetworkAdmob));
             return;
@@ -347,30 +352,17 @@ void OpenAdsManager::HandleMaxOpenAdClosed() {
 }
 
 void OpenAdsManager::OnMaxOpenAdClicked(const platform::MaxAdInfo& info) {
-    (void)info;
-    ReportAdEvent("AdClick", "Max");
+    const Yieldra* sdk = Yieldra::Current();
+    AdEventReporter::Max(AdStatus::AdClick, AdFormats::OpenAd,
+                         sdk != nullptr ? sdk->Placeholder_OpenAd : Placeholders::Default, "OpenAd", info);
 }
 
 void OpenAdsManager::OnMaxOpenAdRevenuePaid(const platform::MaxAdInfo& info) {
-    FirebaseManager& firebase = FirebaseManager::Instance();
-    if (firebase.isFirebaseOkToUse()) {
-        const double value = info.revenue * firebase.F_Factor;
-        firebase.logEventWithParameter("ad_impression",
-                                       EventParameters{{"ad_platform", "AppLovin"},
-                                                       {"ad_source", info.networkName},
-                                                       {"ad_unit_name", info.adUnitIdentifier},
-                                                       {"ad_format", info.adFormat},
-                                                       {"value", value},
-                                                       {"currency", "USD"}});
-        SdkLog::Log(kPlace, "ad_impression Logged for Max OpenAds to Firebase");
-        SdkLog::LogHiddenWarning(kPlace, "MAX ON PAID REV " + std::to_string(info.revenue) + " " +
-                                             std::to_string(firebase.F_Factor) + " " + std::to_string(value));
-    } else {
-        SdkLog::Log(
-            kPlace,
-            "ISSUES IN FIREBASE SDK While Logging ad_impression for Max OpenAds. Needs Investigation.");
-    }
-    ReportAdPaid("Max", info.revenue);
+    // The "ad_impression" event, AdPaid and the attribution service's revenue; held back until the analytics
+    // back ends are ready.
+    const Yieldra* sdk = Yieldra::Current();
+    AdEventReporter::Max(AdStatus::AdPaid, AdFormats::OpenAd,
+                         sdk != nullptr ? sdk->Placeholder_OpenAd : Placeholders::Default, "OpenAd", info);
 }
 
 // ---------------------------------------------------------------- AdMob app-open events
@@ -410,11 +402,13 @@ void OpenAdsManager::OnAdmobOpenAdOpened() {
 
 void OpenAdsManager::OnAdmobOpenAdClicked() {
     SdkLog::Log(kPlace, "AppOpenAd was clicked.");
-    ReportAdEvent("AdClick", "Admob");
+    ReportAdEvent(AdStatus::AdClick, AdData::kAdmob);
 }
 
 void OpenAdsManager::OnAdmobOpenAdPaid(const platform::AdmobAdValue& value) {
-    ReportAdPaid("Admob", static_cast<double>(value.valueMicros) / 1'000'000.0);
+    const Yieldra* sdk = Yieldra::Current();
+    AdEventReporter::Admob(AdStatus::AdPaid, AdFormats::OpenAd,
+                           sdk != nullptr ? sdk->Placeholder_OpenAd : Placeholders::Default, "OpenAd", value);
 }
 
 void OpenAdsManager::OnAdmobOpenAdClosed() {
@@ -457,21 +451,16 @@ void OpenAdsManager::OnAdmobOpenAdFailedToShow(const platform::AdmobAdError& err
     RequestPreloadAfterFailure();
 }
 
-// ---------------------------------------------------------------- ad events (the event logger's seam)
+// ---------------------------------------------------------------- ad events
 
-// The ad-event logger (request, click and payment events with their buffer and the attribution service)
-// is not part of the SDK yet: these two calls are where the app-open ad hands its events to it. Until then
-// the events are written as hidden warnings so that test mode shows them.
-void OpenAdsManager::ReportAdEvent(std::string_view status, std::string_view network) {
+// A request or click event of the app-open ad, for the placement it serves (AdEventReporter buffers it
+// while the analytics back ends are starting).
+void OpenAdsManager::ReportAdEvent(AdStatus status, std::string_view network) {
     const Yieldra* sdk = Yieldra::Current();
-    const std::string placement = sdk != nullptr ? PlaceholderLabel(sdk->Placeholder_OpenAd) : "Default";
-    SdkLog::LogHiddenWarning(kPlace, std::string("Ad event ") + std::string(status) + " OpenAd " +
-                                         std::string(network) + " " + placement + " OpenAd");
-}
-
-void OpenAdsManager::ReportAdPaid(std::string_view network, double revenue) {
-    const Yieldra* sdk = Yieldra::Current();
-    const std::string placement = sdk != nullptr ? PlaceholderLabel(sdk->Placeholder_OpenAd) : "Default";
-    SdkLog::LogHiddenWarning(kPlace, std::string("Ad event AdPaid OpenAd ") + std::string(network) + " " +
-                                         placement + " OpenAd " + std::to_string(revenue));
+    const Placeholders placement = sdk != nullptr ? sdk->Placeholder_OpenAd : Placeholders::Default;
+    if (network == AdData::kMax) {
+        AdEventReporter::Max(status, AdFormats::OpenAd, placement, "OpenAd");
+    } else {
+        AdEventReporter::Admob(status, AdFormats::OpenAd, placement, "OpenAd");
+    }
 }

@@ -46,6 +46,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "sdk/analytics/AnalyticsEnums.h"
 
 namespace platform {
 class IAdmobFullScreenAd;
@@ -188,8 +189,7 @@ private:
     void RequestPreloadAfterFailure();
     // The delayed show failed or was skipped: nothing will show, so the cover and banners are restored.
     void AbandonShow(std::string_view why);
-    void ReportAdEvent(std::string_view status, std::string_view network);
-    void ReportAdPaid(std::string_view network, double revenue);
+    void ReportAdEvent(AdStatus status, std::string_view network);
 
     bool InSplashScene() const;
     bool LaunchAdDue();

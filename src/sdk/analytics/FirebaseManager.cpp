@@ -148,6 +148,7 @@ void FirebaseManager::SetQualityControl(IQualityControl* control) {
 // ---------------------------------------------------------------- start-up
 
 void FirebaseManager::HandOver(const char* callingPlace) {
+    startupOutcome_ = true;
     if (Yieldra* sdk = Yieldra::Current()) {
         sdk->StartOpenAdLogic_cr(callingPlace, 0.5f);
     } else {
@@ -700,13 +701,6 @@ void FirebaseManager::LogGameStartTimeOfTheDay() {
         SdkLog::Log(kPlace, "Game session started at: " + text);
         logEvent("TimeOfTheDay_" + text);
     });
-}
-
-void FirebaseManager::LogAdShowRequestedData(int adFormat, Placeholders placeholderName,
-                                             const std::string& subPlaceholder,
-                                             const std::string& adPlatform) {
-    (void)adFormat, (void)placeholderName, (void)subPlaceholder, (void)adPlatform;
-    if (isQualityPoor() || !_FirebaseOkToUse) return;
 }
 
 // ---------------------------------------------------------------- sessions

@@ -37,6 +37,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/AdmobTypes.h"
+#include "platform/ads/MaxTypes.h"
 #include "platform/analytics/FirebaseTypes.h"
 #include "sdk/analytics/AnalyticsEnums.h"
 #include "sdk/analytics/AnalyticsValue.h"
@@ -146,9 +148,35 @@ public:
     void logPowerUpUsage(PowerUpNames powerUpNameStandardized, const std::string& powerUpNameAsPerGame);
     // "TimeOfTheDay_GameStart_" + the three-hour slot of the local hour, e.g. "..._09_12_PM".
     void LogGameStartTimeOfTheDay();
-    // The game asked to show an ad (an analytics event).
+
+    // ---- ad events (FirebaseAdEvents.cpp). The format managers reach these through AdEventReporter, which
+    // buffers events until the back ends are ready and adds the attribution service's revenue.
+
+    // An AdMob ad event: the ByteBrew bridge first, then Firebase when usable. A payment (AdPaid with its
+    // value) also feeds the campaign counter and the stand-alone format event. The last argument is not
+    // read: the failure text is Yieldra::AdFailedReason.
+    void logAdmobData(AdStatus adStatus, AdFormats adFormat, Placeholders placeholderName,
+                      const std::string& subPlaceholder,
+                      const std::optional<platform::AdmobAdValue>& admobData, bool AdFailedToShowIsNull,
+                      bool CanShowAdmobAd, const std::string& AdFailedReason);
+    // A MAX ad event. AdRequest events reach the ByteBrew bridge only.
+    void logMaxAdData(AdStatus adStatus, AdFormats adFormat, Placeholders placeholderName,
+                      const std::string& subPlaceholder, const std::optional<platform::MaxAdInfo>& maxAdData);
+    // The game asked to show an ad; `AdPlatform` is "Admob" or "Max". Nothing while Firebase is unusable.
+    void LogAdShowRequestedData(AdFormats adFormat, Placeholders placeholderName,
+                                const std::string& subPlaceholder, const std::string& AdPlatform);
     void LogAdShowRequestedData(int adFormat, Placeholders placeholderName, const std::string& subPlaceholder,
-                                const std::string& adPlatform);
+                                const std::string& adPlatform) {
+        LogAdShowRequestedData(static_cast<AdFormats>(adFormat), placeholderName, subPlaceholder, adPlatform);
+    }
+    // Paid full-screen ads of this process: the 3rd to the 20th each send "AdsWatched_" + their number with
+    // the revenue summed so far.
+    void logAdsEventsForCampaigns(AdFormats adFormat, double revenue);
+    // The format's "<Format>Shown" event for every paid ad.
+    void logStandAloneFormatEvents(AdFormats adFormat, double revenue);
+    // Firebase's start-up has had its outcome (usable or not) at least once in this process: what it gives
+    // ad events is known, so they need not wait for it.
+    bool hasStartupOutcome() const { return startupOutcome_; }
 
     // ---- sessions
 
@@ -182,6 +210,7 @@ private:
     IQualityControl* qualityControl_ = nullptr;
     IByteBrewBridge* byteBrewBridge_ = nullptr;
     std::function<void()> dependenciesResolvedHook_;
+    bool startupOutcome_ = false;
     // The quality switches of the settings applied last, for a controller that registers later.
     struct QualitySwitches {
         bool enable = false;

@@ -29,12 +29,14 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "platform/ads/AdmobTypes.h"
 #include "platform/store/UpdateTypes.h"
+#include "sdk/analytics/AdData.h"
 #include "sdk/core/Placeholders.h"
 
 namespace platform {
@@ -148,6 +150,10 @@ public:
     int UserReviewLevelNo = 3;
     bool byPassCutomRateUsDialog = false;
     bool flg_openGoogleReviewDialog = false;
+    // Ad events waiting for the analytics back ends (AdEventReporter), oldest first. Bounded: beyond
+    // kMaxBufferedAdEvents later events are counted and reported, not kept.
+    std::vector<AdData> adDataList;
+    static constexpr std::size_t kMaxBufferedAdEvents = 256;
 
     // ---- start-up bookkeeping
     bool AdsSDKInitialized = false;  // the facade accepts show requests
@@ -225,6 +231,14 @@ public:
     void hideSecondBanner();
     bool canShowDoubleBanners();
     void handleBannersAfterAdSDKsInit();
+
+    // ---- the ad-event buffer (YieldraAdBuffer.cpp)
+    // Keeps one event until the back ends are ready and makes sure a flush follows as soon as they are.
+    void setBufferDataObjs(AdData data);
+    // Sends every buffered event, in order, exactly once, and empties the buffer.
+    void pushBufferData();
+    // Flushes `delay` real seconds from now, or as soon as the back ends are ready after that.
+    void CallPushBufferDataAfterDelay(float delay);
 
     // ---- the facade: app-open ads (OpenAdsManager)
     void pauseOpenAdsTemporarily();
@@ -366,6 +380,8 @@ private:
     engine::Routine OnResumeOpenAds();
     engine::Routine pauseOpenAdTemp(float delay);
     engine::Routine AdBreakLoop(bool runOnlyOnce);
+    engine::Routine PushBufferDataAfterDelay(float delay);
+    engine::Routine FlushAdEventsWhenReady();
 
     void RequestConsent();
     void OnConsentInfoUpdated(bool hasError, std::string errorMessage);
@@ -387,4 +403,7 @@ private:
     bool adBreakEverStarted_ = false;
     std::function<void()> byteBrewHook_;  // kept for the ByteBrew bridge until it exists
     bool byteBrewHookPassed_ = false;
+    engine::Coroutine adEventFlush_;   // waits for the back ends, then flushes the buffer
+    std::size_t adEventsDropped_ = 0;  // events not kept because the buffer was full
+    bool adBufferFullReported_ = false;
 };

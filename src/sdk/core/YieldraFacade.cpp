@@ -11,6 +11,7 @@
 #include "sdk/ads/InterestitialsManager.h"
 #include "sdk/ads/MaxBanners.h"
 #include "sdk/ads/RVManager.h"
+#include "sdk/analytics/AdEventReporter.h"
 #include "sdk/analytics/ByteBrewHelper.h"
 #include "sdk/analytics/FirebaseManager.h"
 #include "sdk/core/MainThreadDispatcher.h"
@@ -266,8 +267,8 @@ void Yieldra::ShowBanner(Placeholders placement, std::string subPlacement, platf
                 network = "Max";
             }
             if (created) {
-                FirebaseManager::Instance().LogAdShowRequestedData(0, sdk->Placeholder_Banner,
-                                                                   sdk->banner_subPlaceholder, network);
+                AdEventReporter::ShowRequested(AdFormats::Banner, sdk->Placeholder_Banner,
+                                               sdk->banner_subPlaceholder, network);
             }
         });
     });
@@ -309,8 +310,8 @@ void Yieldra::showBigBanner(Placeholders placement, std::string subPlacement, in
                 banners->showBigBanner(maxPosition);
             }
         });
-        FirebaseManager::Instance().LogAdShowRequestedData(1, Placeholder_BigBanner, Bigbanner_subPlaceholder,
-                                                           admob ? "Admob" : "Max");
+        AdEventReporter::ShowRequested(AdFormats::MedRect, Placeholder_BigBanner, Bigbanner_subPlaceholder,
+                                       admob ? "Admob" : "Max");
     });
 }
 

@@ -17,6 +17,7 @@
 #include "sdk/ads/OpenAdsManager.h"
 #include "sdk/analytics/ByteBrewHelper.h"
 #include "sdk/analytics/FirebaseManager.h"
+#include "sdk/analytics/Yieldra_SolarEngine.h"
 #include "sdk/core/AgeSignalsService.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/SdkLog.h"
@@ -290,17 +291,15 @@ void Yieldra::InitializeAppsFlyer() {
         logWarning(kSelf, "SolarEngine is Disabled or Already Initialized.");
         return;
     }
-    if (SolarEngineID.empty()) {
-        // The attribution service cannot start without its key: refuse rather than stop the game.
-        engine::Debug::LogError(
-            SdkLog::Format(kSelf, "Solar Engine ID not Provided. SolarEngine not started."));
-        return;
-    }
     if (solar != nullptr) solar->SetActive(true);
+    // Without its key the bridge logs the error and attribution stays off; the game goes on.
+    if (Yieldra_SolarEngine* bridge = Yieldra_SolarEngine::Instance()) bridge->initSolarEngine();
     log(kSelf, "SolarEngine Enabled");
 }
 
 void Yieldra::InitializeByteBrew() {
+    // In every case the buffered ad events are flushed 10 s later (or once the back ends are ready).
+    CallPushBufferDataAfterDelay(10.0f);
     engine::GameObject* helper = ByteBrewHelperObj.get();
     if (!EnableByteBrew || (helper != nullptr && helper->activeSelf())) {
         log(kSelf, "ByteBrew is Disabled or Already Active.");
