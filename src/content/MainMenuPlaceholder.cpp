@@ -24,20 +24,19 @@ namespace content {
 namespace {
 
 // The placeholder menu's start and its way into the game: on its start it opens the SDK facade as the
-// main menu does (or, when the facade is already open, shows the menu banner); the button's click or the
-// Enter key then starts the game, once.
+// main menu does (when it is not open yet) and shows the menu banner; the button's click or the Enter key
+// then starts the game, once.
 class PlaceholderMenuStart : public engine::Component {
 public:
     void Start() override {
         Yieldra* sdk = Yieldra::Instance();
         if (sdk == nullptr) return;  // a run without the SDK (--skip-sdk) says so when it starts
-        if (sdk->AdsSDKInitialized) {
-            sdk->ShowBanner(Placeholders::Menu, "Main_Menu_Banner", platform::AdmobAdSize::Banner(),
-                            kAdmobTopRight, kMaxTopRight, false);
-            sdk->hideSecondBanner();
-        } else {
-            sdk->initYieldra(kAdmobTopRight, kMaxTopRight, false);
-        }
+        if (!sdk->AdsSDKInitialized) sdk->initYieldra(kAdmobTopRight, kMaxTopRight, false);
+        // The banner also on the first visit of a session, right after the facade opened: a menu that
+        // showed it only from the second visit on would show none in most sessions.
+        sdk->ShowBanner(Placeholders::Menu, "Main_Menu_Banner", platform::AdmobAdSize::Banner(),
+                        kAdmobTopRight, kMaxTopRight, false);
+        sdk->hideSecondBanner();
     }
     void Update() override {
         if (engine::Input::GetKeyDown(engine::KeyCode::Return)) Play();
