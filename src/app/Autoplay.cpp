@@ -97,7 +97,7 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
             return 1;
         }
         if (platform::SimulatedPlatform* sim = session.platform())
-            shots.ShowAdsOf(&sim->presenter(), [sim] { return sim->runtime().Now(); });
+            shots.ShowAdsOf(&sim->presenter(), &sim->banners(), [sim] { return sim->runtime().Now(); });
     }
 #endif
 

@@ -30,8 +30,23 @@ std::string FormatName(const std::string& format) {
     return format;
 }
 
-float DpScale(int height) {
-    return std::clamp(static_cast<float>(height) / 360.0f, 0.5f, 4.0f);
+std::string BannerTitle(const platform::OnScreenBanner& banner) {
+    std::string title = "Ad  " + NetworkName(banner.network);
+    title += banner.kind == "mrec" ? " medium rectangle" : (banner.adaptive ? " adaptive banner" : " banner");
+    title += "  " + std::to_string(banner.widthDp) + "x" + std::to_string(banner.heightDp);
+    return title;
+}
+
+float Place(platform::BannerAnchor anchor, float extent, float size) {
+    switch (anchor) {
+        case platform::BannerAnchor::Start:
+            return 0.0f;
+        case platform::BannerAnchor::Center:
+            return (extent - size) * 0.5f;
+        case platform::BannerAnchor::End:
+            return extent - size;
+    }
+    return 0.0f;
 }
 
 }  // namespace
@@ -50,40 +65,15 @@ TextBox AdOverlay::CloseButtonRect(int width, int height) {
     return TextBox{w - margin - size, margin, w - margin, margin + size};
 }
 
-TextBox AdOverlay::BannerRect(const BannerOnScreen& banner, int width, int height) {
-    const float s = DpScale(height);
-    const float bw = std::min(static_cast<float>(std::max(banner.widthDp, 1)) * s, static_cast<float>(width));
-    const float bh =
-        std::min(static_cast<float>(std::max(banner.heightDp, 1)) * s, static_cast<float>(height));
+TextBox AdOverlay::BannerRect(const platform::OnScreenBanner& banner, int screenWidthDp, int width,
+                              int height) {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
-    float x = (w - bw) * 0.5f;
-    float y = h - bh;
-    using P = platform::AdmobAdPosition;
-    switch (banner.position) {
-        case P::Top:
-            y = 0.0f;
-            break;
-        case P::Bottom:
-            break;
-        case P::TopLeft:
-            x = 0.0f;
-            y = 0.0f;
-            break;
-        case P::TopRight:
-            x = w - bw;
-            y = 0.0f;
-            break;
-        case P::BottomLeft:
-            x = 0.0f;
-            break;
-        case P::BottomRight:
-            x = w - bw;
-            break;
-        case P::Center:
-            y = (h - bh) * 0.5f;
-            break;
-    }
+    const float scale = w / static_cast<float>(std::max(screenWidthDp, 1));
+    const float bw = std::min(static_cast<float>(std::max(banner.widthDp, 1)) * scale, w);
+    const float bh = std::min(static_cast<float>(std::max(banner.heightDp, 1)) * scale, h);
+    const float x = Place(banner.horizontal, w, bw);
+    const float y = Place(banner.vertical, h, bh);
     return TextBox{x, y, x + bw, y + bh};
 }
 
@@ -95,14 +85,20 @@ void AdOverlay::Draw(UiRenderer& ui) {
     const float w = static_cast<float>(width_);
     const float h = static_cast<float>(height_);
 
-    if (banners) {
-        for (const BannerOnScreen& banner : banners()) {
-            const TextBox r = BannerRect(banner, width_, height_);
-            dl->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), IM_COL32(245, 245, 240, 255));
+    if (board_ != nullptr) {
+        const int screenDp = board_->screenWidthDp();
+        for (const platform::OnScreenBanner& banner : board_->OnScreen()) {
+            const TextBox r = BannerRect(banner, screenDp, width_, height_);
+            const bool mrec = banner.kind == "mrec";
+            dl->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1),
+                              mrec ? IM_COL32(236, 242, 250, 255) : IM_COL32(245, 245, 240, 255));
             dl->AddRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), IM_COL32(60, 120, 200, 255), 0.0f, 0, 2.0f);
-            text.Draw(dl, TextBox{r.x0 + 6, r.y0 + 2, r.x1 - 6, r.y1 - 2}, "Ad  " + banner.label,
-                      std::clamp((r.y1 - r.y0) * 0.32f, 10.0f, 28.0f), Color(0.15f, 0.2f, 0.3f, 1.0f),
-                      TextAnchor::MiddleCenter, true);
+            std::string caption = BannerTitle(banner);
+            const std::string serves = bannerLabel ? bannerLabel(banner) : std::string();
+            if (!serves.empty()) caption += (mrec ? "\n" : "  ·  ") + serves;
+            const float size = std::clamp((mrec ? 40.0f : (r.y1 - r.y0)) * 0.3f, 10.0f, 24.0f);
+            text.Draw(dl, TextBox{r.x0 + 6, r.y0 + 2, r.x1 - 6, r.y1 - 2}, caption, size,
+                      Color(0.15f, 0.2f, 0.3f, 1.0f), TextAnchor::MiddleCenter, true);
         }
     }
 
@@ -163,7 +159,19 @@ void AdOverlay::Draw(UiRenderer& ui) {
 }
 
 bool AdOverlay::HandleClick(float x, float y) {
-    if (!fullScreenUp()) return false;
+    if (!fullScreenUp()) {
+        if (board_ == nullptr || width_ <= 0 || height_ <= 0) return false;
+        // The banner drawn last is on top.
+        const std::vector<platform::OnScreenBanner> shown = board_->OnScreen();
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            const TextBox r = BannerRect(*it, board_->screenWidthDp(), width_, height_);
+            if (x < r.x0 || x >= r.x1 || y < r.y0 || y >= r.y1) continue;
+            if (board_->Click(it->id))
+                engine::Debug::Log("desktop: " + NetworkName(it->network) + " " + it->kind + " clicked");
+            return true;
+        }
+        return false;
+    }
     const TextBox close = CloseButtonRect(width_ > 0 ? width_ : 1, height_ > 0 ? height_ : 1);
     if (width_ > 0 && x >= close.x0 && x < close.x1 && y >= close.y0 && y < close.y1) {
         presenter_->Close();

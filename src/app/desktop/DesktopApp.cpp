@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/desktop/AdLabels.h"
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/AudioOutput.h"
 #include "app/desktop/DesktopWindow.h"
@@ -28,63 +29,12 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UISystem.h"
 #include "platform/SimulatedPlatform.h"
-#include "sdk/core/Placeholders.h"
-#include "sdk/core/Yieldra.h"
 
 namespace desktop {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The placement the SDK stored for the format of the ad on screen, with its sub-placement.
-std::string PlacementOf(const platform::OnScreenAd& ad) {
-    Yieldra* sdk = Yieldra::Instance();
-    if (sdk == nullptr) return "";
-    Placeholders placement = sdk->Placeholder_Inter;
-    std::string sub = sdk->Inter_subPlaceholder;
-    if (ad.format == "rewarded") {
-        placement = sdk->Placeholder_RV;
-        sub = sdk->RV_subPlaceholder;
-    } else if (ad.format == "rewardedInterstitial") {
-        placement = sdk->Placeholder_RVInter;
-        sub = sdk->RVInter_subPlaceholder;
-    } else if (ad.format == "appOpen") {
-        placement = sdk->Placeholder_OpenAd;
-        sub.clear();
-    }
-    std::string text = PlaceholderLabel(placement);
-    if (!sub.empty() && sub != "Default") text += " / " + sub;
-    return text;
-}
-
-// The banners the SDK reports as shown, at the positions it asked for.
-std::vector<BannerOnScreen> SdkBanners() {
-    std::vector<BannerOnScreen> out;
-    Yieldra* sdk = Yieldra::Instance();
-    if (sdk == nullptr) return out;
-    auto position = [](int code) {
-        return (code >= 0 && code <= 6) ? static_cast<platform::AdmobAdPosition>(code)
-                                        : platform::AdmobAdPosition::Bottom;
-    };
-    if (sdk->bannerBeingShown) {
-        BannerOnScreen b;
-        b.label = "Banner (" + PlaceholderLabel(sdk->Placeholder_Banner) + ")";
-        b.widthDp = sdk->AdmobBannerSize.width > 0 ? sdk->AdmobBannerSize.width : 320;
-        b.heightDp = sdk->AdmobBannerSize.height > 0 ? sdk->AdmobBannerSize.height : 50;
-        b.position = position(sdk->AdmobBannerPosition);
-        out.push_back(b);
-    }
-    if (sdk->BigbannerBeingShown) {
-        BannerOnScreen b;
-        b.label = "Medium rectangle (" + PlaceholderLabel(sdk->Placeholder_BigBanner) + ")";
-        b.widthDp = 300;
-        b.heightDp = 250;
-        b.position = position(sdk->AdmobDoubleBannerPosition);
-        out.push_back(b);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -139,8 +89,9 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
         // Full-screen ads come from the simulations' presenter (none with --skip-sdk).
         AdOverlay ads(sim != nullptr ? &sim->presenter() : nullptr,
                       [sim] { return sim != nullptr ? sim->runtime().Now() : engine::Time::Realtime(); });
-        ads.placementLabel = PlacementOf;
-        ads.banners = SdkBanners;
+        ads.placementLabel = FullScreenAdPlacement;
+        ads.SetBannerBoard(sim != nullptr ? &sim->banners() : nullptr);
+        ads.bannerLabel = BannerPlacement;
         frame.SetAdOverlay(&ads);
 
         // Game code changing the resolution or full-screen state resizes the window.

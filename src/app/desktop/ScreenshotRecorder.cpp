@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/desktop/AdLabels.h"
 #include "engine/log/Debug.h"
 
 namespace desktop {
@@ -30,8 +31,12 @@ bool ScreenshotRecorder::Start(const std::string& dir, double everySeconds, int 
     return true;
 }
 
-void ScreenshotRecorder::ShowAdsOf(platform::FullScreenPresenter* presenter, std::function<double()> now) {
+void ScreenshotRecorder::ShowAdsOf(platform::FullScreenPresenter* presenter, platform::BannerBoard* board,
+                                   std::function<double()> now) {
     ads_ = std::make_unique<AdOverlay>(presenter, std::move(now));
+    ads_->SetBannerBoard(board);
+    ads_->placementLabel = FullScreenAdPlacement;
+    ads_->bannerLabel = BannerPlacement;
     if (renderer_) renderer_->frame().SetAdOverlay(ads_.get());
 }
 

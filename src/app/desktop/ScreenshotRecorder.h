@@ -25,8 +25,10 @@ public:
     // Creates `dir`; `everySeconds` <= 0 (or not a number) takes one picture per second. False with `error`
     // when the folder cannot be made or nothing can be drawn.
     bool Start(const std::string& dir, double everySeconds, int width, int height, std::string& error);
-    // Draws full-screen ads of `presenter` over the pictures (optional).
-    void ShowAdsOf(platform::FullScreenPresenter* presenter, std::function<double()> now);
+    // Draws the full-screen ads of `presenter` and the banners of `board` over the pictures (optional;
+    // either may be null), labelled with the placements the SDK stored for them.
+    void ShowAdsOf(platform::FullScreenPresenter* presenter, platform::BannerBoard* board,
+                   std::function<double()> now);
 
     void AfterFrame(double seconds);
     void Finish(double seconds);

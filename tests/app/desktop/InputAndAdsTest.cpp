@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/ServiceRuntime.h"
+#include "platform/ads/BannerBoard.h"
 #include "platform/ads/FullScreenPresenter.h"
 
 namespace ruzo::test {
@@ -282,30 +283,76 @@ TEST_F(WindowClicks, AFullScreenAdTakesClicksUntilItsCloseButtonClosesIt) {
     renderer->frame().SetAdOverlay(nullptr);
 }
 
-TEST(AdLayout, BannersSitAtTheirPositionsInsideTheScreen) {
+TEST_F(WindowClicks, ABannerIsDrawnWhereItSitsAndTakesTheClicksOnIt) {
+    RUZO_NEED_RENDERER();
+    MakeButton();
+    platform::BannerBoard board(kWidth);  // a device as wide in dp as the window is in pixels
+    int bannerClicks = 0;
+    platform::OnScreenBanner banner;
+    banner.network = "admob";
+    banner.vertical = platform::BannerAnchor::Start;  // top centre: 320 x 50 pixels from x = 160
+    const auto id = board.Add(banner, [&] { ++bannerClicks; });
+    desktop::AdOverlay ads(nullptr, [this] { return world.clock().Now(); });
+    ads.SetBannerBoard(&board);
+    renderer->frame().SetAdOverlay(&ads);
+    desktop::SdlInput sdl(renderer->window().sdlWindow());
+    sdl.onLeftClick = [&](float x, float y) { return ads.HandleClick(x, y); };
+
+    // Not on screen until its network says so: nothing drawn, nothing clicked.
+    renderer->RenderFrame();
+    EXPECT_LT(renderer->Capture().At(170, 10).r, 60);
+    ClickAt(sdl, 170, 10);
+    EXPECT_EQ(bannerClicks, 0);
+
+    board.SetOnScreen(id, true);
+    renderer->RenderFrame();
+    EXPECT_GT(renderer->Capture().At(170, 10).r, 200) << "the banner's light rectangle";
+    EXPECT_LT(renderer->Capture().At(150, 10).r, 60) << "left of it the game shows";
+    ClickAt(sdl, 170, 10);
+    EXPECT_EQ(bannerClicks, 1);
+    EXPECT_EQ(clicks, 0);
+    ClickAt(sdl, kWidth / 2, kHeight / 2);  // the game's button, below the banner
+    EXPECT_EQ(bannerClicks, 1);
+    EXPECT_EQ(clicks, 1);
+    renderer->frame().SetAdOverlay(nullptr);
+}
+
+TEST(AdLayout, BannersSitWhereTheirNetworksPositionCodesSay) {
     struct Case {
-        platform::AdmobAdPosition position;
-        float x0, y0;  // expected top-left corner
+        const char* network;
+        int code;
+        float x0, y0;  // expected top-left corner of a 320 x 50 dp banner: 640 x 100 pixels
     };
-    // A 320 x 50 dp banner on a 720-pixel-high screen is 640 x 100 pixels.
     const Case cases[] = {
-        {platform::AdmobAdPosition::Top, 320, 0},        {platform::AdmobAdPosition::Bottom, 320, 620},
-        {platform::AdmobAdPosition::TopLeft, 0, 0},      {platform::AdmobAdPosition::TopRight, 640, 0},
-        {platform::AdmobAdPosition::BottomLeft, 0, 620}, {platform::AdmobAdPosition::BottomRight, 640, 620},
-        {platform::AdmobAdPosition::Center, 320, 310}};
+        {"admob", 0, 320, 0}, {"admob", 1, 320, 620}, {"admob", 2, 0, 0},     {"admob", 3, 640, 0},
+        {"admob", 4, 0, 620}, {"admob", 5, 640, 620}, {"admob", 6, 320, 310}, {"max", 0, 0, 0},
+        {"max", 1, 320, 0},   {"max", 2, 640, 0},     {"max", 3, 320, 310},   {"max", 4, 0, 310},
+        {"max", 5, 640, 310}, {"max", 6, 0, 620},     {"max", 7, 320, 620},   {"max", 8, 640, 620}};
     for (const Case& c : cases) {
-        desktop::BannerOnScreen banner;
-        banner.position = c.position;
-        const desktop::TextBox r = desktop::AdOverlay::BannerRect(banner, 1280, 720);
-        EXPECT_FLOAT_EQ(r.x0, c.x0) << platform::ToString(c.position);
-        EXPECT_FLOAT_EQ(r.y0, c.y0) << platform::ToString(c.position);
+        platform::OnScreenBanner banner;
+        if (std::string(c.network) == "admob") {
+            platform::AnchorsOf(static_cast<platform::AdmobAdPosition>(c.code), banner.horizontal,
+                                banner.vertical);
+        } else {
+            platform::AnchorsOf(static_cast<platform::MaxBannerPosition>(c.code), banner.horizontal,
+                                banner.vertical);
+        }
+        const desktop::TextBox r = desktop::AdOverlay::BannerRect(banner, 640, 1280, 720);
+        EXPECT_FLOAT_EQ(r.x0, c.x0) << c.network << " " << c.code;
+        EXPECT_FLOAT_EQ(r.y0, c.y0) << c.network << " " << c.code;
         EXPECT_FLOAT_EQ(r.x1 - r.x0, 640.0f);
         EXPECT_FLOAT_EQ(r.y1 - r.y0, 100.0f);
     }
-    // A banner wider than the screen is cut to it.
-    desktop::BannerOnScreen wide;
-    wide.widthDp = 2000;
-    const desktop::TextBox r = desktop::AdOverlay::BannerRect(wide, 800, 360);
+    // An adaptive banner as wide as the device spans the window; one wider than the window is cut to it.
+    platform::OnScreenBanner adaptive;
+    adaptive.widthDp = 732;
+    adaptive.heightDp = 90;
+    desktop::TextBox r = desktop::AdOverlay::BannerRect(adaptive, 732, 1280, 720);
+    EXPECT_FLOAT_EQ(r.x0, 0.0f);
+    EXPECT_FLOAT_EQ(r.x1, 1280.0f);
+    EXPECT_NEAR(r.y1 - r.y0, 90.0f * 1280.0f / 732.0f, 1e-3);
+    adaptive.widthDp = 2000;
+    r = desktop::AdOverlay::BannerRect(adaptive, 732, 800, 360);
     EXPECT_FLOAT_EQ(r.x0, 0.0f);
     EXPECT_FLOAT_EQ(r.x1, 800.0f);
 }
