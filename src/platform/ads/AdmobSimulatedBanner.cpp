@@ -89,6 +89,7 @@ void AdmobSimulatedBanner::Emit(const char* call, Args extra, Raise raise) {
 }
 
 void AdmobSimulatedBanner::LoadAd(const AdmobAdRequest& request) {
+    if (!context_->alive) return;  // the simulation (and its log) is gone
     Args args = Describe();
     Args extras = Args::object();
     for (const auto& e : request.extras) extras[e.first] = e.second;
@@ -161,6 +162,7 @@ void AdmobSimulatedBanner::RecordImpressionIfDue() {
 }
 
 void AdmobSimulatedBanner::Show() {
+    if (!context_->alive) return;  // the simulation (and its log) is gone
     context_->Log("bannerShow", Describe());
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -172,6 +174,7 @@ void AdmobSimulatedBanner::Show() {
 }
 
 void AdmobSimulatedBanner::Hide() {
+    if (!context_->alive) return;  // the simulation (and its log) is gone
     context_->Log("bannerHide", Describe());
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -181,6 +184,7 @@ void AdmobSimulatedBanner::Hide() {
 }
 
 void AdmobSimulatedBanner::Destroy() {
+    if (!context_->alive) return;  // the simulation (and its log) is gone
     context_->Log("bannerDestroy", Describe());
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -196,6 +200,7 @@ bool AdmobSimulatedBanner::visible() const {
 }
 
 std::optional<AdmobResponseInfo> AdmobSimulatedBanner::GetResponseInfo() const {
+    if (!context_->alive) return std::nullopt;
     context_->Log("bannerGetResponseInfo", Describe());
     std::lock_guard<std::mutex> lock(mutex_);
     if (!loaded_) return std::nullopt;

@@ -59,14 +59,21 @@ void MaxBanners::Start() {
 }
 
 void MaxBanners::OnDestroy() {
-    for (auto& remove : unsubscribe_) remove();
+    // The subscriptions live on the service object: removed only while it is still the one installed (an
+    // owner that went away took them with it).
+    if (subscribedMax_ != nullptr && SdkServices::Get().max == subscribedMax_) {
+        for (auto& remove : unsubscribe_) remove();
+    }
     unsubscribe_.clear();
+    subscribedMax_ = nullptr;
 }
 
 void MaxBanners::Subscribe() {
     platform::IMaxSdk* max = Max();
-    if (subscribed_ || max == nullptr) return;
-    subscribed_ = true;
+    if (max == nullptr || max == subscribedMax_) return;
+    // Another service was installed: the handlers on the old one are left with it.
+    unsubscribe_.clear();
+    subscribedMax_ = max;
     engine::Ref<MaxBanners> self(this);
     auto add = [this](auto& event, auto handler) {
         const auto id = event.Add(std::move(handler));

@@ -27,6 +27,10 @@
 #include "engine/core/Ref.h"
 #include "platform/ads/MaxTypes.h"
 
+namespace platform {
+class IMaxSdk;
+}
+
 class MaxBanners : public engine::Component {
 public:
     static constexpr std::string_view kPlace = "MaxBanner";
@@ -76,7 +80,7 @@ private:
 
     static engine::Ref<MaxBanners> instance_;
     bool duplicate_ = false;
-    bool subscribed_ = false;
+    platform::IMaxSdk* subscribedMax_ = nullptr;  // the service the event handlers are on
     bool doubleBannerCreated_ = false;
     bool bigBannerLoaded_ = false;
     double admobWaitSince_ = -1.0;
