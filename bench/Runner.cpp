@@ -30,7 +30,7 @@ struct Suite {
 
 std::vector<Suite> Suites() {
     return {
-        {"engine", {&EngineCoreFigures, &EngineStorageFigures}},
+        {"engine", {&EngineCoreFigures, &EngineLookupFigures, &EngineStorageFigures}},
         {"physics", {&PhysicsFigures}},
         {"sdk", {&SdkFigures}},
         {"navigation", {&NavigationFigures}},

@@ -140,6 +140,7 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class RoutineScheduler;
+    friend class ComponentRegistry;
 
     struct MessageHandler {
         std::function<void()> plain;
@@ -156,7 +157,10 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
     bool isTransform_ = false;
-    bool dispatchable_ = false;            // started && enabled && active in hierarchy && !destroyed
+    bool dispatchable_ = false;  // started && enabled && active in hierarchy && !destroyed
+    std::uint32_t typeId_ = 0;   // concrete type, for the engine's ComponentRegistry
+    std::int32_t allSlot_ = -1;  // places in the registry's lists, -1 when not listed
+    std::int32_t activeSlot_ = -1;
     std::vector<std::uint32_t> routines_;  // scheduler slots of this component's routines
     std::unique_ptr<std::unordered_map<std::string, MessageHandler>> messages_;
 };

@@ -164,6 +164,10 @@ std::size_t Engine::updateListSize() const {
     return phases_[kUpdate].live.size();
 }
 
+std::uint64_t Engine::visits() const {
+    return hookVisits_ + walkVisits_ + registry_.visits() + tags_.visits();
+}
+
 // ---- the frame ----
 
 bool Engine::RunFrame() {
@@ -306,6 +310,7 @@ void Engine::DispatchPhase(Phase phase, const char* hookName) {
     DispatchGuard guard(*this);
     Component* const* data = list.live.data();
     const std::size_t n = list.live.size();
+    hookVisits_ += n;
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = data[i];
         if (c->dispatchable_) Call<Hook>(c, hookName);
@@ -372,10 +377,13 @@ GameObject* Engine::CreateObject(std::string name, Scene* scene) {
     auto go = std::make_unique<GameObject>(GameObject::Key{}, std::move(name), scene);
     GameObject* raw = go.get();
     scene->Adopt(std::move(go));
+    registry_.Add(raw->transform_, detail::ComponentTypeId<Transform>(), raw->activeInHierarchy());
+    tags_.Sync(raw);
     return raw;
 }
 
-void Engine::OnComponentAttached(Component* c) {
+void Engine::OnComponentAttached(Component* c, std::uint32_t typeId) {
+    registry_.Add(c, typeId, c->gameObject_->activeInHierarchy());
     if (!c->gameObject_->activeInHierarchy()) return;  // awoken when first activated
     if (constructionDepth_ > 0) {
         pendingAwake_.push_back(c);
@@ -455,6 +463,14 @@ void Engine::RefreshActivation(GameObject* root) {
     } walk{turnedOn, turnedOff};
     walk(root, parentActive);
     if (turnedOn.empty() && turnedOff.empty()) return;
+    // The indexes follow before any callback runs, so lookups from OnEnable/OnDisable see the new state.
+    for (auto* list : {&turnedOn, &turnedOff})
+        for (GameObject* go : *list) {
+            tags_.Sync(go);
+            const bool on = go->activeInHierarchy();
+            for (Component* c : AllOf(go))
+                if (!c->isDestroyed()) registry_.SetActive(c, on);
+        }
 
     DispatchGuard guard(*this);
     for (GameObject* go : turnedOff)
@@ -512,9 +528,16 @@ void Engine::MergePendingComponents() {
 
 // ---- destruction ----
 
+void Engine::MarkObjectDestroyed(GameObject* go) {
+    if (go->isDestroyed()) return;
+    go->MarkDestroyed();
+    tags_.Remove(go);
+}
+
 void Engine::MarkComponentDestroyed(Component* c) {
     if (c->isDestroyed()) return;
     c->MarkDestroyed();
+    registry_.Remove(c);
     c->dispatchable_ = false;
     MarkPhasesDirty(c);
     routines_->StopOwned(c, true, true);
@@ -524,7 +547,7 @@ void Engine::MarkDestroyedTree(GameObject* go) {
     std::vector<GameObject*> all;
     Subtree(go, all);
     for (GameObject* g : all) {
-        if (!g->isDestroyed()) g->MarkDestroyed();
+        MarkObjectDestroyed(g);
         for (Component* c : AllOf(g)) MarkComponentDestroyed(c);
     }
 }
@@ -597,7 +620,7 @@ void Engine::TeardownAndFree(std::vector<Object*> batch) {
 
     // Objects parented into a dying tree after it was destroyed are marked now.
     for (GameObject* g : objects) {
-        if (!g->isDestroyed()) g->MarkDestroyed();
+        MarkObjectDestroyed(g);
         for (Component* c : AllOf(g)) MarkComponentDestroyed(c);
     }
 

@@ -28,10 +28,12 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TagRegistry.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -80,6 +82,14 @@ public:
     bool isDispatching() const { return dispatchDepth_ > 0; }
     // Live components in the Update list (after the last rebuild); for tests and benchmarks.
     std::size_t updateListSize() const;
+    // The engine's work counted in entries looked at, since the Engine was made: one per hook call
+    // dispatched, per registry entry a lookup looked at (ComponentRegistry, TagRegistry) and per object a
+    // walk of a scene passed (GameObject::Find, Scene::GetAllGameObjects, GetRootGameObjects). The
+    // difference over a frame is that frame's work; tests and benchmarks use it to show that a frame does
+    // not grow with the number of objects that do nothing.
+    std::uint64_t visits() const;
+    ComponentRegistry& componentRegistry() { return registry_; }
+    TagRegistry& tagRegistry() { return tags_; }
 
     // Batches object creation: inside a scope, components added to objects are awoken when the outermost
     // scope closes, every Awake of the batch before any OnEnable. Scene builders and Instantiate use one.
@@ -136,7 +146,8 @@ private:
     static void Subtree(GameObject* go, std::vector<GameObject*>& out);
     static std::vector<Component*> AllOf(GameObject* go);
     GameObject* CreateObject(std::string name, Scene* scene);
-    void OnComponentAttached(Component* c);
+    void OnComponentAttached(Component* c, std::uint32_t typeId);
+    void MarkObjectDestroyed(GameObject* go);
     void AwakeComponent(Component* c);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c, bool stopRoutines);
@@ -173,6 +184,10 @@ private:
     void LoadSceneNow(const std::string& name, LoadSceneMode mode);
     void UnloadScene(Scene* scene);
 
+    ComponentRegistry registry_;  // declared first: destroyed last, after every object
+    TagRegistry tags_;
+    std::uint64_t walkVisits_ = 0;
+    std::uint64_t hookVisits_ = 0;
     std::unique_ptr<ClockSource> clock_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -1,5 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+#include <ostream>
+
 #include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -59,7 +62,19 @@ void GameObject::SetActive(bool value) {
     }
 }
 
-bool GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks) {
+GameObjectTag& GameObjectTag::operator=(std::string value) {
+    if (value_ == value) return *this;
+    value_ = std::move(value);
+    if (Engine* e = Engine::Current(); e && owner_) e->tagRegistry().Sync(owner_);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& os, const GameObjectTag& t) {
+    return os << t.value_;
+}
+
+bool GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks,
+                                 std::uint32_t typeId) {
     RUZO_CHECK(!isDestroyed(), "AddComponent: '" + name + "' is destroyed; the component is dropped", false);
     Component* raw = component.get();
     raw->gameObject_ = this;
@@ -72,7 +87,7 @@ bool GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint
     } else {
         components_.push_back(std::move(component));
     }
-    if (e) e->OnComponentAttached(raw);
+    if (e) e->OnComponentAttached(raw, typeId);
     return true;
 }
 
@@ -120,24 +135,28 @@ GameObject* GameObject::Find(std::string_view objectName) {
         }
         return nullptr;
     }
-    for (Scene* scene : LoadedScenes())
+    Engine* e = Engine::Current();
+    for (Scene* scene : LoadedScenes()) {
+        if (e) e->walkVisits_ += scene->objects_.size();
         for (auto& go : scene->objects_)
             if (go->name == objectName && go->activeInHierarchy()) return go.get();
+    }
     return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tagName) {
-    for (Scene* scene : LoadedScenes())
-        for (auto& go : scene->objects_)
-            if (go->tag == tagName && go->activeInHierarchy()) return go.get();
-    return nullptr;
+    Engine* e = Engine::Current();
+    return e ? e->tags_.First(tagName) : nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tagName) {
     std::vector<GameObject*> out;
-    for (Scene* scene : LoadedScenes())
-        for (auto& go : scene->objects_)
-            if (go->tag == tagName && go->activeInHierarchy()) out.push_back(go.get());
+    Engine* e = Engine::Current();
+    if (!e) return out;
+    e->tags_.Collect(tagName, out);
+    std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) {
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
     return out;
 }
 
@@ -178,12 +197,18 @@ void GameObject::BroadcastMessage(std::string_view message, const std::any& arg,
 namespace detail {
 std::vector<Component*> AllComponents(bool includeInactive) {
     std::vector<Component*> out;
-    for (Scene* scene : LoadedScenes())
-        for (GameObject* go : scene->GetAllGameObjects()) {
-            if (!includeInactive && !go->activeInHierarchy()) continue;
-            for (Component* c : go->LiveComponents()) out.push_back(c);
-        }
+    if (ComponentRegistry* registry = CurrentRegistry()) registry->CollectAll(includeInactive, out);
     return out;
+}
+
+ComponentRegistry* CurrentRegistry() {
+    Engine* e = Engine::Current();
+    return e ? &e->componentRegistry() : nullptr;
+}
+
+void SortByCreation(std::vector<Component*>& components) {
+    std::sort(components.begin(), components.end(),
+              [](const Component* a, const Component* b) { return a->GetInstanceID() < b->GetInstanceID(); });
 }
 }  // namespace detail
 

@@ -10,6 +10,7 @@
 // the vector change under it. Destroyed components leave components() at the end of the frame.
 
 #include <any>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
+#include "engine/core/TagRegistry.h"
 
 namespace engine {
 
@@ -52,6 +55,32 @@ constexpr std::uint8_t HookMaskOf() {
 }
 }  // namespace detail
 
+// The tag of a GameObject: reads as its text ("Untagged" by default); assigning it files the object under
+// the new tag in the engine's tag index (TagRegistry.h), which FindWithTag reads.
+class GameObjectTag {
+public:
+    GameObjectTag(const GameObjectTag&) = delete;
+    GameObjectTag& operator=(const GameObjectTag& other) { return *this = other.value_; }
+    GameObjectTag& operator=(std::string value);
+    GameObjectTag& operator=(const char* value) { return *this = std::string(value ? value : ""); }
+    GameObjectTag& operator=(std::string_view value) { return *this = std::string(value); }
+
+    operator const std::string&() const { return value_; }
+    const std::string& str() const { return value_; }
+    const char* c_str() const { return value_.c_str(); }
+    bool empty() const { return value_.empty(); }
+
+    friend bool operator==(const GameObjectTag& a, std::string_view b) { return a.value_ == b; }
+    friend bool operator==(const GameObjectTag& a, const GameObjectTag& b) { return a.value_ == b.value_; }
+    friend std::ostream& operator<<(std::ostream& os, const GameObjectTag& t);
+
+private:
+    friend class GameObject;
+    explicit GameObjectTag(GameObject* owner) : owner_(owner) {}
+    GameObject* owner_;
+    std::string value_ = "Untagged";
+};
+
 class GameObject final : public Object {
 public:
     struct Key {  // only the engine constructs objects
@@ -63,7 +92,7 @@ public:
     GameObject(Key, std::string objectName, Scene* owner);
     ~GameObject() override;
 
-    std::string tag = "Untagged";
+    GameObjectTag tag{this};
     int layer = 0;  // 0..31; physics treats anything else as 0
 
     // Creates an empty active object (with a Transform) as a root of `scene` (the active scene when null).
@@ -109,7 +138,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Finds among active, live objects of every loaded scene. Find takes a name or a path "a/b/c" (from a
-    // root object down); FindWithTag returns the first object with the tag.
+    // root object down) and walks the scene (for set-up, not for every frame); the tag lookups read the
+    // engine's tag index (TagRegistry.h), so they cost the number of objects with that tag. FindWithTag
+    // returns the first object with the tag (the one longest listed under it).
     static GameObject* Find(std::string_view objectName);
     static GameObject* FindWithTag(std::string_view tagName);
     static GameObject* FindGameObjectWithTag(std::string_view tagName) { return FindWithTag(tagName); }
@@ -137,9 +168,11 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    friend class TagRegistry;
+    friend class GameObjectTag;
 
     // False (and the component is dropped) when this object is destroyed.
-    bool AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks);
+    bool AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks, std::uint32_t typeId);
     std::vector<GameObject*> Ancestry(bool includeInactive) const;  // self, then ancestors
     int SendMessageImpl(std::string_view message, const std::any* arg);
 
@@ -150,17 +183,28 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool dontDestroyOnLoad_ = false;
+    TagRegistry::List* tagList_ = nullptr;  // where the tag index lists this object, if it does
+    std::int32_t tagSlot_ = -1;
 };
 
-// The first live component of type T on an active object of any loaded scene (or nullptr), and all of them.
+// A live component that is a T (of type T or derived from it) on an active object of any loaded scene, or
+// nullptr; with includeInactive also on inactive objects. Disabled components count. Served by the engine's
+// component registry (ComponentRegistry.h): the cost is that of the number of component types that are a
+// T, not of the world, so it may be called every frame (a singleton's lazy lookup, say). When several exist
+// it returns the one registered first.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);
+// Every such component, in creation order. Costs the number of components that are a T (plus sorting
+// them), so a per-frame call is fine for types with few instances (the input fields of the UI, say).
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 namespace detail {
-// Every live component of every loaded scene (active objects only unless includeInactive).
+// Every live component of every loaded scene (active objects only unless includeInactive), in no defined
+// order; from the registry.
 std::vector<Component*> AllComponents(bool includeInactive);
+ComponentRegistry* CurrentRegistry();
+void SortByCreation(std::vector<Component*>& components);
 }  // namespace detail
 
 // ---- templates ----
@@ -171,7 +215,9 @@ T* GameObject::AddComponent(A&&... args) {
     static_assert(!std::is_same_v<T, Transform>, "every GameObject already has its Transform");
     auto component = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = component.get();
-    return AttachComponent(std::move(component), detail::HookMaskOf<T>()) ? raw : nullptr;
+    return AttachComponent(std::move(component), detail::HookMaskOf<T>(), detail::ComponentTypeId<T>())
+               ? raw
+               : nullptr;
 }
 
 template <class T>
@@ -218,16 +264,20 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-    for (Component* c : detail::AllComponents(includeInactive))
-        if (T* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    ComponentRegistry* registry = detail::CurrentRegistry();
+    return registry ? registry->First<T>(includeInactive) : nullptr;
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    for (Component* c : detail::AllComponents(includeInactive))
-        if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+    ComponentRegistry* registry = detail::CurrentRegistry();
+    if (!registry) return out;
+    std::vector<Component*> found;
+    registry->Collect<T>(includeInactive, found);
+    detail::SortByCreation(found);
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
     return out;
 }
 

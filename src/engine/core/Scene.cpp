@@ -26,6 +26,7 @@ GameObject* Scene::CreateGameObject(std::string objectName) {
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    if (Engine* e = Engine::Current()) e->walkVisits_ += objects_.size();
     std::vector<GameObject*> out;
     for (const auto& go : objects_)
         if (!go->isDestroyed() && !go->transform().parent()) out.push_back(go.get());
@@ -33,6 +34,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 std::vector<GameObject*> Scene::GetAllGameObjects() const {
+    if (Engine* e = Engine::Current()) e->walkVisits_ += objects_.size();
     std::vector<GameObject*> out;
     for (const auto& go : objects_)
         if (!go->isDestroyed()) out.push_back(go.get());
