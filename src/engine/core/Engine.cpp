@@ -199,6 +199,7 @@ bool Engine::RunFrame() {
     RunSystems(&EngineSystem::EndOfFrame);
     RunDelayedDestroys();
     FlushDestroyQueue();
+    FreeUnloadedScenes();
     if (Application::isQuitting) {
         CompleteQuit();
         return false;
@@ -723,53 +724,68 @@ void Engine::QueueSceneLoad(SceneRequest request) {
 void Engine::ProcessSceneRequests() {
     while (!sceneRequests_.empty()) {
         SceneRequest& front = sceneRequests_.front();
+        if (!front.loading && !StartLoading(front)) {
+            SceneRequest failed = std::move(front);
+            sceneRequests_.pop_front();
+            if (failed.op) {  // nothing to load: the operation ends at once
+                failed.op->progress = 1.0f;
+                failed.op->isDone = true;
+                failed.op->Complete();
+            }
+            continue;
+        }
         if (front.op) {
-            if (front.op->progress < 0.9f) {
-                front.op->progress = std::min(0.9f, front.op->progress + 0.3f);
-                return;  // loading takes a few frames
+            if (!front.prepared) {
+                // One step of preparation a frame; activation comes at the earliest in the frame after the
+                // last one, so 0.9 is seen for a frame even with activation allowed.
+                front.loading->RunNextStep(front.name);
+                front.op->progress = 0.9f * front.loading->fraction();
+                front.prepared = front.loading->finished();
+                return;
             }
             if (!front.op->allowSceneActivation) return;  // held at 0.9
+        } else {
+            while (front.loading->RunNextStep(front.name)) {
+            }
         }
         SceneRequest request = std::move(front);
         sceneRequests_.pop_front();
-        LoadSceneNow(request.name, request.mode);
+        ActivateScene(request);
         if (request.op) {
             request.op->progress = 1.0f;
             request.op->isDone = true;
             request.op->Complete();
+            return;  // at most one background activation per frame
         }
-        if (request.op) return;  // at most one background activation per frame
     }
 }
 
-void Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
-    const SceneManager::Registration* reg = SceneManager::FindRegistration(name);
+bool Engine::StartLoading(SceneRequest& request) {
+    const SceneManager::Registration* reg = SceneManager::FindRegistration(request.name);
     if (!reg) {
-        Debug::LogError("SceneManager: scene '" + name + "' is not registered; nothing loaded");
-        return;
+        Debug::LogError("SceneManager: scene '" + request.name + "' is not registered; nothing loaded");
+        return false;
     }
-    const SceneManager::Builder builder = reg->builder;
-    const int index = reg->buildIndex;
-    if (mode == LoadSceneMode::Single) {
+    request.buildIndex = reg->buildIndex;
+    request.loading = SceneManager::StartLoading(*reg);
+    return true;
+}
+
+void Engine::ActivateScene(SceneRequest& request) {
+    if (request.mode == LoadSceneMode::Single) {
         for (Scene* s : loadedScenes())
             if (s != ddolScene_) UnloadScene(s);
     }
-    Scene* scene = NewScene(name, index);
+    Scene* scene = NewScene(request.name, request.buildIndex);
     scene->isLoaded = true;
     Scene* previous = activeScene_;
     activeScene_ = scene;
     {
         ConstructionScope scope;
-        try {
-            if (builder) builder(*scene);
-        } catch (const std::exception& e) {
-            Debug::LogError("SceneManager: building scene '" + name + "' threw: " + e.what());
-        } catch (...) {
-            Debug::LogError("SceneManager: building scene '" + name + "' threw");
-        }
+        request.loading->RunBuild(*scene, request.name);
     }
-    if (mode == LoadSceneMode::Additive && previous && previous->isLoaded) activeScene_ = previous;
-    SceneManager::NotifyLoaded(*scene, mode);
+    if (request.mode == LoadSceneMode::Additive && previous && previous->isLoaded) activeScene_ = previous;
+    SceneManager::NotifyLoaded(*scene, request.mode);
 }
 
 void Engine::UnloadScene(Scene* scene) {
@@ -789,6 +805,12 @@ void Engine::UnloadScene(Scene* scene) {
     }
     scene->ClearServices();
     scene->isLoaded = false;
+}
+
+void Engine::FreeUnloadedScenes() {
+    std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) {
+        return !s->isLoaded && s.get() != activeScene_ && s.get() != ddolScene_ && s->objects_.empty();
+    });
 }
 
 }  // namespace engine

@@ -3,9 +3,10 @@
 // time (tests make and drop one per test; see tests/common/TestWorld.h). Main-thread only.
 //
 // One frame (RunFrame), in this order:
-//   0) the clock is read and Time updated; queued scene loads run; focus/pause notifications are delivered;
-//      Start runs for components enabled before this frame
-//   1) input devices are polled (EngineSystem::PollInput)
+//   0) the clock is read and Time updated; queued scene loads are carried out (a background load runs one
+//      step of its preparation, SceneLoading.h, or is activated); focus/pause notifications are delivered
+//   1) input devices are polled (EngineSystem::PollInput); then Start runs for components enabled before
+//      this frame
 //   2) fixed steps of Time::fixedDeltaTime catch up with scaled time (at most maximumDeltaTime per frame):
 //      each runs every FixedUpdate, then EngineSystem::FixedStep for each loaded scene (physics and
 //      contacts), then the routines waiting for the fixed step
@@ -14,9 +15,20 @@
 //   5) LateUpdate
 //   6) EngineSystem::LayoutAndGui, every OnGUI, EngineSystem::AfterGui, EngineSystem::Render
 //   7) end-of-frame routines, then EngineSystem::EndOfFrame
-//   8) delayed destroys that fell due, then the destroy queue (OnDisable, OnDestroy, free); after a quit
-//      request OnApplicationQuit and the quit listeners.
-// Components added during a phase join the object's components() at the end of that phase.
+//   8) delayed destroys that fell due, then the destroy queue (OnDisable, OnDestroy, free), then the
+//      scenes unloaded in this frame are freed; after a quit request OnApplicationQuit and the quit
+//      listeners.
+//
+// Structural changes made inside callbacks never change a list while the engine walks it:
+//   - creation takes effect at once (Awake/OnEnable run, lookups find the component), but a component
+//     added during a phase joins its object's components() at the end of that phase, and gets its first
+//     Start and Update in the next frame;
+//   - destruction is queued: the object stops receiving callbacks at once and is freed in step 8;
+//   - re-parenting takes effect at once, also inside callbacks: the engine collects the objects it will
+//     call before calling any of them, so no walk sees a children list change (Transform::SetParent);
+//   - scene loads are queued to step 0 of the next frame.
+// Lookups by type and tag are served from registries kept as these changes happen (ComponentRegistry.h,
+// TagRegistry.h), never from a walk of the world.
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +92,8 @@ public:
     bool quitCompleted() const { return quitDone_; }
     // True while the engine is inside a callback dispatch (structural changes are queued then).
     bool isDispatching() const { return dispatchDepth_ > 0; }
+    // Scenes in memory: the loaded ones, DontDestroyOnLoad, and those unloaded this frame (freed at its end).
+    std::size_t scenesInMemory() const { return scenes_.size(); }
     // Live components in the Update list (after the last rebuild); for tests and benchmarks.
     std::size_t updateListSize() const;
     // The engine's work counted in entries looked at, since the Engine was made: one per hook call
@@ -128,7 +142,10 @@ private:
     struct SceneRequest {
         std::string name;
         LoadSceneMode mode;
-        std::shared_ptr<AsyncOperation> op;  // null for LoadScene
+        std::shared_ptr<AsyncOperation> op;     // null for LoadScene
+        std::shared_ptr<SceneLoading> loading;  // made when the load starts
+        int buildIndex = -1;
+        bool prepared = false;  // every step has run, in an earlier frame
     };
     // Marks a callback dispatch; when the outermost one ends, components added meanwhile join their objects.
     class DispatchGuard {
@@ -181,8 +198,10 @@ private:
     Scene* NewScene(std::string name, int buildIndex);
     void QueueSceneLoad(SceneRequest request);
     void ProcessSceneRequests();
-    void LoadSceneNow(const std::string& name, LoadSceneMode mode);
+    bool StartLoading(SceneRequest& request);
+    void ActivateScene(SceneRequest& request);
     void UnloadScene(Scene* scene);
+    void FreeUnloadedScenes();
 
     ComponentRegistry registry_;  // declared first: destroyed last, after every object
     TagRegistry tags_;

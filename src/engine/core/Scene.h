@@ -4,8 +4,8 @@
 //
 // Ownership: the Engine owns its scenes; a scene owns its objects and services. Objects are destroyed before
 // the services when a scene unloads, so components may use their scene's services in OnDestroy. An unloaded
-// scene stays in memory (empty, isLoaded false) until the Engine goes, so a Scene* never dangles while the
-// Engine lives. Main-thread only.
+// scene (empty, isLoaded false) is freed at the end of the frame that unloaded it, so a Scene* or Scene& is
+// for use within a frame; across frames name a scene by its name or build index. Main-thread only.
 
 #include <memory>
 #include <string>

@@ -24,22 +24,46 @@ static int& NextListenerToken() {
 }
 
 void SceneManager::Register(std::string name, int buildIndex, Builder builder) {
+    Add(Registration{std::move(name), buildIndex, std::move(builder), nullptr});
+}
+
+void SceneManager::RegisterStaged(std::string name, int buildIndex, StagedBuilder staged) {
+    Add(Registration{std::move(name), buildIndex, nullptr, std::move(staged)});
+}
+
+void SceneManager::Add(Registration registration) {
     auto& reg = Registry();
     for (auto& r : reg) {
-        if (r.name != name && buildIndex >= 0 && r.buildIndex == buildIndex) {
-            Debug::LogError("SceneManager::Register: build index " + std::to_string(buildIndex) + " of '" +
-                            name + "' is taken by '" + r.name + "'; not registered");
+        if (r.name != registration.name && registration.buildIndex >= 0 &&
+            r.buildIndex == registration.buildIndex) {
+            Debug::LogError("SceneManager::Register: build index " + std::to_string(registration.buildIndex) +
+                            " of '" + registration.name + "' is taken by '" + r.name + "'; not registered");
             return;
         }
     }
     for (auto& r : reg) {
-        if (r.name == name) {
-            r.buildIndex = buildIndex;
-            r.builder = std::move(builder);
+        if (r.name == registration.name) {
+            r = std::move(registration);
             return;
         }
     }
-    reg.push_back(Registration{std::move(name), buildIndex, std::move(builder)});
+    reg.push_back(std::move(registration));
+}
+
+std::shared_ptr<SceneLoading> SceneManager::StartLoading(const Registration& reg) {
+    auto loading = std::make_shared<SceneLoading>();
+    if (!reg.staged) {
+        loading->SetBuild(reg.builder);
+        return loading;
+    }
+    try {
+        reg.staged(*loading);
+    } catch (const std::exception& e) {
+        Debug::LogError("SceneManager: the staged builder of scene '" + reg.name + "' threw: " + e.what());
+    } catch (...) {
+        Debug::LogError("SceneManager: the staged builder of scene '" + reg.name + "' threw");
+    }
+    return loading;
 }
 
 bool SceneManager::IsRegistered(std::string_view name) {
@@ -75,7 +99,7 @@ void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
         Debug::LogError("SceneManager::LoadScene: scene '" + std::string(name) + "' is not registered");
         return;
     }
-    e->QueueSceneLoad(Engine::SceneRequest{std::string(name), mode, nullptr});
+    e->QueueSceneLoad(Engine::SceneRequest{std::string(name), mode, nullptr, nullptr});
 }
 
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
@@ -98,7 +122,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    e->QueueSceneLoad(Engine::SceneRequest{std::string(name), mode, op});
+    e->QueueSceneLoad(Engine::SceneRequest{std::string(name), mode, op, nullptr});
     return op;
 }
 

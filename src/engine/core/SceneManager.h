@@ -1,12 +1,14 @@
 #pragma once
 // SceneManager: the registered scenes and loading them. Main-thread only.
 //
-// Scenes are registered by name and build index with a builder that creates their objects (src/content).
-// LoadScene(single): at the start of the next frame every object not marked DontDestroyOnLoad is destroyed
-// (OnDisable/OnDestroy), the scenes are unloaded, the new scene is built, its objects are awoken, it becomes
-// the active scene and the sceneLoaded listeners run. Additive keeps what is loaded. Loads requested in one
-// frame are carried out in order. The DontDestroyOnLoad objects live in a scene of their own named
-// "DontDestroyOnLoad".
+// Scenes are registered by name and build index with a builder that creates their objects (src/content),
+// or with a staged builder whose preparation runs in steps (SceneLoading.h), so that a background load's
+// progress follows its work. LoadScene(single): at the start of the next frame every object not marked
+// DontDestroyOnLoad is destroyed (OnDisable/OnDestroy), the scenes are unloaded, the new scene is built, its
+// objects are awoken, it becomes the active scene and the sceneLoaded listeners run. Additive keeps what is
+// loaded. Loads requested in one frame are carried out in order. The DontDestroyOnLoad objects live in a
+// scene of their own named "DontDestroyOnLoad". An unloaded scene is freed at the end of the frame that
+// unloaded it: a Scene& is for immediate use, a scene is named across frames by its name or build index.
 //
 // Registrations outlive engines (tests clear them with Reset); loaded scenes belong to the running Engine.
 
@@ -18,6 +20,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLoading.h"
 
 namespace engine {
 
@@ -26,10 +29,14 @@ enum class LoadSceneMode { Single, Additive };
 class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
+    using StagedBuilder = std::function<void(SceneLoading&)>;
     using LoadedListener = std::function<void(Scene&, LoadSceneMode)>;
 
     // Registers (or replaces) a scene. A build index already taken by another name is refused (logged).
     static void Register(std::string name, int buildIndex, Builder builder);
+    // The same for a scene built in steps: `staged` is called when a load starts and declares the steps
+    // and the build (SceneLoading.h).
+    static void RegisterStaged(std::string name, int buildIndex, StagedBuilder staged);
     static bool IsRegistered(std::string_view name);
     // One more than the highest registered build index.
     static int sceneCountInBuildSettings();
@@ -64,7 +71,11 @@ private:
         std::string name;
         int buildIndex;
         Builder builder;
+        StagedBuilder staged;  // set instead of builder for a staged scene
     };
+    static void Add(Registration registration);
+    // The steps and build of a load of `reg` (a plain builder: no steps, the builder as the build).
+    static std::shared_ptr<SceneLoading> StartLoading(const Registration& reg);
     static const Registration* FindRegistration(std::string_view name);
     static const Registration* FindRegistration(int buildIndex);
     static void NotifyLoaded(Scene& scene, LoadSceneMode mode);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 #include "Probe.h"
 #include "common/TestWorld.h"
 #include "engine/core/Application.h"
@@ -95,12 +98,8 @@ TEST(SceneManager, HeldBackgroundLoadStopsAtNinetyPercent) {
     bool completed = false;
     op->AddCompletedListener([&](AsyncOperation& o) { completed = o.isDone; });
 
-    float last = op->progress;
-    for (int i = 0; i < 3; ++i) {
-        world.Step();
-        EXPECT_GT(op->progress, last);
-        last = op->progress;
-    }
+    world.Step();  // a plain builder has nothing to prepare
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
     world.Step(10);
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
@@ -113,6 +112,55 @@ TEST(SceneManager, HeldBackgroundLoadStopsAtNinetyPercent) {
     EXPECT_TRUE(completed);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
     EXPECT_NE(GameObject::Find("menu root"), nullptr);
+}
+
+TEST(SceneManager, StagedLoadProgressFollowsItsStepsAndBuildsAtActivation) {
+    TestWorld world;
+    std::vector<std::string> done;
+    SceneManager::RegisterStaged("City", 4, [&](SceneLoading& loading) {
+        auto blocks = std::make_shared<int>(0);
+        loading.AddStep(
+            "layout", [&done] { done.push_back("layout"); }, 1.0f);
+        loading.AddStep(
+            "roads", [&done] { throw std::runtime_error("bad road"); }, 2.0f);
+        loading.AddStep(
+            "blocks", [&done, blocks] { done.push_back("blocks"), *blocks = 3; }, 1.0f);
+        loading.SetBuild([&done, blocks](Scene& s) {
+            done.push_back("build");
+            for (int i = 0; i < *blocks; ++i) s.CreateGameObject("block");
+        });
+    });
+    auto op = SceneManager::LoadSceneAsync("City");
+    ASSERT_NE(op, nullptr);
+    const float expected[] = {0.9f * 1 / 4, 0.9f * 3 / 4, 0.9f, 1.0f};
+    for (float progress : expected) {
+        world.Step();
+        EXPECT_FLOAT_EQ(op->progress, progress);
+        EXPECT_EQ(op->isDone, progress == 1.0f);
+    }
+    EXPECT_EQ(done, (std::vector<std::string>{"layout", "blocks", "build"}));
+    EXPECT_EQ(world.log().Count("step 'roads' of scene 'City' threw: bad road", LogLevel::Error), 1u);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "City");
+    EXPECT_EQ(SceneManager::GetActiveScene().GetAllGameObjects().size(), 3u);
+
+    done.clear();
+    SceneManager::LoadScene("City");  // at once: every step, then the build, in the next frame
+    world.Step();
+    EXPECT_EQ(done, (std::vector<std::string>{"layout", "blocks", "build"}));
+    EXPECT_EQ(SceneManager::GetActiveScene().GetAllGameObjects().size(), 3u);
+}
+
+TEST(SceneManager, AnUnloadedSceneIsFreedAtTheEndOfItsFrame) {
+    TestWorld world;
+    SceneManager::Register("Level", 5, [](Scene& s) { s.CreateGameObject("ground"); });
+    const std::size_t held = world.engine().scenesInMemory();  // "Untitled" and DontDestroyOnLoad
+    for (int i = 0; i < 5; ++i) {
+        SceneManager::LoadScene("Level");
+        world.Step();
+        EXPECT_EQ(world.engine().scenesInMemory(), held);  // the new one in, the old one freed
+    }
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_NE(GameObject::Find("ground"), nullptr);
 }
 
 TEST(SceneManager, AdditiveLoadKeepsTheActiveScene) {

@@ -232,3 +232,67 @@ TEST(Transform, SiblingOrderOfChildrenAndRoots) {
     EXPECT_EQ(Names(world.scene().GetRootGameObjects()), "QR");
     EXPECT_EQ(Names(world.scene().GetAllGameObjects()), "QRc");
 }
+
+// Moves another object when a callback of its own runs: re-parenting inside the engine's dispatches.
+struct Mover : Component {
+    Transform* subject = nullptr;
+    Transform* target = nullptr;
+    bool onDisable = false;
+    bool onDestroy = false;
+    Transform* parentSeen = nullptr;
+    void Move() {
+        subject->SetParent(target);
+        parentSeen = subject->parent();  // at once
+    }
+    void OnDisable() override {
+        if (onDisable) Move();
+    }
+    void OnDestroy() override {
+        if (onDestroy) Move();
+    }
+};
+
+TEST(Transform, ReparentingInsideCallbacksTakesEffectAtOnceAndKeepsTheWorldWhole) {
+    TestWorld world;
+    GameObject* root = world.Create("root");
+    GameObject* a = world.Create("a");
+    GameObject* b = world.Create("b");
+    GameObject* shelter = world.Create("shelter");
+    a->transform().SetParent(&root->transform());
+    b->transform().SetParent(&root->transform());
+    auto* mover = a->AddComponent<Mover>();
+    mover->subject = &b->transform();
+    mover->target = &shelter->transform();
+    mover->onDisable = true;
+    world.Step();
+
+    // Switching the root off disables a, whose OnDisable takes b out to an active parent.
+    root->SetActive(false);
+    EXPECT_EQ(mover->parentSeen, &shelter->transform());
+    EXPECT_EQ(b->transform().parent(), &shelter->transform());
+    EXPECT_TRUE(b->activeInHierarchy());
+    EXPECT_FALSE(a->activeInHierarchy());
+    EXPECT_EQ(root->transform().childCount(), 1u);
+    EXPECT_EQ(GameObject::Find("shelter/b"), b);
+
+    // Destroying a takes b out again from its OnDestroy; parenting into a dying object is refused.
+    root->SetActive(true);
+    mover->onDisable = false;
+    mover->onDestroy = true;
+    mover->target = nullptr;
+    b->transform().SetParent(&a->transform());
+    Ref<GameObject> bRef = b;
+    Object::Destroy(a);
+    world.Step();  // b was destroyed with a before the OnDestroy moved it
+    EXPECT_FALSE(bRef);
+    EXPECT_EQ(root->transform().childCount(), 0u);
+    EXPECT_EQ(shelter->transform().childCount(), 0u);
+
+    GameObject* c = world.Create("c");
+    Object::Destroy(shelter);
+    c->transform().SetParent(&shelter->transform());
+    EXPECT_EQ(c->transform().parent(), nullptr);
+    EXPECT_EQ(world.log().Count("new parent of 'c' is destroyed", LogLevel::Warning), 1u);
+    world.Step();
+    EXPECT_TRUE(Object::IsAlive(c));
+}
