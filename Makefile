@@ -14,7 +14,7 @@ export ASAN_OPTIONS ?= detect_leaks=0:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: all setup build run test test-default test-asan test-tsan bench format check-format check-layering clean
+.PHONY: all setup build run test test-default test-asan test-tsan bench fuzz format check-format check-layering clean
 
 all: build
 
@@ -49,6 +49,10 @@ test: test-default test-asan test-tsan
 
 bench: build
 	$(RUZO) bench all
+
+# Fuzz targets of the readers of outside text, each for FUZZ_SECONDS (60); not part of `make test`.
+fuzz:
+	@JOBS=$(JOBS) bash scripts/fuzz
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -13,6 +13,7 @@
 namespace bench {
 [[gnu::weak]] std::vector<Figure> EngineCoreFigures();
 [[gnu::weak]] std::vector<Figure> EngineStorageFigures();
+[[gnu::weak]] std::vector<Figure> EngineJsonFigures();
 [[gnu::weak]] std::vector<Figure> PhysicsFigures();
 [[gnu::weak]] std::vector<Figure> SdkFigures();
 [[gnu::weak]] std::vector<Figure> NavigationFigures();
@@ -30,7 +31,7 @@ struct Suite {
 
 std::vector<Suite> Suites() {
     return {
-        {"engine", {&EngineCoreFigures, &EngineLookupFigures, &EngineStorageFigures}},
+        {"engine", {&EngineCoreFigures, &EngineLookupFigures, &EngineStorageFigures, &EngineJsonFigures}},
         {"physics", {&PhysicsFigures}},
         {"sdk", {&SdkFigures}},
         {"navigation", {&NavigationFigures}},

@@ -11,6 +11,7 @@ namespace bench {
 std::vector<Figure> EngineCoreFigures();     // bench/engine/CoreBench.cpp: dispatch_ratio, routines_ratio
 std::vector<Figure> EngineStorageFigures();  // bench/engine/StorageBench.cpp: prefs_save_us
 std::vector<Figure> EngineLookupFigures();  // bench/engine/LookupBench.cpp: find_by_type_ns, find_with_tag_ns
+std::vector<Figure> EngineJsonFigures();    // bench/engine/JsonTextBench.cpp: scenario_parse_ratio
 std::vector<Figure> PhysicsFigures();       // bench/physics/PhysicsBench.cpp
 std::vector<Figure> SdkFigures();           // bench/sdk/SdkBench.cpp
 std::vector<Figure> NavigationFigures();    // bench/navigation/NavigationBench.cpp
