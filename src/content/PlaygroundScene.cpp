@@ -7,6 +7,8 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -16,12 +18,21 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/storage/Resources.h"
 #include "gameplay/combat/AmmoScript.h"
 #include "gameplay/combat/CashScript.h"
 #include "gameplay/combat/MedkitScript.h"
+#include "gameplay/models/AirplaneModel.h"
+#include "gameplay/models/BikeModel.h"
+#include "gameplay/models/BoatModel.h"
+#include "gameplay/models/CarModel.h"
+#include "gameplay/models/HelicopterModel.h"
+#include "gameplay/models/HitReaction.h"
+#include "gameplay/models/HumanoidModel.h"
 #include "gameplay/player/CharacterRoster.h"
 #include "gameplay/player/Human.h"
 #include "gameplay/player/MeatScript.h"
@@ -56,9 +67,12 @@ const Color kWall(0.55f, 0.35f, 0.30f);
 const Color kWater(0.20f, 0.45f, 0.80f, 0.6f);
 const Color kMarker(0.95f, 0.80f, 0.20f, 0.8f);
 
-void Draw(GameObject& object, engine::PrimitiveType type, const Color& color) {
+void Draw(GameObject& object, engine::PrimitiveType type, const Color& color,
+          engine::SurfaceKind surface = engine::SurfaceKind::Plain) {
     object.AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::PrimitiveMesh::Shared(type));
-    object.AddComponent<engine::MeshRenderer>()->material().SetColor(color);
+    engine::Material& material = object.AddComponent<engine::MeshRenderer>()->material();
+    material.SetColor(color);
+    material.SetSurface(surface);
 }
 
 GameObject* Object(engine::Scene& scene, GameObject* parent, std::string name, const Vector3& position,
@@ -72,12 +86,13 @@ GameObject* Object(engine::Scene& scene, GameObject* parent, std::string name, c
 // A solid box drawn at its own size: the collider takes the size, a child mesh the scale.
 GameObject* SolidBox(engine::Scene& scene, GameObject* parent, std::string name, const Vector3& centre,
                      const Vector3& size, const Color& color,
-                     const Quaternion& rotation = Quaternion::identity()) {
+                     const Quaternion& rotation = Quaternion::identity(),
+                     engine::SurfaceKind surface = engine::SurfaceKind::Plain) {
     GameObject* box = Object(scene, parent, std::move(name), centre, rotation);
     box->AddComponent<engine::BoxCollider>()->SetSize(size);
     GameObject* mesh = Object(scene, box, "Mesh", centre, rotation);
     mesh->transform().SetLocalScale(size);
-    Draw(*mesh, engine::PrimitiveType::Cube, color);
+    Draw(*mesh, engine::PrimitiveType::Cube, color, surface);
     return box;
 }
 
@@ -93,12 +108,25 @@ GameObject* Volume(engine::Scene& scene, GameObject* parent, std::string name, c
     return volume;
 }
 
-// A flat marker on the ground showing where a volume lies, and a small drawn body above it.
-void Marker(engine::Scene& scene, GameObject& volume, const Vector3& size, engine::PrimitiveType body,
-            const Vector3& bodySize, const Color& color) {
+// A flat marker on the ground showing where a volume lies.
+void Pad(engine::Scene& scene, GameObject& volume, const Vector3& size) {
     GameObject* pad = Object(scene, &volume, "Pad", volume.transform().position() + Vector3(0, 0.01f, 0));
     pad->transform().SetLocalScale({size.x, 0.02f, size.z});
     Draw(*pad, engine::PrimitiveType::Cube, kMarker);
+}
+
+// A drawn model of a vehicle on a volume, scaled to fit the yard's pads where it is bigger.
+GameObject* ModelHolder(engine::Scene& scene, GameObject& volume, float scale, float yaw = 0.0f) {
+    GameObject* holder =
+        Object(scene, &volume, "Visual", volume.transform().position(), Quaternion::Euler(0, yaw, 0));
+    holder->transform().SetLocalScale(Vector3::one() * scale);
+    return holder;
+}
+
+// A flat marker on the ground showing where a volume lies, and a small drawn body above it.
+void Marker(engine::Scene& scene, GameObject& volume, const Vector3& size, engine::PrimitiveType body,
+            const Vector3& bodySize, const Color& color) {
+    Pad(scene, volume, size);
     GameObject* shape =
         Object(scene, &volume, "Body", volume.transform().position() + Vector3(0, bodySize.y * 0.5f, 0));
     shape->transform().SetLocalScale(bodySize);
@@ -134,9 +162,17 @@ GameObject* Dummy(engine::Scene& scene, GameObject* parent, const std::string& n
     solid->SetRadius(0.3f);
     solid->SetHeight(1.8f);
     solid->SetCenter({0.0f, 0.9f, 0.0f});
-    GameObject* mesh = Object(scene, body, "Mesh", position + Vector3(0, 0.9f, 0));
-    mesh->transform().SetLocalScale({0.6f, 0.9f, 0.6f});
-    Draw(*mesh, engine::PrimitiveType::Capsule, color);
+    // A person standing there, who flinches when hit and falls when beaten.
+    MetroSandbox::HumanoidLook look =
+        MetroSandbox::HumanoidLook::Varied(static_cast<std::uint32_t>(name.size() * 31u + tag.size()),
+                                           tag == "Enemy" ? MetroSandbox::HumanoidLook::Role::Enemy
+                                                          : MetroSandbox::HumanoidLook::Role::Civilian);
+    look.shirt = color;
+    const MetroSandbox::HumanoidParts person = MetroSandbox::HumanoidModel::Build(*body, look);
+    if (auto text = engine::Resources::LoadText("animation/Bystander"))
+        body->AddComponent<engine::Animator>(engine::AnimatorController::Load(*text, "animation/Bystander"));
+    auto* reaction = dummy->AddComponent<MetroSandbox::HitReaction>();
+    reaction->body = &person.root->transform();
     return dummy;
 }
 
@@ -152,19 +188,21 @@ engine::Prefab DrivableCarPrefab() {
         components->gettingOutPoint = &out->transform();
         GameObject* body = scene.CreateGameObject("Body");
         body->transform().SetParent(&root.transform(), false);
-        body->transform().SetLocalPosition({0.0f, 0.75f, 0.0f});
-        body->transform().SetLocalScale({1.9f, 1.3f, 4.2f});
-        Draw(*body, engine::PrimitiveType::Cube, Color(0.8f, 0.1f, 0.1f));
+        MetroSandbox::CarLook look;
+        look.paint = Color(0.8f, 0.1f, 0.1f);
+        MetroSandbox::CarModel::Build(*body, look);
     });
 }
 
 void BuildLevel(engine::Scene& scene, GameObject* env) {
     using P = PlaygroundScene;
     // Ground around the pool's hole, the pool floor and the way out of it.
-    SolidBox(scene, env, "Ground_West", {-11.0f, -0.5f, 0.0f}, {38.0f, 1.0f, 60.0f}, kGround);
-    SolidBox(scene, env, "Ground_East", {23.0f, -0.5f, 0.0f}, {14.0f, 1.0f, 60.0f}, kGround);
-    SolidBox(scene, env, "Ground_North", {12.0f, -0.5f, 17.0f}, {8.0f, 1.0f, 26.0f}, kGround);
-    SolidBox(scene, env, "Ground_South", {12.0f, -0.5f, -17.0f}, {8.0f, 1.0f, 26.0f}, kGround);
+    const Quaternion flat = Quaternion::identity();
+    const engine::SurfaceKind paving = engine::SurfaceKind::Sidewalk;
+    SolidBox(scene, env, "Ground_West", {-11.0f, -0.5f, 0.0f}, {38.0f, 1.0f, 60.0f}, kGround, flat, paving);
+    SolidBox(scene, env, "Ground_East", {23.0f, -0.5f, 0.0f}, {14.0f, 1.0f, 60.0f}, kGround, flat, paving);
+    SolidBox(scene, env, "Ground_North", {12.0f, -0.5f, 17.0f}, {8.0f, 1.0f, 26.0f}, kGround, flat, paving);
+    SolidBox(scene, env, "Ground_South", {12.0f, -0.5f, -17.0f}, {8.0f, 1.0f, 26.0f}, kGround, flat, paving);
     SolidBox(scene, env, "PoolFloor", {12.0f, -P::kPoolDepth - 0.5f, 0.0f}, {8.0f, 1.0f, 8.0f}, kConcrete);
     Ramp(scene, env, "PoolRamp", {12.0f, -P::kPoolDepth, 0.0f}, {P::kPoolMaxX, 0.0f, 0.0f}, 8.0f, true);
     GameObject* water = Object(scene, env, "Pool", {12.0f, 0.0f, 0.0f});
@@ -176,7 +214,7 @@ void BuildLevel(engine::Scene& scene, GameObject* env) {
     volume->SetCenter({0.0f, -P::kPoolDepth * 0.5f, 0.0f});
     GameObject* surface = Object(scene, water, "Surface", {12.0f, -0.05f, 0.0f});
     surface->transform().SetLocalScale({8.0f, 0.05f, 8.0f});
-    Draw(*surface, engine::PrimitiveType::Cube, kWater);
+    Draw(*surface, engine::PrimitiveType::Cube, kWater, engine::SurfaceKind::Water);
 
     // Walls of the yard.
     SolidBox(scene, env, "Wall_North", {0.0f, 1.5f, 30.5f}, {62.0f, 3.0f, 1.0f}, kWall);
@@ -259,8 +297,9 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
     heliGun->SetEnabled(false);
     heli->helicopterGunController = heliGun;
     heli->playerGetOutPoint = &Object(scene, helicopter, "GetOutPoint", {x + 1.5f, 0.0f, -2.0f})->transform();
-    Marker(scene, *helicopter, {3.0f, 3.0f, 3.0f}, engine::PrimitiveType::Sphere, {2.0f, 1.6f, 3.0f},
-           Color(0.2f, 0.3f, 0.2f));
+    Pad(scene, *helicopter, {3.0f, 3.0f, 3.0f});
+    MetroSandbox::HelicopterModel::Build(*ModelHolder(scene, *helicopter, 0.45f, 90.0f),
+                                         Color(0.2f, 0.3f, 0.2f), heli);
 
     GameObject* airplane =
         Volume(scene, env, "Airplane", "Airplane", {x - 1.0f, 0.0f, 3.0f}, {3.0f, 3.0f, 3.0f});
@@ -269,24 +308,28 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
     planeGun->SetEnabled(false);
     plane->airplaneGunController = planeGun;
     plane->playerGetOutPoint = &Object(scene, airplane, "GetOutPoint", {x + 1.5f, 0.0f, 3.0f})->transform();
-    Marker(scene, *airplane, {3.0f, 3.0f, 3.0f}, engine::PrimitiveType::Cube, {4.0f, 0.3f, 1.0f},
-           Color(0.7f, 0.7f, 0.75f));
+    Pad(scene, *airplane, {3.0f, 3.0f, 3.0f});
+    MetroSandbox::AirplaneModel::Build(*ModelHolder(scene, *airplane, 0.32f, 90.0f), Color(0.8f, 0.2f, 0.15f),
+                                       plane);
 
     GameObject* car = Volume(scene, env, "ParkedCar", "Car", {x - 1.0f, 0.0f, 8.0f}, {3.0f, 2.0f, 5.0f});
     car->AddComponent<MetroSandbox::CarInteraction>()->Car = DrivableCarPrefab();
-    Marker(scene, *car, {3.0f, 2.0f, 5.0f}, engine::PrimitiveType::Cube, {1.9f, 1.3f, 4.2f},
-           Color(0.8f, 0.1f, 0.1f));
+    Pad(scene, *car, {3.0f, 2.0f, 5.0f});
+    MetroSandbox::CarLook carLook;
+    carLook.paint = Color(0.8f, 0.1f, 0.1f);
+    MetroSandbox::CarModel::Build(*ModelHolder(scene, *car, 1.0f), carLook);
 
     // A parked bike with no bike of its own yet: the bike physics brings the ridden bike.
     GameObject* bike = Volume(scene, env, "ParkedBike", "Bike", {x, 0.0f, 12.0f}, pad);
     bike->AddComponent<MetroSandbox::InteractionObject>()->isAd = false;
-    Marker(scene, *bike, pad, engine::PrimitiveType::Cube, {0.3f, 1.0f, 1.8f}, Color(0.1f, 0.1f, 0.1f));
+    Pad(scene, *bike, pad);
+    MetroSandbox::BikeModel::Build(*ModelHolder(scene, *bike, 1.0f), Color(0.1f, 0.25f, 0.7f));
 
     GameObject* boat = Volume(scene, env, "Boat", "Boat", {12.0f, 0.0f, 5.2f}, {3.0f, 2.0f, 1.6f});
     auto* boatScript = boat->AddComponent<MetroSandbox::BoatController>();
     boatScript->playerGetOutPoint = &Object(scene, boat, "GetOutPoint", {12.0f, 0.0f, 6.5f})->transform();
-    Marker(scene, *boat, {3.0f, 2.0f, 1.6f}, engine::PrimitiveType::Cube, {1.6f, 0.6f, 3.5f},
-           Color(0.9f, 0.9f, 0.95f));
+    MetroSandbox::BoatModel::Build(*ModelHolder(scene, *boat, 0.7f, 90.0f), Color(0.15f, 0.35f, 0.7f),
+                                   boatScript);
 
     const Vector3 small(0.8f, 1.0f, 0.8f);
     GameObject* medkit = Volume(scene, env, "Medkit", "Medkit", {x, 0.0f, 15.0f}, small);

@@ -167,9 +167,13 @@ vec3 Sidewalk(vec3 base, bool top) {
     if (!top) return base * (1.05 - 0.1 * Noise(vWorld.xy * 3.0 + vWorld.zz));
     vec2 p = vWorld.xz / 0.6;
     vec2 cell = floor(p);
-    vec2 g = abs(fract(p) - 0.5);
-    float joint = smoothstep(0.455, 0.48, max(g.x, g.y));
-    vec3 c = base * (0.92 + 0.12 * Hash(cell)) * (0.93 + 0.1 * Noise(vWorld.xz * 7.0));
+    vec2 toJoint = 0.5 - abs(fract(p) - 0.5);  // slabs to the nearest joint
+    vec2 fw = fwidth(p) + 1e-4;
+    vec2 j = 1.0 - smoothstep(0.03 - fw, 0.03 + fw, toJoint);
+    // Far away, where slabs shrink to a few pixels, the pattern fades into its average.
+    float detail = clamp(1.5 - max(fw.x, fw.y) * 4.0, 0.0, 1.0);
+    float joint = max(j.x, j.y) * detail;
+    vec3 c = base * mix(0.96, 0.92 + 0.12 * Hash(cell), detail) * (0.93 + 0.1 * Noise(vWorld.xz * 7.0));
     return mix(c, base * 0.55, joint);
 }
 
@@ -254,10 +258,12 @@ void main() {
         vec2 p = vWorld.xz;
         float t = uTime;
         vec2 d1 = vec2(0.8, 0.6), d2 = vec2(-0.5, 0.85), d3 = vec2(0.1, -1.0);
-        vec2 grad = d1 * cos(dot(d1, p) * 0.9 + t * 1.3) * 0.9 * 0.08 + d2 * cos(dot(d2, p) * 1.7 + t * 1.9) * 1.7 * 0.04 +
-                    d3 * cos(dot(d3, p) * 3.1 + t * 2.6) * 3.1 * 0.015;
+        vec2 grad = d1 * cos(dot(d1, p) * 0.9 + t * 1.3) * 0.9 * 0.16 + d2 * cos(dot(d2, p) * 1.7 + t * 1.9) * 1.7 * 0.08 +
+                    d3 * cos(dot(d3, p) * 3.1 + t * 2.6) * 3.1 * 0.04;
+        // Ripples too small to see at a distance would only shimmer: they calm down far away.
+        grad *= clamp(1.6 - length(fwidth(p)) * 1.5, 0.2, 1.0);
         if (top) n = normalize(vec3(-grad.x, 1.0, -grad.y));
-        albedo = base.rgb * 0.55;
+        albedo = base.rgb * (0.5 + 0.15 * Noise(p * 0.3 + t * 0.05));
         specular = 0.9;
         shininess = 120.0;
         reflectivity = 1.0;

@@ -17,10 +17,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/PrimitiveMesh.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -39,6 +36,7 @@
 #include "gameplay/hud/SettingsScript.h"
 #include "gameplay/missions/NavmeshPathDraw.h"
 #include "gameplay/missions/ObjectiveManager.h"
+#include "gameplay/models/CharacterModel.h"
 #include "gameplay/player/AdvancedTPSCamera.h"
 #include "gameplay/player/CharacterWeaponSelector.h"
 #include "gameplay/player/GameManager.h"
@@ -65,16 +63,6 @@ GameObject* Child(engine::Scene& scene, GameObject& parent, std::string name,
     child->transform().SetLocalPosition(localPosition);
     if (!active) child->SetActive(false);
     return child;
-}
-
-// A drawn primitive on `object`, scaled by `size` through a child so the object itself keeps scale 1.
-GameObject* Visual(engine::Scene& scene, GameObject& object, engine::PrimitiveType type, const Vector3& size,
-                   const Vector3& offset, const Color& color) {
-    GameObject* mesh = Child(scene, object, "Mesh", offset);
-    mesh->transform().SetLocalScale(size);
-    mesh->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::PrimitiveMesh::Shared(type));
-    mesh->AddComponent<engine::MeshRenderer>()->material().SetColor(color);
-    return mesh;
 }
 
 // A UI child with its rectangle anchored at `anchor` (normalised), offset by `position` pixels.
@@ -112,40 +100,21 @@ std::shared_ptr<const engine::AnimatorController> LoadController(const std::stri
     return engine::AnimatorController::Load(*text, name);
 }
 
-Color ColorOf(const std::vector<float>& c) {
-    return Color(c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f);
-}
-
 // One character's body under the player: the drawn shape, the feet, the weapon models and the selector.
 Characters BuildBody(engine::Scene& scene, GameObject& bodies, const CharacterProfile& profile,
                      const std::shared_ptr<const engine::AnimatorController>& fallback) {
-    const CharacterBody& b = profile.body;
     GameObject* body = Child(scene, bodies, "Body_" + profile.name, {}, false);
-    const bool box = b.shape == "box";
-    if (box) {
-        Visual(scene, *body, engine::PrimitiveType::Cube, {b.width, b.height * 0.6f, b.length},
-               {0.0f, b.height * 0.55f, 0.0f}, ColorOf(b.color));
-        Visual(scene, *body, engine::PrimitiveType::Cube, {b.width * 0.7f, b.height * 0.35f, b.width * 0.9f},
-               {0.0f, b.height * 0.8f, b.length * 0.55f}, ColorOf(b.color));
-    } else {
-        Visual(scene, *body, engine::PrimitiveType::Capsule, {b.width, b.height * 0.5f, b.length},
-               {0.0f, b.height * 0.5f, 0.0f}, ColorOf(b.color));
-    }
+    // The drawn body on its skeleton (animated by the player's Animator), its feet and its weapons.
+    const CharacterModelParts model = CharacterModel::Build(*body, profile);
 
     Characters record;
     record.Player = body;
     record.animcontroller = LoadController(profile.animcontroller);
     if (!record.animcontroller) record.animcontroller = fallback;
-    const float side = b.width * 0.3f;
-    const float front = b.legs == 4 ? b.length * 0.35f : 0.0f;
-    record.LeftFootPoint = &Child(scene, *body, "LeftFoot", {-side, 0.05f, front})->transform();
-    record.RightFootPoint = &Child(scene, *body, "RightFoot", {side, 0.05f, front})->transform();
-    if (b.legs == 4) {
-        record.ExtraLeftFootPoint =
-            &Child(scene, *body, "ExtraLeftFoot", {-side, 0.05f, -front})->transform();
-        record.ExtraRightFootPoint =
-            &Child(scene, *body, "ExtraRightFoot", {side, 0.05f, -front})->transform();
-    }
+    record.LeftFootPoint = model.leftFoot;
+    record.RightFootPoint = model.rightFoot;
+    record.ExtraLeftFootPoint = model.extraLeftFoot;
+    record.ExtraRightFootPoint = model.extraRightFoot;
     record.CameraDistance = profile.CameraDistance;
     record.CameraHeight = profile.CameraHeight;
     record.scaleIncreasePerMeat = profile.scaleIncreasePerMeat;
@@ -157,22 +126,18 @@ Characters BuildBody(engine::Scene& scene, GameObject& bodies, const CharacterPr
     record.maxCameraHeight = profile.maxCameraHeight;
 
     // Weapons in the right hand: the bat and six pistols, hidden until drawn.
-    const Vector3 hand(b.width * 0.5f + 0.1f, b.height * 0.55f, box ? b.length * 0.4f : 0.2f);
     auto* selector = body->AddComponent<CharacterWeaponSelector>();
-    GameObject* bat = Child(scene, *body, "BaseballBat", hand, false);
-    Visual(scene, *bat, engine::PrimitiveType::Cylinder, {0.07f, 0.45f, 0.07f}, {0.0f, 0.35f, 0.1f},
-           Color(0.6f, 0.4f, 0.2f, 1.0f));
-    selector->BaseBallBat = bat;
+    selector->BaseBallBat = model.bat;
     engine::Ref<GameObject>* pistols[] = {&selector->Pistol1, &selector->Pistol2, &selector->Pistol3,
                                           &selector->Pistol4, &selector->Pistol5, &selector->Pistol6};
     for (int k = 0; k < 6; ++k) {
-        GameObject* pistol = Child(scene, *body, "Pistol" + std::to_string(k + 1), hand, false);
-        Visual(scene, *pistol, engine::PrimitiveType::Cube, {0.06f, 0.12f, 0.25f}, {0.0f, 0.0f, 0.1f},
-               Color(0.15f, 0.15f, 0.15f, 1.0f));
-        auto* fire = pistol->AddComponent<FireScript>();
+        const PistolParts& pistol = model.pistols[static_cast<std::size_t>(k)];
+        if (pistol.root == nullptr) continue;
+        auto* fire = pistol.root->AddComponent<FireScript>();
         fire->weapontype = static_cast<WeaponType>(static_cast<int>(WeaponType::Pistol1) + k);
-        fire->firingPoint = &Child(scene, *pistol, "FiringPoint", {0.0f, 0.0f, 0.25f})->transform();
-        *pistols[k] = pistol;
+        fire->firingPoint = pistol.firingPoint;
+        fire->muzzle = pistol.muzzleFlash;
+        *pistols[k] = pistol.root;
     }
     record.weaponselector = selector;
     return record;
