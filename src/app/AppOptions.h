@@ -30,6 +30,7 @@ struct AppOptions {
     bool skipSdk = false;
     std::string screenshotsDir;
     double screenshotEvery = 5.0;
+    bool inspector = false;  // draw the SDK inspector (screenshots; in play: shown from the start)
 
     // play and autoplay
     std::string

@@ -98,6 +98,7 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         }
         if (platform::SimulatedPlatform* sim = session.platform())
             shots.ShowAdsOf(&sim->presenter(), &sim->banners(), [sim] { return sim->runtime().Now(); });
+        shots.ShowInspector(options.inspector);
     }
 #endif
 

@@ -53,6 +53,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     play->add_flag("--fullscreen", out.fullscreen, "Start full screen");
     play->add_option("--scene", out.scene, "Go to this scene after the start-up");
     play->add_flag("--skip-sdk", out.skipSdk, "Start directly in --scene, without the SDK start-up");
+    play->add_flag("--inspector", out.inspector,
+                   "Show the SDK inspector from the start (F1 shows or hides it)");
     const char* controlsHelp =
         "Control scheme: desktop (keyboard and mouse) or mobile (on-screen joystick, touchpad and buttons, "
         "the "
@@ -78,6 +80,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     autoplay->add_option("--screenshot-every", out.screenshotEvery, "Virtual seconds between screenshots")
         ->check(kFinite)
         ->check(CLI::Range(0.01, 1e6));
+    autoplay->add_flag(
+        "--inspector", out.inspector,
+        "Draw the SDK inspector (gates, load states, last events, revenue) on the screenshots");
 
     CLI::App* bench = cli.add_subcommand("bench", "Benchmarks: engine, physics, sdk or all");
     bench->add_option("name", out.benchName, "Suite name")->required();

@@ -15,6 +15,7 @@
 #include "app/desktop/AudioOutput.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/FrameRenderer.h"
+#include "app/desktop/InspectorOverlay.h"
 #include "app/desktop/PngImage.h"
 #include "app/desktop/SdlInput.h"
 #include "engine/core/Application.h"
@@ -93,6 +94,10 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
         ads.SetBannerBoard(sim != nullptr ? &sim->banners() : nullptr);
         ads.bannerLabel = BannerPlacement;
         frame.SetAdOverlay(&ads);
+        // The SDK inspector: F1 shows or hides it.
+        InspectorOverlay inspector;
+        inspector.visible = options.inspector;
+        frame.SetInspector(&inspector);
 
         // Game code changing the resolution or full-screen state resizes the window.
         bool resizing = false;
@@ -117,6 +122,9 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
         };
         sdlInput.onKeyDown = [&](int scancode) {
             switch (scancode) {
+                case SDL_SCANCODE_F1:
+                    inspector.Toggle();
+                    return true;
                 case SDL_SCANCODE_F3:
                     frame.scene().showPhysicsDebug = !frame.scene().showPhysicsDebug;
                     return true;
@@ -173,6 +181,7 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
         engine::Screen::RemoveResolutionListener(resolutionToken);
         engine::SceneManager::RemoveSceneLoadedListener(loadedToken);
         frame.SetAdOverlay(nullptr);
+        frame.SetInspector(nullptr);
         audio.Close();
     }
     // The engine is gone (its objects were torn down while the services still answered).

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/desktop/AdOverlay.h"
+#include "app/desktop/InspectorOverlay.h"
 #include "engine/render/Screen.h"
 
 namespace desktop {
@@ -72,6 +73,7 @@ void FrameRenderer::Draw(int width, int height, float deltaSeconds) {
     ui_.DrawGuiCommands();
     ui_.DrawDropdownLists();
     if (ads_ != nullptr) ads_->Draw(ui_);
+    if (inspector_ != nullptr) inspector_->Draw(ui_);
     ui_.End();
 }
 

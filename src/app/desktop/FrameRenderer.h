@@ -17,6 +17,7 @@
 namespace desktop {
 
 class AdOverlay;
+class InspectorOverlay;
 
 class FrameRenderer {
 public:
@@ -32,6 +33,8 @@ public:
     // Drawn above everything when set (not owned).
     void SetAdOverlay(AdOverlay* overlay) { ads_ = overlay; }
     AdOverlay* adOverlay() const { return ads_; }
+    // The SDK inspector, drawn above the ads when set and visible (not owned).
+    void SetInspector(InspectorOverlay* inspector) { inspector_ = inspector; }
 
     SceneRenderer& scene() { return scene_; }
     UiRenderer& ui() { return ui_; }
@@ -46,6 +49,7 @@ private:
     SceneRenderer scene_;
     UiRenderer ui_;
     AdOverlay* ads_ = nullptr;
+    InspectorOverlay* inspector_ = nullptr;
     unsigned fbo_ = 0;
     unsigned color_ = 0;
     unsigned depth_ = 0;

@@ -40,6 +40,11 @@ void ScreenshotRecorder::ShowAdsOf(platform::FullScreenPresenter* presenter, pla
     if (renderer_) renderer_->frame().SetAdOverlay(ads_.get());
 }
 
+void ScreenshotRecorder::ShowInspector(bool show) {
+    inspector_.visible = show;
+    if (renderer_) renderer_->frame().SetInspector(show ? &inspector_ : nullptr);
+}
+
 void ScreenshotRecorder::AfterFrame(double seconds) {
     if (!renderer_) return;
     // A small tolerance so that a virtual clock landing just short of the mark still takes it.

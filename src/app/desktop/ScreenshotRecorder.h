@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/desktop/AdOverlay.h"
+#include "app/desktop/InspectorOverlay.h"
 #include "app/desktop/OffscreenRenderer.h"
 
 namespace desktop {
@@ -30,6 +31,9 @@ public:
     void ShowAdsOf(platform::FullScreenPresenter* presenter, platform::BannerBoard* board,
                    std::function<double()> now);
 
+    // Draws the SDK inspector over the pictures.
+    void ShowInspector(bool show);
+
     void AfterFrame(double seconds);
     void Finish(double seconds);
 
@@ -42,6 +46,7 @@ private:
 
     std::unique_ptr<OffscreenRenderer> renderer_;
     std::unique_ptr<AdOverlay> ads_;
+    InspectorOverlay inspector_;
     std::string dir_;
     double every_ = 5.0;
     double last_ = -1.0;

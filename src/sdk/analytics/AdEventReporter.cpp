@@ -205,7 +205,7 @@ void AdEventReporter::SetFailureReason(std::string_view message) {
 
 // ---------------------------------------------------------------- readiness
 
-std::string AdEventReporter::NotReadyBackEnds() {
+std::string AdEventReporter::NotReadyBackEnds(bool askByteBrew) {
     const Yieldra* sdk = Yieldra::Current();
     if (sdk == nullptr) return "";
     std::string waiting;
@@ -222,7 +222,7 @@ std::string AdEventReporter::NotReadyBackEnds() {
     if (sdk->EnableByteBrew && waiting.empty()) {
         const platform::IByteBrew* byteBrew = SdkServices::Get().byteBrew;
         if (FirebaseManager::Instance().byteBrewBridge() == nullptr ||
-            (byteBrew != nullptr && !byteBrew->IsByteBrewInitialized()))
+            (askByteBrew && byteBrew != nullptr && !byteBrew->IsByteBrewInitialized()))
             add("ByteBrew");
     }
     return waiting;

@@ -75,8 +75,9 @@ public:
 
     // The back ends can take ad events now (see the header comment).
     static bool AnalyticsReady();
-    // The same, naming the back ends that are not ready yet ("" when all are).
-    static std::string NotReadyBackEnds();
+    // The same, naming the back ends that are not ready yet ("" when all are). With `askByteBrew` off
+    // ByteBrew counts as ready once its bridge is registered, without asking the service (no service call).
+    static std::string NotReadyBackEnds(bool askByteBrew = true);
 
     // ---- for the inspector
 
