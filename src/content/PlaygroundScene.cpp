@@ -26,6 +26,7 @@
 #include "gameplay/combat/AmmoScript.h"
 #include "gameplay/combat/CashScript.h"
 #include "gameplay/combat/MedkitScript.h"
+#include "gameplay/combat/WeaponScript.h"
 #include "gameplay/models/AirplaneModel.h"
 #include "gameplay/models/BikeModel.h"
 #include "gameplay/models/BoatModel.h"
@@ -48,6 +49,7 @@
 #include "gameplay/vehicles/HelicopterGunController.h"
 #include "gameplay/vehicles/InteractionObject.h"
 #include "gameplay/vehicles/KeyScript.h"
+#include "gameplay/vehicles/bike_physics/MotoDynController.h"
 
 namespace content {
 
@@ -194,6 +196,22 @@ engine::Prefab DrivableCarPrefab() {
     });
 }
 
+// The bike ridden from a parked bike: the bike controller's stand-in (it stands still; interact gets off) and
+// where the rider gets off, beside it.
+engine::Prefab RiddenBikePrefab() {
+    return engine::Prefab("RiddenBike", [](GameObject& root) {
+        engine::Scene& scene = *root.scene();
+        auto* moto = root.AddComponent<MotoDyn::MotoDynController>();
+        GameObject* out = scene.CreateGameObject("GettingOutPoint");
+        out->transform().SetParent(&root.transform(), false);
+        out->transform().SetLocalPosition({-1.6f, 0.0f, 0.0f});
+        moto->playerGetOutPoint = &out->transform();
+        GameObject* body = scene.CreateGameObject("Body");
+        body->transform().SetParent(&root.transform(), false);
+        MetroSandbox::BikeModel::Build(*body, Color(0.1f, 0.25f, 0.7f));
+    });
+}
+
 void BuildLevel(engine::Scene& scene, GameObject* env) {
     using P = PlaygroundScene;
     // Ground around the pool's hole, the pool floor and the way out of it.
@@ -319,9 +337,10 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
     carLook.paint = Color(0.8f, 0.1f, 0.1f);
     MetroSandbox::CarModel::Build(*ModelHolder(scene, *car, 1.0f), carLook);
 
-    // A parked bike with no bike of its own yet: the bike physics brings the ridden bike.
     GameObject* bike = Volume(scene, env, "ParkedBike", "Bike", {x, 0.0f, 12.0f}, pad);
-    bike->AddComponent<MetroSandbox::InteractionObject>()->isAd = false;
+    auto* bikeInteraction = bike->AddComponent<MetroSandbox::InteractionObject>();
+    bikeInteraction->isAd = false;
+    bikeInteraction->Bike = RiddenBikePrefab();
     Pad(scene, *bike, pad);
     MetroSandbox::BikeModel::Build(*ModelHolder(scene, *bike, 1.0f), Color(0.1f, 0.25f, 0.7f));
 
@@ -345,6 +364,15 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
     GameObject* meat = Volume(scene, env, "Meat", "Meat", {x, 0.0f, 21.0f}, small);
     meat->AddComponent<MetroSandbox::MeatScript>()->isGainable = true;
     Marker(scene, *meat, small, engine::PrimitiveType::Sphere, {0.4f, 0.3f, 0.5f}, Color(0.7f, 0.2f, 0.2f));
+
+    // A pistol lying off the tour's path, for aiming.
+    GameObject* pistol = Volume(scene, env, "PistolPickup", "Untagged", PlaygroundScene::kPistol, small);
+    auto* weapon = pistol->AddComponent<MetroSandbox::WeaponScript>();
+    weapon->isLevelitem = true;
+    weapon->weaponType = MetroSandbox::WeaponType::Pistol1;
+    weapon->Name = "Pistol1";
+    Marker(scene, *pistol, small, engine::PrimitiveType::Cube, {0.15f, 0.2f, 0.4f},
+           Color(0.15f, 0.15f, 0.15f));
 
     Dummy(scene, env, "TrainingDummy", "Character", PlaygroundScene::kDummy, Color(0.9f, 0.6f, 0.3f));
     Dummy(scene, env, "EnemyDummy", "Enemy", {-4.0f, 0.0f, 12.0f}, Color(0.6f, 0.1f, 0.1f));

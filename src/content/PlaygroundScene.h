@@ -11,6 +11,7 @@
 //   from x = -14 to -2 whose doorway holds a locked door (its key lies at (-8, -9)): a solid panel that
 //   swings open on its hinge;
 //   a training dummy (a Human tagged "Character") at (4, 0, 12) and a second one tagged "Enemy";
+//   a pistol pickup at (-3, 0, -4), off the tour's path;
 //   a 7 m ledge (landing from it is deadly) and a 5 m ledge, reached by a ramp at x = -22.
 // Built from code and the assets' roster, animation controller and sound table.
 
@@ -32,6 +33,7 @@ public:
     // Places of interest, for the autoplay script and tests.
     static constexpr engine::Vector3 kSpawn{0.0f, 0.0f, 0.0f};
     static constexpr engine::Vector3 kDummy{4.0f, 0.0f, 12.0f};
+    static constexpr engine::Vector3 kPistol{-3.0f, 0.0f, -4.0f};
     static constexpr float kPoolMinX = 8.0f, kPoolMaxX = 16.0f, kPoolHalfZ = 4.0f, kPoolDepth = 1.5f;
     static constexpr float kHighLedge = 7.0f, kLowLedge = 5.0f;
     static constexpr float kDoorZ = -13.5f, kDoorWidth = 1.4f;

@@ -64,7 +64,8 @@ TEST_F(RuzoCommand, BadCommandLinesExitWithTwo) {
     for (const char* args :
          {"", "fly", "autoplay --seconds abc", "--log-level loud autoplay", "autoplay --frame-rate 0",
           "bench nosuchsuite", "autoplay --seconds nan", "autoplay --seconds NaN", "autoplay --seconds -nan",
-          "autoplay --seconds inf", "autoplay --seconds 1e400", "autoplay --screenshot-every nan"})
+          "autoplay --seconds inf", "autoplay --seconds 1e400", "autoplay --screenshot-every nan",
+          "autoplay --controls tablet", "play --controls"})
         EXPECT_EQ(RunRuzo(args).status, 2) << args;
 }
 
@@ -111,6 +112,27 @@ TEST_F(RuzoCommand, PlaygroundAutopilotReportsThePlayersEndState) {
     EXPECT_EQ(player["autopilot"]["stepsDone"], player["autopilot"]["steps"]);
     EXPECT_GT(player["swingsLanded"].get<int>(), 0);
     EXPECT_EQ(j["errors"].get<int>(), 0);
+}
+
+// --controls picks the scheme the Playground is played with and is kept for later runs without it.
+TEST_F(RuzoCommand, TheControlSchemeIsKeptForLaterRuns) {
+    const struct {
+        const char* option;
+        const char* played;
+    } runs[] = {
+        {"--controls mobile", "mobile"}, {"", "mobile"}, {"--controls desktop", "desktop"}, {"", "desktop"}};
+    for (const auto& run : runs) {
+        fs::path report = dir / "c.json";
+        RunResult r = RunRuzo(Global() + " autoplay --scene Playground --skip-sdk --seconds 80 " +
+                              run.option + " --report " + report.string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::ifstream in(report);
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(j.contains("player")) << r.output;
+        EXPECT_EQ(j["player"]["autopilot"]["controls"], run.played) << run.option;
+        EXPECT_EQ(j["player"]["autopilot"]["stepsDone"], j["player"]["autopilot"]["steps"]) << run.option;
+        EXPECT_EQ(j["warnings"].get<int>(), 0) << r.output;
+    }
 }
 
 // Every shipped scenario, however silent or failing its services, reaches the main menu within the start-up's

@@ -88,6 +88,11 @@ void AdvancedTPSCamera::EnterAiming() {
     if (viewTarget) {
         Vector3 local = viewTarget->localPosition();
         local.x = 0.4f;
+        if (aimingTargetHeight > 0.0f && !raisedTarget_) {
+            raisedTarget_ = viewTarget;
+            raisedFrom_ = local.y;
+            local.y = aimingTargetHeight;
+        }
         viewTarget->SetLocalPosition(local);
     }
     SetAimingLayer(true);
@@ -108,22 +113,28 @@ void AdvancedTPSCamera::LeaveAiming() {
     }
     aimingMode = false;
     aimedByButton_ = false;
+    CentreTarget();
+    SetAimingLayer(false);
+}
+
+void AdvancedTPSCamera::CentreTarget() {
     if (viewTarget) {
         Vector3 local = viewTarget->localPosition();
         local.x = 0.0f;
         viewTarget->SetLocalPosition(local);
     }
-    SetAimingLayer(false);
+    if (engine::Transform* raised = raisedTarget_.get()) {
+        Vector3 local = raised->localPosition();
+        local.y = raisedFrom_;
+        raised->SetLocalPosition(local);
+    }
+    raisedTarget_.reset();
 }
 
 void AdvancedTPSCamera::DisableAimMode() {
     aimingMode = false;
     aimedByButton_ = false;
-    if (viewTarget) {
-        Vector3 local = viewTarget->localPosition();
-        local.x = 0.0f;
-        viewTarget->SetLocalPosition(local);
-    }
+    CentreTarget();
     SetAimingLayer(false);
 }
 

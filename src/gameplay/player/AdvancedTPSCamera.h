@@ -55,6 +55,10 @@ public:
     bool aimingMode = false;
     float lastDistance = 4.0f;
     float lastHeight = 1.5f;  // height to return to after aiming
+    // Height of the view target above its parent while aiming, over the shoulder; 0 keeps its own height. A
+    // rig whose follow target sits low, to frame the whole character, raises it to the shoulder here; leaving
+    // the aiming view puts it back.
+    float aimingTargetHeight = 0.0f;
 
     void Awake() override;
     void Start() override;
@@ -76,12 +80,16 @@ private:
     void EnterAiming();
     void EnterAimingByButton();
     void LeaveAiming();
+    // The view target back in the middle (local x 0) and at its own height.
+    void CentreTarget();
     bool PlayerCanAim(bool requirePistol) const;
     bool PlayerGrounded() const;
     void SetAimingLayer(bool on);
     bool started_ = false;
     bool aimedByButton_ = false;  // the aiming view was entered by the right button (it follows the button)
     bool pressWaiting_ = false;   // the right button went down where aiming was refused and is still held
+    engine::Ref<engine::Transform> raisedTarget_;  // the view target raised for aiming
+    float raisedFrom_ = 0.0f;                      // its local height before
 };
 
 }  // namespace MetroSandbox

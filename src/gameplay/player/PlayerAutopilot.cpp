@@ -50,6 +50,10 @@ std::string Describe(const PlayerAutopilot::Step& s) {
             return fmt::format("tap {}", engine::KeyCodeName(s.key));
         case PlayerAutopilot::StepKind::Hold:
             return fmt::format("hold {} {}s", engine::KeyCodeName(s.key), s.seconds);
+        case PlayerAutopilot::StepKind::Press:
+            return fmt::format("press {}", engine::KeyCodeName(s.key));
+        case PlayerAutopilot::StepKind::Release:
+            return fmt::format("release {}", engine::KeyCodeName(s.key));
     }
     return "?";
 }
@@ -90,6 +94,10 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
             step.kind = StepKind::Tap;
         else if (kind == "hold")
             step.kind = StepKind::Hold;
+        else if (kind == "press")
+            step.kind = StepKind::Press;
+        else if (kind == "release")
+            step.kind = StepKind::Release;
         else
             return fail(fmt::format("{}: unknown action \"{}\"", where, kind));
         if (!Number(entry, "seconds", step.seconds, why) || !Number(entry, "x", step.x, why) ||
@@ -102,7 +110,8 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
             if (!it->is_boolean()) return fail(where + ": \"sprint\" must be true or false");
             step.sprint = it->get<bool>();
         }
-        if (step.kind == StepKind::Tap || step.kind == StepKind::Hold) {
+        if (step.kind == StepKind::Tap || step.kind == StepKind::Hold || step.kind == StepKind::Press ||
+            step.kind == StepKind::Release) {
             auto keyIt = entry.find("key");
             if (keyIt == entry.end() || !keyIt->is_string()) return fail(where + " needs a \"key\"");
             auto key = engine::ParseKeyCode(keyIt->get<std::string>());
@@ -189,7 +198,10 @@ bool PlayerAutopilot::PressButton(engine::KeyCode key, int frames) {
     const auto corners = rect->GetWorldCorners();
     const engine::Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
     device_->BeginTouch(kButtonFinger, centre);
-    device_->EndTouch(kButtonFinger, frames);
+    if (frames > 0)
+        device_->EndTouch(kButtonFinger, frames);
+    else
+        buttonHeld_ = key;
     return true;
 }
 
@@ -239,6 +251,17 @@ void PlayerAutopilot::BeginStep() {
             if (!onScreen || !PressButton(step.key, Frames(step.seconds)))
                 device_->Hold(step.key, Frames(step.seconds));
             break;
+        case StepKind::Press:
+            if (!onScreen || !PressButton(step.key, 0)) device_->Press(step.key);
+            break;
+        case StepKind::Release:
+            if (buttonHeld_ == step.key) {
+                device_->EndTouch(kButtonFinger);
+                buttonHeld_ = engine::KeyCode::None;
+            } else {
+                device_->Release(step.key);
+            }
+            break;
         case StepKind::WalkTo:
             // On the joystick a push beyond three quarters sprints; the keyboard has the sprint key.
             if (step.sprint && !onScreen && GameManager::Instance)
@@ -282,6 +305,8 @@ void PlayerAutopilot::Update() {
         bool done = false;
         switch (step.kind) {
             case StepKind::Tap:
+            case StepKind::Press:
+            case StepKind::Release:
                 done = true;
                 break;
             case StepKind::Wait:

@@ -8,7 +8,8 @@
 //     {"do": "wait", "seconds": 1.0},                          game seconds
 //     {"do": "walkTo", "x": 0, "z": 8, "within": 0.5, "timeout": 10, "sprint": false},
 //     {"do": "tap", "key": "Space"},                           one frame; key codes by name ("E", "Mouse0")
-//     {"do": "hold", "key": "Mouse0", "seconds": 0.2}]}
+//     {"do": "hold", "key": "Mouse0", "seconds": 0.2},
+//     {"do": "press", "key": "Mouse1"}, {"do": "release", "key": "Mouse1"}]}   down until released
 //
 // walkTo steers with the gamepad's left stick towards the point (x, z) on the ground, relative to the main
 // camera's yaw, and ends within `within` metres or after `timeout` seconds (logged); with "sprint" it holds
@@ -42,13 +43,13 @@ namespace MetroSandbox {
 
 class PlayerAutopilot : public engine::Component {
 public:
-    enum class StepKind { Wait, WalkTo, Tap, Hold };
+    enum class StepKind { Wait, WalkTo, Tap, Hold, Press, Release };
     struct Step {
         StepKind kind = StepKind::Wait;
         float seconds = 0.0f;                                      // wait, hold
         float x = 0.0f, z = 0.0f, within = 0.5f, timeout = 10.0f;  // walkTo
         bool sprint = false;
-        engine::KeyCode key = engine::KeyCode::None;  // tap, hold
+        engine::KeyCode key = engine::KeyCode::None;  // tap, hold, press, release
     };
     struct Record {
         std::string what;
@@ -87,7 +88,8 @@ private:
 
     static bool OnScreenControls();
     static engine::GameObject* ButtonFor(engine::KeyCode key);
-    // Touches the on-screen button of `key` for `frames` frames; false when it has none or it is hidden.
+    // Touches the on-screen button of `key` for `frames` frames (0: until its release step); false when it
+    // has none or it is hidden.
     bool PressButton(engine::KeyCode key, int frames);
     // A finger on the joystick, pushed by `stick` (each axis -1..1 of its range).
     void SteerWithJoystick(const engine::Vector2& stick);
@@ -104,7 +106,8 @@ private:
     bool started_ = false;
     bool stepRunning_ = false;
     bool stickTouched_ = false;
-    engine::Vector2 stickFinger_;  // where the joystick finger was sent last
+    engine::KeyCode buttonHeld_ = engine::KeyCode::None;  // the key whose button a finger holds down
+    engine::Vector2 stickFinger_;                         // where the joystick finger was sent last
     double startTime_ = 0.0;
     double stepStart_ = 0.0;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
+#include "gameplay/player/AdvancedTPSCamera.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/player/Human.h"
 #include "gameplay/player/PlayerAutopilot.h"
@@ -56,6 +57,7 @@ nlohmann::ordered_json PlayerReport::EndState() {
         out["keys"] = hero->Keys_Grabbed;
         out["interactedItem"] = hero->InteractedItem ? hero->InteractedItem->name : "";
         out["interactedItemType"] = std::string(ItemTypeName(hero->InteractedItemType));
+        out["aiming"] = AdvancedTPSCamera::Instance && AdvancedTPSCamera::Instance->aimingMode;
         out["swingsLanded"] = hero->swingsLanded();
         out["lastSwingDamage"] = hero->lastSwingDamage();
     }

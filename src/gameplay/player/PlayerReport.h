@@ -6,7 +6,7 @@
 //   {"scene": "Playground", "present": true, "state": "on foot", "position": [x, y, z], "health": 100,
 //    "totalHealth": 100, "coin": 0, "character": "Hero", "weapon": "BaseballBat", "weaponDrawn": true,
 //    "swimming": false, "grounded": true, "keys": [7], "interactedItem": "TrainingDummy",
-//    "interactedItemType": "Character", "swingsLanded": 3, "lastSwingDamage": 12,
+//    "interactedItemType": "Character", "aiming": false, "swingsLanded": 3, "lastSwingDamage": 12,
 //    "characters": [{"name": "TrainingDummy", "health": 66, "totalHealth": 100}],
 //    "doors": [{"name": "Door", "isLocked": false, "isOpened": true}],
 //    "autopilot": {"script": ..., "steps": 12, "stepsDone": 12, "finished": true, "timeline": [...]}}

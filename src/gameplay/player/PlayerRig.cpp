@@ -208,13 +208,16 @@ void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, 
     human->GetComponent<engine::RectTransform>()->SetAnchors(
         {0, 0}, {1, 1});  // the screen: corner-anchored controls on it
     hud.HumanControls = human;
+    // The touchpad takes the right half of the screen, whatever its size, below the joystick and the buttons
+    // (later siblings are on top), so a finger on either never turns the camera instead.
+    GameObject* touchpad = Widget(scene, *human, "Touchpad", {1, 0.5f}, {0, 0}, {0, 0});
+    touchpad->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0.0f}, {1.0f, 1.0f});
+    Touchpad::AddTo(*touchpad);
+    hud.Touchpad = touchpad;
     GameObject* stick = Widget(scene, *human, "Joystick", bottomLeft, {60, 60}, {220, 220});
     Panel(*stick, Color(1, 1, 1, 0.25f));
     rig.joystick = SimpleJoystick::AddTo(*stick, 60.0f);
     hud.Joystick = stick;
-    GameObject* touchpad = Widget(scene, *human, "Touchpad", {1, 0.5f}, {-20, 0}, {600, 500});
-    Touchpad::AddTo(*touchpad);
-    hud.Touchpad = touchpad;
     auto button = [&](const char* name, Vector2 position, const char* text) {
         GameObject* b = Widget(scene, *human, name, bottomRight, position, {110, 110});
         Panel(*b, Color(1, 1, 1, 0.3f));
@@ -327,6 +330,7 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options
     cameraObject->AddComponent<engine::AudioListener>();
     auto* camera = cameraObject->AddComponent<AdvancedTPSCamera>();
     camera->viewTarget = &cameraRoot->transform();
+    camera->aimingTargetHeight = kAimingRootHeight;
     camera->collisionLayers = ThirdPersonController::kDefaultGroundLayers;
     cameraObject->transform().SetPosition(options.spawnPosition + Vector3(0.0f, 3.0f, -4.0f));
     motor->mainCamera = cameraObject;

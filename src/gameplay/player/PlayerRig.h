@@ -80,6 +80,8 @@ struct PlayerRig {
     // own distance and height (4 and 1.5 for the hero: feet about 8 % above the bottom edge, middle at a
     // quarter); a chest-high root put the feet below the edge.
     static constexpr float kCameraRootHeight = 0.5f;
+    // Where the follow target goes while aiming: the shoulder, so the close aiming view looks over it.
+    static constexpr float kAimingRootHeight = 1.4f;
 
     static PlayerRig Build(engine::Scene& scene, const PlayerRigOptions& options);
 };

@@ -164,8 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AutoplayScripts,
     ::testing::Values(ScriptCase{"valid",
                                  R"({"steps": [{"do": "wait", "seconds": 1}, {"do": "tap", "key": "Space"},
-                                         {"do": "walkTo", "x": 1, "z": 2}, {"do": "hold", "key": "mouse0"}]})",
+                                         {"do": "walkTo", "x": 1, "z": 2}, {"do": "hold", "key": "mouse0"},
+                                         {"do": "press", "key": "Mouse1"}, {"do": "release", "key": "Mouse1"}]})",
                                  true},
+                      ScriptCase{"pressWithoutKey", R"({"steps": [{"do": "press"}]})", false},
                       ScriptCase{"malformed", R"({"steps": [)", false},
                       ScriptCase{"topLevelList", "[]", false},
                       ScriptCase{"noSteps", R"({"name": "x"})", false},
@@ -177,14 +179,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"textNumber", R"({"steps": [{"do": "wait", "seconds": "1"}]})", false}),
     [](const auto& tp) { return std::string(tp.param.what); });
 
-TEST(Assets, TheShippedAutoplayScriptLoads) {
+TEST(Assets, TheShippedAutoplayScriptsLoad) {
     GameplayWorld gw;
     auto* pilot = gw.world.Create("Pilot")->AddComponent<MetroSandbox::PlayerAutopilot>();
     std::string error;
-    EXPECT_TRUE(
-        pilot->LoadScriptFile(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/playground.json", &error))
-        << error;
-    EXPECT_GT(pilot->stepCount(), 10u);
+    for (const char* name : {"playground", "get-off-vehicles", "aim-release-in-the-air", "ledge-run"}) {
+        EXPECT_TRUE(pilot->LoadScriptFile(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/" + name + ".json",
+                                          &error))
+            << name << ": " << error;
+        EXPECT_GT(pilot->stepCount(), 5u) << name;
+    }
     EXPECT_FALSE(
         pilot->LoadScriptFile(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/missing.json", &error));
 }

@@ -263,6 +263,8 @@ TEST_F(CameraAiming, RightButtonEntersAndReleaseLeaves) {
     EXPECT_FLOAT_EQ(camera().distance, 1.5f);
     EXPECT_FLOAT_EQ(camera().height, 0.2f);
     EXPECT_FLOAT_EQ(TargetLocalX(), 0.4f);
+    EXPECT_FLOAT_EQ(camera().viewTarget->localPosition().y, MetroSandbox::PlayerRig::kAimingRootHeight)
+        << "over the shoulder";
     EXPECT_FLOAT_EQ(AimLayer(), 1.0f);
 
     gw.device.ReleaseMouse(engine::MouseButton::Right);
@@ -377,6 +379,7 @@ TEST_P(AimFollowsTheButton, OnceThePlayerLands) {
     EXPECT_FLOAT_EQ(camera().distance, distance);
     EXPECT_FLOAT_EQ(camera().height, height);
     EXPECT_FLOAT_EQ(TargetLocalX(), 0.0f);
+    EXPECT_FLOAT_EQ(camera().viewTarget->localPosition().y, MetroSandbox::PlayerRig::kCameraRootHeight);
     gw.device.Tap(rig.manager->Keycode_WeaponDraw);
     gw.world.Step(3);
     EXPECT_FALSE(hero().WeaponsonHands) << "holstering works again";

@@ -1,5 +1,7 @@
-// The Playground scene end to end: the autoplay script walks, jumps, fights the dummy, swims and opens the
-// door.
+// The Playground scene end to end: the tour script walks, jumps, fights the dummy, swims and opens the door,
+// with the keyboard or with the on-screen controls; the reproduction scripts of play faults (getting off
+// every vehicle, an aim released in the air, a sprint off the 5 m ledge) end on foot, out of aim, alive; the
+// door holds the way shut until it opens.
 
 #include <gtest/gtest.h>
 
@@ -7,61 +9,157 @@
 
 #include "common/gameplay/GameplayWorld.h"
 #include "content/PlaygroundScene.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/ui/UISystem.h"
+#include "gameplay/player/ControllerType.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/PlayerReport.h"
 #include "gameplay/player/ThirdPersonController.h"
+#include "gameplay/vehicles/DoorScript.h"
 
 namespace ruzo::test {
 namespace {
 
+using MetroSandbox::ControllerType;
 using MetroSandbox::HeroController;
 using MetroSandbox::PlayerAutopilot;
 
-TEST(Playground, TheAutoplayScriptWalksJumpsFightsAndSwims) {
-    GameplayWorld gw;
-    engine::SceneManager::Register(std::string(content::PlaygroundScene::kName),
-                                   content::PlaygroundScene::kBuildIndex, &content::PlaygroundScene::Build);
-    engine::SceneManager::LoadScene(content::PlaygroundScene::kName);
-    std::string error;
-    PlayerAutopilot* pilot =
-        PlayerAutopilot::Spawn(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/playground.json", &error);
-    ASSERT_NE(pilot, nullptr) << error;
-    engine::Ref<PlayerAutopilot> ref(pilot);
+// Loads the Playground under `scheme` and plays `script` (a file of assets/autoplay) to its end.
+class PlaygroundRun {
+public:
+    PlaygroundRun(const std::string& script, ControllerType scheme) {
+        MetroSandbox::StoreControllerType(scheme);
+        engine::SceneManager::Register(std::string(content::PlaygroundScene::kName),
+                                       content::PlaygroundScene::kBuildIndex,
+                                       &content::PlaygroundScene::Build);
+        engine::SceneManager::LoadScene(content::PlaygroundScene::kName);
+        std::string error;
+        PlayerAutopilot* spawned = PlayerAutopilot::Spawn(
+            std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/" + script + ".json", &error);
+        EXPECT_NE(spawned, nullptr) << error;
+        pilot = spawned;
+    }
+    // Frames until the script ends (at most `seconds`), watching the player on the way.
+    void Play(double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60) && !(pilot && pilot->finished());
+             ++frame) {
+            gw.world.Step();
+            if (HeroController* hero = HeroController::instance.get()) {
+                swam = swam || (hero->thirdPersonController && hero->thirdPersonController->isSwimming);
+                airborne = airborne || hero->isFalling;
+                maxY = std::max<double>(maxY, hero->transform().position().y);
+            }
+        }
+        gw.world.Step(30);  // the last step's effects settle
+        state = MetroSandbox::PlayerReport::EndState();
+    }
 
+    GameplayWorld gw;
+    engine::UISystem ui;  // the on-screen controls take fingers through the UI
+    engine::Ref<PlayerAutopilot> pilot;
+    nlohmann::ordered_json state;
     bool swam = false, airborne = false;
     double maxY = -10;
-    for (int frame = 0; frame < 60 * 90 && !(ref && ref->finished()); ++frame) {
-        gw.world.Step();
-        if (HeroController* hero = HeroController::instance.get()) {
-            swam = swam || (hero->thirdPersonController && hero->thirdPersonController->isSwimming);
-            airborne = airborne || hero->isFalling;
-            maxY = std::max<double>(maxY, hero->transform().position().y);
-        }
-    }
-    const auto state = MetroSandbox::PlayerReport::EndState();
-    SCOPED_TRACE(state.dump(2));
-    ASSERT_TRUE(ref && ref->finished());
-    for (const auto& step : state["autopilot"]["timeline"])
+};
+
+class PlaygroundTour : public ::testing::TestWithParam<ControllerType> {};
+
+TEST_P(PlaygroundTour, WalksJumpsFightsSwimsAndOpensTheDoor) {
+    PlaygroundRun run("playground", GetParam());
+    run.Play(90);
+    SCOPED_TRACE(run.state.dump(2));
+    ASSERT_TRUE(run.pilot && run.pilot->finished());
+    EXPECT_EQ(run.state["autopilot"]["controls"],
+              GetParam() == ControllerType::Mobile ? "mobile" : "desktop");
+    for (const auto& step : run.state["autopilot"]["timeline"])
         EXPECT_EQ(step["outcome"], "done") << step["step"];
-    EXPECT_TRUE(swam);
-    EXPECT_TRUE(airborne);
-    EXPECT_GT(maxY, 1.9) << "climbed the ramp onto the platform";
-    EXPECT_EQ(state["state"], "on foot");
-    EXPECT_EQ(state["health"], 100);
-    EXPECT_EQ(state["swingsLanded"], 4);
+    EXPECT_TRUE(run.swam);
+    EXPECT_TRUE(run.airborne);
+    EXPECT_GT(run.maxY, 1.9) << "climbed the ramp onto the platform";
+    EXPECT_EQ(run.state["state"], "on foot");
+    EXPECT_EQ(run.state["health"], 100);
+    EXPECT_EQ(run.state["swingsLanded"], 4);
     bool dummyHit = false;
-    for (const auto& c : state["characters"])
+    for (const auto& c : run.state["characters"])
         if (c["name"] == "TrainingDummy") {
             EXPECT_EQ(c["health"], 100 - 10 - 12 - 12 - 10);
             dummyHit = true;
         }
     EXPECT_TRUE(dummyHit);
-    EXPECT_EQ(state["keys"], nlohmann::ordered_json::array({7}));
-    EXPECT_TRUE(gw.world.log().Messages(engine::LogLevel::Error).empty());
-    for (const auto& line : gw.world.log().Messages(engine::LogLevel::Warning)) ADD_FAILURE() << line;
+    EXPECT_EQ(run.state["keys"], nlohmann::ordered_json::array({7}));
+    EXPECT_EQ(run.state["doors"][0]["isOpened"], true);
+    EXPECT_TRUE(run.gw.world.log().Messages(engine::LogLevel::Error).empty());
+    for (const auto& line : run.gw.world.log().Messages(engine::LogLevel::Warning)) ADD_FAILURE() << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, PlaygroundTour,
+                         ::testing::Values(ControllerType::KeyboardMouse, ControllerType::Mobile),
+                         [](const auto& tp) {
+                             return std::string(tp.param == ControllerType::Mobile ? "Mobile"
+                                                                                   : "KeyboardMouse");
+                         });
+
+class Reproduction : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Reproduction, EndsOnFootOutOfAimAlive) {
+    PlaygroundRun run(GetParam(), ControllerType::KeyboardMouse);
+    run.Play(150);
+    SCOPED_TRACE(run.state.dump(2));
+    ASSERT_TRUE(run.pilot && run.pilot->finished());
+    for (const auto& step : run.state["autopilot"]["timeline"])
+        EXPECT_EQ(step["outcome"], "done") << step["step"];
+    EXPECT_EQ(run.state["state"], "on foot");
+    EXPECT_EQ(run.state["aiming"], false);
+    EXPECT_EQ(run.state["health"], 100);
+    EXPECT_EQ(run.state["interactedItem"], "");
+    EXPECT_TRUE(run.gw.world.log().Messages(engine::LogLevel::Error).empty());
+    for (const auto& line : run.gw.world.log().Messages(engine::LogLevel::Warning))
+        if (line.find("has no camera of its own") == std::string::npos) ADD_FAILURE() << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Reproduction,
+                         ::testing::Values("get-off-vehicles", "aim-release-in-the-air", "ledge-run"),
+                         [](const auto& tp) {
+                             std::string name;
+                             for (const char* c = tp.param; *c; ++c)
+                                 if (*c != '-') name += *c;
+                             return name;
+                         });
+
+TEST(Playground, TheClosedDoorBlocksTheWayUntilItOpens) {
+    PlaygroundRun run("playground", ControllerType::KeyboardMouse);
+    run.pilot->gameObject().SetActive(false);  // this test walks by itself
+    run.gw.world.Step(5);
+    HeroController& hero = *HeroController::instance;
+    const float doorZ = content::PlaygroundScene::kDoorZ;
+    hero.characterController->SetEnabled(false);
+    hero.transform().SetPosition({-8.0f, 0.0f, doorZ + 3.0f});
+    hero.characterController->SetEnabled(true);
+    run.gw.world.Step(10);
+    auto walkSouth = [&](double seconds) {
+        run.gw.device.SetLeftStick({0.0f, -1.0f});
+        run.gw.world.Step(static_cast<int>(seconds * 60));
+        run.gw.device.SetLeftStick({0.0f, 0.0f});
+        run.gw.world.Step(2);
+    };
+    walkSouth(3.0);
+    EXPECT_GT(hero.transform().position().z, doorZ) << "walked through the closed door";
+    hero.Grab_Key(7);
+    run.gw.device.Tap(engine::KeyCode::E);
+    run.gw.world.Step(120);  // unlock, then the door swings open
+    auto* door = engine::GameObject::Find("Door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(door->GetComponent<MetroSandbox::DoorScript>()->isOpened);
+    engine::Transform* hinge = door->transform().Find("Hinge");
+    ASSERT_NE(hinge, nullptr);
+    EXPECT_NEAR(hinge->localEulerAngles().y, 95.0f, 0.5f) << "the door swung open";
+    walkSouth(3.0);
+    EXPECT_LT(hero.transform().position().z, doorZ - 1.0f) << "the open doorway lets the player through";
 }
 
 }  // namespace

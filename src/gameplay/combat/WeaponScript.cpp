@@ -1,0 +1,41 @@
+#include "gameplay/combat/WeaponScript.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "gameplay/hud/AdRequests.h"
+#include "gameplay/hud/AudioManager.h"
+#include "gameplay/hud/InventoryUIController.h"
+#include "gameplay/player/HeroController.h"
+
+namespace MetroSandbox {
+
+void WeaponScript::Update() {
+    transform().Rotate(0.0f, 75.0f * engine::Time::deltaTime, 0.0f, engine::Space::World);
+}
+
+void WeaponScript::OnTriggerEnter(engine::Collider& other) {
+    if (granted_ || !other.gameObject().CompareTag("Player")) return;
+    if (!isAd) {
+        Grant();
+        return;
+    }
+    engine::Ref<WeaponScript> self(this);
+    RequestRewardedVideo("Weapon_Env_RV", [self] {
+        if (self) self->Grant();
+    });
+}
+
+void WeaponScript::Grant() {
+    if (granted_) return;
+    granted_ = true;
+    if (HeroController* hero = HeroController::instance.get()) hero->GrabWeapon(weaponType);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->Play_Grab();
+    if (InventoryUIController* ui = InventoryUIController::Instance.get()) ui->ShowWeaponIcon(false);
+    if (isLevelitem)
+        gameObject().SetActive(false);
+    else
+        engine::Object::Destroy(&gameObject(), 1.0f);
+}
+
+}  // namespace MetroSandbox
