@@ -53,8 +53,11 @@ void AdmobSimulatedBanner::ClickThrough() {
     }
     Emit("onBannerClicked", Args::object(), [](AdmobSimulatedBanner& b) { b.clicked.Invoke(); });
     Emit("onBannerOpened", Args::object(), [](AdmobSimulatedBanner& b) { b.opened.Invoke(); });
-    context_->runtime.app().SetFocus(false, "bannerClick");
     std::weak_ptr<AdmobSimulatedBanner> weak = weak_from_this();
+    // The advertiser's page then covers the game (after the click events, as on a phone).
+    context_->runtime.Post(context_.get(), 0.0, CallbackThread::Main, [weak] {
+        if (auto self = weak.lock()) self->context_->runtime.app().SetFocus(false, "bannerClick");
+    });
     context_->runtime.Post(context_.get(), 1.0, CallbackThread::Main, [weak] {
         auto back = weak.lock();
         if (!back) return;

@@ -319,7 +319,8 @@ void MaxSdkSimulation::ClickView(bool isMrec, const std::string& adUnitId, int g
         Log(isMrec ? "onMRecClicked" : "onBannerClicked", Args{{"adUnitId", adUnitId}});
         (isMrec ? this->mrec : banner).clicked.Invoke(adUnitId, info);
     });
-    runtime_.app().SetFocus(false, "bannerClick");
+    // The advertiser's page then covers the game (after the click event, as on a phone).
+    runtime_.Post(this, 0.0, CallbackThread::Main, [this] { runtime_.app().SetFocus(false, "bannerClick"); });
     runtime_.Post(this, 1.0, CallbackThread::Main, [this, isMrec, adUnitId, generation] {
         {
             std::lock_guard<std::mutex> lock(mutex_);
