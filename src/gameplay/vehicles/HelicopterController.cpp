@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/AdvancedTPSCamera.h"
+#include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/vehicles/HelicopterGunController.h"
 
@@ -42,7 +43,7 @@ void HelicopterController::Leave() {
         hero->GetOutVehicle(playerGetOutPoint.get(), false);
     if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) {
         SetShown(hud->HeliControls, false);
-        SetShown(hud->Button_Jump, true);
+        if (!GameManager::UsesKeyboardMouse()) SetShown(hud->Button_Jump, true);  // a phone control
     }
     if (audioSource) {
         audioSource->SetPitch(0.0f);

@@ -1,6 +1,6 @@
 // The phone controls of the HUD: under keyboard and mouse none of them shows (also after a flight, which
-// hides and shows the hit and roar buttons); under the mobile scheme the JUMP, HIT and USE buttons act when
-// a finger taps them.
+// hides and shows the hit, roar and jump buttons); under the mobile scheme the JUMP, HIT and USE buttons act
+// when a finger taps them.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,7 @@ TEST_P(PhoneControls, ShowOnlyUnderTheMobileScheme) {
     ASSERT_FALSE(controller->isInUse);
     EXPECT_EQ(Shown(hud.Button_Hit), mobile);
     EXPECT_EQ(Shown(hud.Button_Roar), mobile);
+    EXPECT_EQ(Shown(hud.Button_Jump), mobile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, PhoneControls,
