@@ -16,6 +16,7 @@ namespace bench {
 [[gnu::weak]] std::vector<Figure> EngineJsonFigures();
 [[gnu::weak]] std::vector<Figure> PhysicsFigures();
 [[gnu::weak]] std::vector<Figure> SdkFigures();
+[[gnu::weak]] std::vector<Figure> RenderFigures();
 [[gnu::weak]] std::vector<Figure> NavigationFigures();
 }  // namespace bench
 
@@ -34,6 +35,7 @@ std::vector<Suite> Suites() {
         {"engine", {&EngineCoreFigures, &EngineLookupFigures, &EngineStorageFigures, &EngineJsonFigures}},
         {"physics", {&PhysicsFigures}},
         {"sdk", {&SdkFigures}},
+        {"render", {&RenderFigures}},
         {"navigation", {&NavigationFigures}},
     };
 }

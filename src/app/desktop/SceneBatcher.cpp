@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
 
 namespace desktop {
@@ -92,6 +93,7 @@ void SceneBatcher::Gather() {
         const Vector3 scale = ColumnLengths(e.model);
         e.localMin = Vector3::Scale(lo, scale);
         e.localMax = Vector3::Scale(hi, scale);
+        e.lowMesh = engine::PrimitiveMesh::LowDetailOf(mesh.get());
         e.mesh = std::move(mesh);
 
         const auto material = r->sharedMaterial() ? r->sharedMaterial() : engine::Material::Default();
@@ -101,7 +103,12 @@ void SceneBatcher::Gather() {
         e.translucent = e.color.a < 0.999f;
         e.layer = meshRenderer->gameObject().layer;
         e.drawn = r->shadowCastingMode != engine::ShadowCastingMode::ShadowsOnly;
-        e.castsShadows = r->shadowCastingMode != engine::ShadowCastingMode::Off && !e.translucent;
+        // The ground's surfaces (roads, pavements, grass, water) take shadows but cast none: lying flat,
+        // they would only fill the shadow map with themselves.
+        const bool ground =
+            e.surface == engine::SurfaceKind::Road || e.surface == engine::SurfaceKind::Sidewalk ||
+            e.surface == engine::SurfaceKind::Grass || e.surface == engine::SurfaceKind::Water;
+        e.castsShadows = r->shadowCastingMode != engine::ShadowCastingMode::Off && !e.translucent && !ground;
         e.receivesShadows = r->receiveShadows;
         entries_.push_back(std::move(e));
     }
@@ -119,23 +126,32 @@ void SceneBatcher::BuildCameraBatches(const View& view, DrawList& out) const {
         const Entry& e = entries_[i];
         if (!e.drawn || !InMask(e.layer, view.cullingMask)) continue;
         const float distance = Vector3::Distance(e.bounds.ClosestPoint(view.eye), view.eye);
-        if (distance > DrawDistanceFor(e.radius, view.drawDistance)) {
+        if (view.cullAndBatch && distance > DrawDistanceFor(e.radius, view.drawDistance)) {
             ++out.culledByDistance;
             continue;
         }
-        if (!view.frustum.Intersects(e.bounds)) {
+        if (view.cullAndBatch && !view.frustum.Intersects(e.bounds)) {
             ++out.culledByFrustum;
             continue;
         }
+        // Its radius on the screen, in pixels.
+        const float pixels = view.orthographic ? e.radius * view.pixelScale
+                                               : e.radius / std::max(distance, 0.05f) * view.pixelScale;
+        if (view.cullAndBatch && pixels < kSmallestPixels) {
+            ++out.culledByDistance;
+            continue;
+        }
+        const bool low = view.cullAndBatch && e.lowMesh && pixels * view.lodBias < kFullDetailPixels;
+        const engine::Mesh* drawn = low ? e.lowMesh.get() : e.mesh.get();
         const int index = static_cast<int>(i);
         if (e.translucent)
-            translucent.push_back({index, Vector3::Distance(e.bounds.center(), view.eye)});
+            translucent.push_back({index, Vector3::Distance(e.bounds.center(), view.eye), drawn});
         else
-            opaque.push_back({index, distance});
+            opaque.push_back({index, distance, drawn});
     }
     out.objectsInView = static_cast<int>(opaque.size() + translucent.size());
-    Emit(opaque, true, out, out.opaque);
-    Emit(translucent, false, out, out.translucent);
+    Emit(opaque, true, view.cullAndBatch, out, out.opaque);
+    Emit(translucent, false, view.cullAndBatch, out, out.translucent);
 }
 
 void SceneBatcher::BuildShadowBatches(const engine::Frustum& lightVolume, const View& view,
@@ -146,20 +162,21 @@ void SceneBatcher::BuildShadowBatches(const engine::Frustum& lightVolume, const 
         const Entry& e = entries_[i];
         if (!e.castsShadows || !InMask(e.layer, view.cullingMask)) continue;
         const float distance = Vector3::Distance(e.bounds.ClosestPoint(view.eye), view.eye);
-        if (distance > shadowDistance || !lightVolume.Intersects(e.bounds)) continue;
-        casters.push_back({static_cast<int>(i), distance});
+        if (view.cullAndBatch && (distance > shadowDistance || !lightVolume.Intersects(e.bounds))) continue;
+        casters.push_back({static_cast<int>(i), distance, e.lowMesh ? e.lowMesh.get() : e.mesh.get()});
     }
     out.objectsInView = static_cast<int>(casters.size());
-    Emit(casters, true, out, out.opaque);
+    Emit(casters, true, view.cullAndBatch, out, out.opaque);
 }
 
-void SceneBatcher::Emit(std::vector<Item>& items, bool nearestFirst, DrawList& out,
+void SceneBatcher::Emit(std::vector<Item>& items, bool nearestFirst, bool batch, DrawList& out,
                         std::vector<DrawBatch>& batches) const {
     if (items.empty()) return;
     auto sameKey = [&](const Item& a, const Item& b) {
+        if (!batch) return false;
         const Entry& x = entries_[static_cast<std::size_t>(a.entry)];
         const Entry& y = entries_[static_cast<std::size_t>(b.entry)];
-        return x.mesh == y.mesh && x.surface == y.surface;
+        return a.mesh == b.mesh && x.surface == y.surface;
     };
     struct Run {
         std::size_t begin, end;
@@ -171,7 +188,7 @@ void SceneBatcher::Emit(std::vector<Item>& items, bool nearestFirst, DrawList& o
         std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
             const Entry& x = entries_[static_cast<std::size_t>(a.entry)];
             const Entry& y = entries_[static_cast<std::size_t>(b.entry)];
-            if (x.mesh != y.mesh) return x.mesh.get() < y.mesh.get();
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (x.surface != y.surface) return x.surface < y.surface;
             return a.distance < b.distance;
         });
@@ -190,17 +207,17 @@ void SceneBatcher::Emit(std::vector<Item>& items, bool nearestFirst, DrawList& o
         std::stable_sort(runs.begin(), runs.end(),
                          [](const Run& a, const Run& b) { return a.distance < b.distance; });
     for (const Run& run : runs) {
-        DrawBatch batch;
+        DrawBatch drawn;
         const Entry& first = entries_[static_cast<std::size_t>(items[run.begin].entry)];
-        batch.mesh = first.mesh;
-        batch.surface = first.surface;
-        batch.first = static_cast<int>(out.instances.size());
-        batch.count = static_cast<int>(run.end - run.begin);
+        drawn.mesh = items[run.begin].mesh == first.mesh.get() ? first.mesh : first.lowMesh;
+        drawn.surface = first.surface;
+        drawn.first = static_cast<int>(out.instances.size());
+        drawn.count = static_cast<int>(run.end - run.begin);
         for (std::size_t k = run.begin; k < run.end; ++k) {
             out.instances.emplace_back();
             Fill(out.instances.back(), entries_[static_cast<std::size_t>(items[k].entry)]);
         }
-        batches.push_back(std::move(batch));
+        batches.push_back(std::move(drawn));
     }
 }
 

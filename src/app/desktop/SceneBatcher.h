@@ -6,10 +6,12 @@
 // lists the line renderers): its world matrix and box, material colour and surface kind, shadow switches.
 // Then for each camera BuildCameraBatches() keeps the entries of the camera's layers that lie within its
 // frustum and its draw distance (a size-scaled share of the quality level's draw distance, never beyond the
-// far plane), and groups them by mesh and surface into batches of instances: opaque batches nearest first
+// far plane) and that cover at least half a pixel, picks each one's level of detail (the low-detail round
+// primitives while it covers fewer than kFullDetailPixels / LOD bias pixels of radius), and groups them by
+// mesh and surface into batches of instances: opaque batches nearest first
 // with their instances front to back (so the depth test rejects hidden pixels early), translucent ones far
 // to near. BuildShadowBatches() does the same for the shadow casters inside a light's volume and within the
-// shadow distance of the camera.
+// shadow distance of the camera, always in low detail.
 //
 // An entry holds raw pointers into the scene that are valid only until the scene changes: gather, build and
 // draw within one frame. Main thread only.
@@ -63,6 +65,7 @@ public:
     struct Entry {
         const engine::MeshRenderer* renderer = nullptr;
         std::shared_ptr<const engine::Mesh> mesh;
+        std::shared_ptr<const engine::Mesh> lowMesh;  // the low-detail copy of a round primitive, else null
         engine::Matrix4x4 model;
         engine::Bounds bounds;  // world
         float radius = 0.0f;    // half the box's diagonal
@@ -83,6 +86,14 @@ public:
         engine::Vector3 eye;
         float drawDistance = 1000.0f;  // metres, for the largest objects
         int cullingMask = -1;
+        // Pixels a metre covers one metre in front of the camera (viewport height / 2 / tan(fov / 2)); for
+        // an orthographic view, pixels per metre at any distance.
+        float pixelScale = 600.0f;
+        bool orthographic = false;
+        float lodBias = 1.0f;
+        // Off: every entry of the camera's layers is drawn, one draw call each (the plain way, kept as a
+        // benchmark's baseline and for looking into drawing faults).
+        bool cullAndBatch = true;
     };
 
     void Gather();
@@ -92,6 +103,10 @@ public:
     // The farthest an entry of this size is drawn when the view's draw distance is `drawDistance`: people and
     // props at about half of it, buildings at all of it.
     static float DrawDistanceFor(float radius, float drawDistance);
+    // Pixels of radius above which round primitives are drawn in full detail (at LOD bias 1).
+    static constexpr float kFullDetailPixels = 40.0f;
+    // Below this radius in pixels an entry is not drawn at all.
+    static constexpr float kSmallestPixels = 0.5f;
 
     void BuildCameraBatches(const View& view, DrawList& out) const;
     // Casters inside `lightVolume` (the light's box for one shadow cascade) whose nearest point lies within
@@ -103,8 +118,9 @@ private:
     struct Item {
         int entry;
         float distance;
+        const engine::Mesh* mesh;  // the level of detail drawn
     };
-    void Emit(std::vector<Item>& items, bool nearestFirst, DrawList& out,
+    void Emit(std::vector<Item>& items, bool nearestFirst, bool batch, DrawList& out,
               std::vector<DrawBatch>& batches) const;
 
     std::vector<Entry> entries_;

@@ -46,8 +46,14 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
-        !depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
+    for (int k = 0; k < engine::kSurfaceKindCount; ++k) {
+        const std::string name =
+            "lit " + std::string(engine::SurfaceKindName(static_cast<engine::SurfaceKind>(k)));
+        if (!lit_[static_cast<std::size_t>(k)].Build(name.c_str(), shaders::kLitVertex,
+                                                     shaders::LitFragment(k).c_str(), error))
+            return false;
+    }
+    if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !color_.Build("color", shaders::kColorVertex, shaders::kColorFragment, error) ||
         !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
         !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error))
@@ -107,6 +113,7 @@ void SceneRenderer::RenderCamera(engine::Camera& camera, int width, int height) 
     ShadowPass(camera, pass);
     if (!BeginCamera(camera, width, height, pass)) return;
     OpaquePass(pass);
+    if (pass.sky) SkyPass(pass);
     TranslucentPass(pass);
     LinePass(pass);
     ParticlePass(pass);
@@ -127,8 +134,10 @@ bool SceneRenderer::BeginCamera(engine::Camera& camera, int width, int height, C
 
     switch (camera.clearFlags) {
         case engine::CameraClearFlags::Skybox:
+            // The sky is drawn after the opaque meshes, only where they left the far depth: its pixels
+            // behind buildings are never shaded.
             glClear(GL_DEPTH_BUFFER_BIT);
-            SkyPass(pass);
+            pass.sky = true;
             break;
         case engine::CameraClearFlags::SolidColor: {
             const Color& c = camera.backgroundColor;
@@ -149,7 +158,9 @@ bool SceneRenderer::BeginCamera(engine::Camera& camera, int width, int height, C
 }
 
 // The view of a camera: its matrices and what it may draw. Shared by the shadow and colour passes.
-static void FillView(engine::Camera& camera, SceneBatcher::View& view, Matrix4x4& viewProj, Vector3& eye) {
+static void FillView(engine::Camera& camera, bool cullAndBatch, SceneBatcher::View& view, Matrix4x4& viewProj,
+                     Vector3& eye) {
+    view.cullAndBatch = cullAndBatch;
     viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     eye = camera.position();
     view.frustum = engine::Frustum::FromMatrix(viewProj);
@@ -157,10 +168,17 @@ static void FillView(engine::Camera& camera, SceneBatcher::View& view, Matrix4x4
     view.drawDistance =
         std::min(engine::QualitySettings::drawDistance(), std::max(1.0f, camera.farClipPlane));
     view.cullingMask = camera.cullingMask;
+    view.lodBias = engine::QualitySettings::lodBias();
+    view.orthographic = camera.orthographic;
+    const float halfHeight = std::max(1.0f, static_cast<float>(camera.pixelHeight()) * 0.5f);
+    view.pixelScale =
+        camera.orthographic
+            ? halfHeight / std::max(1e-4f, camera.orthographicSize)
+            : halfHeight / std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * 0.5f * 0.017453293f);
 }
 
 void SceneRenderer::ShadowPass(engine::Camera& camera, CameraPass& pass) {
-    FillView(camera, pass.view, pass.viewProj, pass.eye);
+    FillView(camera, cullAndBatch, pass.view, pass.viewProj, pass.eye);
     stats_.drawDistance = pass.view.drawDistance;
     const engine::ShadowQuality quality = engine::QualitySettings::shadows();
     const float distance = std::min(engine::QualitySettings::shadowDistance(), pass.view.drawDistance);
@@ -176,6 +194,8 @@ void SceneRenderer::ShadowPass(engine::Camera& camera, CameraPass& pass) {
     shadows_.Fit(camera, sun, distance);
     pass.shadows = true;
     pass.shadowMode = quality == engine::ShadowQuality::All ? 2 : 1;
+    // Soft edges come from the comparison's linear filtering; hard ones from the nearest texel.
+    shadows_.SetSoft(pass.shadowMode == 2);
     pass.shadowDistance = distance;
     stats_.shadowMapSize = shadows_.cascade(0).size;
 
@@ -231,9 +251,9 @@ int SceneRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool lit) 
         if (gpu == nullptr) continue;
         GpuMeshCache::BindInstances(*gpu, instanceVbo_, batch.first);
         if (lit) {
-            lit_.Set("uSurface", static_cast<int>(batch.surface));
-            lit_.Set("uHasColors", gpu->hasColors ? 1 : 0);
-            lit_.Set("uHasNormals", gpu->hasNormals ? 1 : 0);
+            GlProgram& program = UseLit(batch.surface);
+            program.Set("uHasColors", gpu->hasColors ? 1 : 0);
+            program.Set("uHasNormals", gpu->hasNormals ? 1 : 0);
         }
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
         ++calls;

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the 3D scene the engine holds with OpenGL 3.3. For every enabled camera (by depth), in its viewport:
-//   1. clear: to the sky, a solid colour or not at all;
+//   1. clear: a solid colour, or the depth only (the sky is drawn after the opaque meshes, where they
+//      left the background), or not at all;
 //   2. shadows: the casters near the camera into the sun's cascaded shadow map (ShadowMap), at the quality
 //      level's shadow resolution, distance and cascade count; hard or soft edges by its shadow quality;
 //   3. opaque meshes: the entries the camera sees (frustum and draw-distance culling, SceneBatcher), in
@@ -15,6 +16,7 @@
 // Needs a current OpenGL 3.3 context for its whole life (Init to destruction). Main thread only.
 // The implementation spans SceneRenderer.cpp (set-up, cameras) and SceneRendererPasses.cpp (the passes).
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/SurfaceKind.h"
 
 namespace engine {
 class Camera;
@@ -49,6 +52,8 @@ public:
     void Render(int width, int height);
 
     bool showPhysicsDebug = false;
+    // Off: no culling and one draw call per mesh renderer (SceneBatcher::View::cullAndBatch), for comparing.
+    bool cullAndBatch = true;
 
     // Counters of the last Render, summed over its cameras (tests, benchmarks, the debug overlay).
     struct Stats {
@@ -73,6 +78,7 @@ private:
         engine::Matrix4x4 viewProj;
         engine::Vector3 eye;
         SceneBatcher::View view;
+        bool sky = false;  // the camera clears to the sky
         bool shadows = false;
         int shadowMode = 0;  // 1 hard, 2 soft
         float shadowDistance = 0.0f;
@@ -94,14 +100,19 @@ private:
     void ParticlePass(const CameraPass& pass);
     void DebugPass(const CameraPass& pass);
 
-    void SetLitUniforms(const CameraPass& pass);
+    void SetLitUniforms(GlProgram& program, const CameraPass& pass);
+    // The lit program of a surface kind, in use and set up for the current pass.
+    GlProgram& UseLit(engine::SurfaceKind kind);
     void SetFog(GlProgram& program);
     void UploadInstances(const DrawList& list);
     // Draws batches with the program in use; `lit` sets the per-batch surface uniforms.
     int DrawBatches(const std::vector<DrawBatch>& batches, bool lit);
     void DrawStream(const std::vector<StreamVertex>& vertices, unsigned mode);
 
-    GlProgram lit_;
+    std::array<GlProgram, engine::kSurfaceKindCount> lit_;
+    std::array<bool, engine::kSurfaceKindCount> litReady_{};  // set up for litPass_
+    const CameraPass* litPass_ = nullptr;
+    int litInUse_ = -1;
     GlProgram depth_;
     GlProgram color_;
     GlProgram particle_;

@@ -68,7 +68,9 @@ void SetSky(GlProgram& program) {
 }  // namespace
 
 void SceneRenderer::SkyPass(const CameraPass& pass) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane (depth 1): it fills what the opaque meshes left at the cleared depth.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     sky_.Use();
@@ -82,24 +84,21 @@ void SceneRenderer::SkyPass(const CameraPass& pass) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::SetLitUniforms(const CameraPass& pass) {
-    lit_.Use();
-    lit_.Set("uViewProj", pass.viewProj);
-    lit_.Set("uEye", pass.eye);
-    SetSky(lit_);
-    lit_.SetRgb("uSunColor", Color(0.98f, 0.94f, 0.86f, 1.0f));
-    lit_.SetRgb("uAmbient", engine::RenderSettings::ambientLight());
-    SetFog(lit_);
+void SceneRenderer::SetLitUniforms(GlProgram& lit, const CameraPass& pass) {
+    lit.Set("uViewProj", pass.viewProj);
+    lit.Set("uEye", pass.eye);
+    SetSky(lit);
+    lit.SetRgb("uSunColor", Color(0.98f, 0.94f, 0.86f, 1.0f));
+    lit.SetRgb("uAmbient", engine::RenderSettings::ambientLight());
+    SetFog(lit);
     Color zenith, horizon, ground;
     SkyColors(zenith, horizon, ground);
     // The haze closes in over the last part of the draw distance, so objects fade out rather than pop.
-    lit_.SetRgb("uHazeColor", horizon);
-    lit_.Set("uHazeStart", pass.view.drawDistance * 0.55f);
-    lit_.Set("uHazeEnd", pass.view.drawDistance);
-    lit_.Set("uShadowMode", pass.shadows ? pass.shadowMode : 0);
-    lit_.Set("uShadowMap", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, pass.shadows ? shadows_.texture() : 0);
+    lit.SetRgb("uHazeColor", horizon);
+    lit.Set("uHazeStart", pass.view.drawDistance * 0.55f);
+    lit.Set("uHazeEnd", pass.view.drawDistance);
+    lit.Set("uShadowMode", pass.shadows ? pass.shadowMode : 0);
+    lit.Set("uShadowMap", 0);
     if (!pass.shadows) return;
     Matrix4x4 matrices[ShadowMap::kMaxCascades];
     float far[4] = {1e9f, 1e9f, 1e9f, 1e9f};
@@ -109,13 +108,25 @@ void SceneRenderer::SetLitUniforms(const CameraPass& pass) {
         far[i] = shadows_.cascade(i).farDistance;
         texel[i] = shadows_.cascade(i).texelWorld;
     }
-    lit_.Set("uCascades", shadows_.cascadeCount());
-    lit_.SetMatrices("uShadowMat", matrices, ShadowMap::kMaxCascades);
-    lit_.SetVec4("uCascadeFar", far);
-    lit_.SetVec4("uCascadeTexel", texel);
-    lit_.Set("uShadowTexel", 1.0f / static_cast<float>(shadows_.atlasWidth()),
-             1.0f / static_cast<float>(shadows_.atlasHeight()));
-    lit_.Set("uShadowDistance", pass.shadowDistance);
+    lit.Set("uCascades", shadows_.cascadeCount());
+    lit.SetMatrices("uShadowMat", matrices, ShadowMap::kMaxCascades);
+    lit.SetVec4("uCascadeFar", far);
+    lit.SetVec4("uCascadeTexel", texel);
+    lit.Set("uShadowDistance", pass.shadowDistance);
+}
+
+GlProgram& SceneRenderer::UseLit(engine::SurfaceKind kind) {
+    const int k = std::clamp(static_cast<int>(kind), 0, engine::kSurfaceKindCount - 1);
+    GlProgram& program = lit_[static_cast<std::size_t>(k)];
+    if (litInUse_ != k) {
+        program.Use();
+        litInUse_ = k;
+    }
+    if (!litReady_[static_cast<std::size_t>(k)] && litPass_ != nullptr) {
+        SetLitUniforms(program, *litPass_);
+        litReady_[static_cast<std::size_t>(k)] = true;
+    }
+    return program;
 }
 
 void SceneRenderer::OpaquePass(const CameraPass& pass) {
@@ -123,7 +134,12 @@ void SceneRenderer::OpaquePass(const CameraPass& pass) {
     stats_.objectsInView += drawList_.objectsInView;
     stats_.culled += drawList_.culledByFrustum + drawList_.culledByDistance;
     if (drawList_.instances.empty()) return;
-    SetLitUniforms(pass);
+    // Each surface kind's program is set up for this camera when its first batch is drawn.
+    litPass_ = &pass;
+    litReady_.fill(false);
+    litInUse_ = -1;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, pass.shadows ? shadows_.texture() : 0);
     UploadInstances(drawList_);
     stats_.drawCalls += DrawBatches(drawList_.opaque, true);
     for (const DrawBatch& b : drawList_.opaque) stats_.meshesDrawn += b.count;
@@ -132,8 +148,8 @@ void SceneRenderer::OpaquePass(const CameraPass& pass) {
 void SceneRenderer::TranslucentPass(const CameraPass& pass) {
     (void)pass;
     if (drawList_.translucent.empty()) return;
-    // The lit program and the instances are still those of the opaque pass.
-    lit_.Use();
+    // The lit programs and the instances are still those of the opaque pass.
+    litInUse_ = -1;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -77,7 +77,7 @@ void main() {
 }
 )";
 
-static const std::string kLitFragmentText = "#version 330 core\n" + kCommon + R"(
+static const std::string kLitFragmentText = kCommon + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -86,7 +86,9 @@ in vec3 vLocalNormal;
 flat in vec4 vBoxMin;
 flat in vec4 vBoxMax;
 flat in vec3 vOrigin;
-uniform int uSurface;  // SurfaceKind: 0 plain, 1 road, 2 sidewalk, 3 grass, 4 water, 5 building, 6 glass, 7 emissive
+// SURFACE: the SurfaceKind this variant draws (0 plain, 1 road, 2 sidewalk, 3 grass, 4 water, 5 building,
+// 6 glass, 7 emissive), defined before this text: each kind is its own program, so a fragment runs only
+// its own kind's code.
 uniform int uHasNormals;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -97,12 +99,11 @@ uniform vec3 uHazeColor;
 uniform float uHazeStart;
 uniform float uHazeEnd;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;  // 0 none, 1 hard, 2 soft
+uniform int uShadowMode;  // 0 none, else on
 uniform int uCascades;
 uniform mat4 uShadowMat[4];
 uniform vec4 uCascadeFar;
 uniform vec4 uCascadeTexel;
-uniform vec2 uShadowTexel;
 uniform float uShadowDistance;
 out vec4 fragColor;
 
@@ -120,14 +121,8 @@ float SunShadow(vec3 world, vec3 n, float viewDistance) {
     vec3 p = world + n * (texel * 1.5) - uSunDir * (texel * 0.5);
     vec3 s = (uShadowMat[c] * vec4(p, 1.0)).xyz;
     if (s.z >= 1.0) return 1.0;
-    float lit;
-    if (uShadowMode == 1) {
-        lit = texture(uShadowMap, s);
-    } else {
-        vec2 o = uShadowTexel * 0.75;
-        lit = 0.25 * (texture(uShadowMap, s + vec3(-o.x, -o.y, 0.0)) + texture(uShadowMap, s + vec3(o.x, -o.y, 0.0)) +
-                      texture(uShadowMap, s + vec3(-o.x, o.y, 0.0)) + texture(uShadowMap, s + vec3(o.x, o.y, 0.0)));
-    }
+    // One comparison: the shadow map's own filtering gives soft edges (linear) or hard ones (nearest).
+    float lit = texture(uShadowMap, s);
     return mix(lit, 1.0, smoothstep(uShadowDistance * 0.85, uShadowDistance, viewDistance));
 }
 
@@ -217,12 +212,13 @@ vec3 Building(vec3 base, vec3 viewDir, vec3 n, out float glass) {
     vec2 frameHi = hi + 0.05;
     vec2 frameIn = step(frameLo, f) * step(f, frameHi);
     wall *= 1.0 - 0.25 * frameIn.x * frameIn.y * (1.0 - window);
+    glass = window;
+    if (window <= 0.0) return wall;
     float r = Hash(id + vOrigin.xz * 0.13);
     vec3 reflected = SkyColor(reflect(viewDir, n));
     vec3 pane = mix(vec3(0.08, 0.11, 0.15), reflected * 0.8, 0.45 + 0.2 * r);
     if (r > 0.93 && !street) pane = mix(pane, vec3(0.95, 0.82, 0.55), 0.5);  // a lamp left on
     if (street) pane = mix(vec3(0.12, 0.13, 0.14), reflected * 0.7, 0.35);
-    glass = window;
     return mix(wall, pane, window);
 }
 
@@ -231,7 +227,7 @@ void main() {
     vec3 toEye = uEye - vWorld;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
-    if (uSurface == 7) {  // emissive: its own light, only far haze over it
+    if (SURFACE == 7) {  // emissive: its own light, only far haze over it
         float haze = smoothstep(uHazeStart, uHazeEnd, dist);
         fragColor = vec4(mix(base.rgb, uHazeColor, haze), base.a);
         return;
@@ -246,14 +242,14 @@ void main() {
     float specular = 0.04;
     float shininess = 16.0;
     float reflectivity = 0.0;
-    if (uSurface == 1) {
+    if (SURFACE == 1) {
         albedo = Road(base.rgb, top);
-    } else if (uSurface == 2) {
+    } else if (SURFACE == 2) {
         albedo = Sidewalk(base.rgb, top);
-    } else if (uSurface == 3) {
+    } else if (SURFACE == 3) {
         albedo = Grass(base.rgb);
         specular = 0.0;
-    } else if (uSurface == 4) {
+    } else if (SURFACE == 4) {
         // Waves: three travelling ripples bend the normal of the surface's top.
         vec2 p = vWorld.xz;
         float t = uTime;
@@ -267,12 +263,12 @@ void main() {
         specular = 0.9;
         shininess = 120.0;
         reflectivity = 1.0;
-    } else if (uSurface == 5) {
+    } else if (SURFACE == 5) {
         float glass;
         albedo = Building(base.rgb, -v, n, glass);
         specular = mix(0.03, 0.5, glass);
         shininess = mix(12.0, 90.0, glass);
-    } else if (uSurface == 6) {
+    } else if (SURFACE == 6) {
         albedo = base.rgb * 0.5;
         specular = 0.8;
         shininess = 90.0;
@@ -410,7 +406,9 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = kLitFragmentText.c_str();
+std::string LitFragment(int surfaceKind) {
+    return "#version 330 core\n#define SURFACE " + std::to_string(surfaceKind) + "\n" + kLitFragmentText;
+}
 const char* const kSkyFragment = kSkyFragmentText.c_str();
 
 }  // namespace desktop::shaders

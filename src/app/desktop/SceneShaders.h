@@ -1,6 +1,7 @@
 #pragma once
 // The GLSL 3.30 sources of the scene renderer's programs:
-//   lit        instanced meshes: the surface kinds' procedural looks (SurfaceKind.h), sun with cascaded
+//   lit        instanced meshes, one program per surface kind: its procedural look (SurfaceKind.h), sun with
+//   cascaded
 //              shadows, sky-hemisphere ambient, reflections on water and glass, fog and distance haze
 //   depth      instanced meshes into the shadow atlas (depth only)
 //   color      world-space coloured triangles and lines (line renderers, physics outlines) with fog
@@ -10,10 +11,13 @@
 // The vertex layout they share: 0 position, 1 normal, 2 colour (per vertex); 3..6 model matrix columns,
 // 7 colour, 8 and 9 the local box with its extras (per instance, DrawInstance).
 
+#include <string>
+
 namespace desktop::shaders {
 
 extern const char* const kLitVertex;
-extern const char* const kLitFragment;
+// The lit fragment program for one surface kind (SurfaceKind's value).
+std::string LitFragment(int surfaceKind);
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kColorVertex;

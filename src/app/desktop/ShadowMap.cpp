@@ -36,6 +36,7 @@ bool ShadowMap::Configure(int tileSize, int cascades) {
     if (texture_ != 0 && tileSize == tile_ && cascades == cascades_) return true;
     Release();
 
+    soft_ = true;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, tileSize * columns, tileSize * rows, 0,
@@ -71,6 +72,16 @@ bool ShadowMap::Configure(int tileSize, int cascades) {
         cascade_[static_cast<std::size_t>(i)].size = tileSize;
     }
     return true;
+}
+
+void ShadowMap::SetSoft(bool soft) {
+    if (texture_ == 0 || soft == soft_) return;
+    soft_ = soft;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    const GLint filter = soft ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void ShadowMap::Fit(const engine::Camera& camera, const Vector3& sunDirection, float shadowDistance) {

@@ -51,6 +51,10 @@ public:
     // the view up to `shadowDistance` metres.
     void Fit(const engine::Camera& camera, const engine::Vector3& sunDirection, float shadowDistance);
 
+    // Linear filtering of the comparison (soft edges) or the nearest texel (hard ones); changed only when
+    // it differs.
+    void SetSoft(bool soft);
+
     int cascadeCount() const { return cascades_; }
     const Cascade& cascade(int i) const { return cascade_[static_cast<std::size_t>(i)]; }
     unsigned texture() const { return texture_; }
@@ -67,6 +71,7 @@ private:
     int height_ = 0;
     int tile_ = 0;
     int cascades_ = 0;
+    bool soft_ = true;
     std::array<Cascade, kMaxCascades> cascade_{};
 };
 

@@ -141,30 +141,37 @@ const char* PrimitiveMesh::Name(PrimitiveType type) {
 }
 
 std::shared_ptr<Mesh> PrimitiveMesh::Create(PrimitiveType type) {
+    return Create(type, Detail::Full);
+}
+
+std::shared_ptr<Mesh> PrimitiveMesh::Create(PrimitiveType type, Detail detail) {
     Builder b;
-    constexpr int kSegments = 24;
+    const bool low = detail == Detail::Low;
+    const int segments = low ? 10 : 24;
+    const int sphereRings = low ? 3 : 8;
+    const int capsuleRings = low ? 2 : 6;
     switch (type) {
         case PrimitiveType::Cube:
             Cube(b);
             break;
         case PrimitiveType::Sphere: {
-            std::vector<ProfilePoint> profile = Hemisphere(0.0f, 0.5f, false, 8);
-            std::vector<ProfilePoint> upper = Hemisphere(0.0f, 0.5f, true, 8);
+            std::vector<ProfilePoint> profile = Hemisphere(0.0f, 0.5f, false, sphereRings);
+            std::vector<ProfilePoint> upper = Hemisphere(0.0f, 0.5f, true, sphereRings);
             profile.insert(profile.end(), upper.begin() + 1, upper.end());
-            Revolve(b, profile, kSegments, 0.0f, 1.0f);
+            Revolve(b, profile, segments, 0.0f, 1.0f);
             break;
         }
         case PrimitiveType::Capsule: {
-            std::vector<ProfilePoint> profile = Hemisphere(-0.5f, 0.5f, false, 6);
-            std::vector<ProfilePoint> upper = Hemisphere(0.5f, 0.5f, true, 6);
+            std::vector<ProfilePoint> profile = Hemisphere(-0.5f, 0.5f, false, capsuleRings);
+            std::vector<ProfilePoint> upper = Hemisphere(0.5f, 0.5f, true, capsuleRings);
             profile.insert(profile.end(), upper.begin(), upper.end());  // equator rings joined by the side
-            Revolve(b, profile, kSegments, 0.0f, 1.0f);
+            Revolve(b, profile, segments, 0.0f, 1.0f);
             break;
         }
         case PrimitiveType::Cylinder:
-            Revolve(b, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, kSegments, 0.0f, 1.0f);
-            Disc(b, 1.0f, 0.5f, true, kSegments);
-            Disc(b, -1.0f, 0.5f, false, kSegments);
+            Revolve(b, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, segments, 0.0f, 1.0f);
+            Disc(b, 1.0f, 0.5f, true, segments);
+            Disc(b, -1.0f, 0.5f, false, segments);
             break;
         case PrimitiveType::Plane: {
             constexpr int kCells = 10;
@@ -189,7 +196,9 @@ std::shared_ptr<Mesh> PrimitiveMesh::Create(PrimitiveType type) {
             break;
         }
     }
-    return b.Finish(Name(type));
+    auto mesh = b.Finish(Name(type));
+    if (low) mesh->name += " (low)";
+    return mesh;
 }
 
 std::shared_ptr<const Mesh> PrimitiveMesh::Shared(PrimitiveType type) {
@@ -197,6 +206,20 @@ std::shared_ptr<const Mesh> PrimitiveMesh::Shared(PrimitiveType type) {
     auto& slot = cache[static_cast<std::size_t>(type)];
     if (!slot) slot = Create(type);
     return slot;
+}
+
+std::shared_ptr<const Mesh> PrimitiveMesh::SharedLow(PrimitiveType type) {
+    static std::array<std::shared_ptr<const Mesh>, 6> cache;
+    auto& slot = cache[static_cast<std::size_t>(type)];
+    if (!slot) slot = Create(type, Detail::Low);
+    return slot;
+}
+
+std::shared_ptr<const Mesh> PrimitiveMesh::LowDetailOf(const Mesh* mesh) {
+    if (mesh == nullptr) return nullptr;
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder})
+        if (Shared(type).get() == mesh) return SharedLow(type);
+    return nullptr;
 }
 
 }  // namespace engine

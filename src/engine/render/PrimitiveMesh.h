@@ -7,6 +7,8 @@
 //   Plane     10 x 10 m in XZ, facing +Y, 10 x 10 quads
 //   Quad      1 x 1 m in XY, facing -Z (towards a default camera looking along +Z)
 // Shared(type) hands out one immutable copy per type; Create(type) makes a fresh mesh to modify.
+// Low detail: the round ones (sphere, capsule, cylinder) with 10 segments around and fewer rings, the same
+// size, for drawing them small or far away (SharedLow, LowDetailOf); cube, plane and quad are the same.
 
 #include <memory>
 
@@ -18,8 +20,14 @@ enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 
 class PrimitiveMesh {
 public:
+    enum class Detail { Full, Low };
+
     static std::shared_ptr<Mesh> Create(PrimitiveType type);
+    static std::shared_ptr<Mesh> Create(PrimitiveType type, Detail detail);
     static std::shared_ptr<const Mesh> Shared(PrimitiveType type);
+    static std::shared_ptr<const Mesh> SharedLow(PrimitiveType type);
+    // The low-detail copy of `mesh` when it is the shared sphere, capsule or cylinder; nullptr otherwise.
+    static std::shared_ptr<const Mesh> LowDetailOf(const Mesh* mesh);
     static const char* Name(PrimitiveType type);
 };
 

@@ -13,6 +13,8 @@
 //   Glass     a tinted pane that mirrors the sky (car windows, shop fronts)
 //   Emissive  the colour at full strength, unlit and unfogged near the camera (lamps, flashes, screens)
 //
+// The ground's kinds (road, sidewalk, grass, water) receive the sun's shadows but cast none.
+//
 // Textures follow the object's own axes in metres (its local position times its scale), so a stretched cube
 // gets slabs and windows of real size whatever its scale. Names parse from and print as the lower-case words
 // above ("road", "sidewalk", ...).

@@ -22,6 +22,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/PrimitiveObject.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
@@ -293,11 +294,33 @@ TEST_F(SceneDrawing, CullingKeepsWhatTheCameraSeesInBatchesNearestFirst) {
     // The nearest crate's batch comes first (it holds the nearest object).
     EXPECT_EQ(list.opaque[0].count, 10);
 
+    // Round primitives small on the screen are drawn in low detail, large ones in full; specks not at all.
+    GameObject* nearBall = engine::PrimitiveObject::Create(engine::PrimitiveType::Sphere, "NearBall");
+    nearBall->transform().SetPosition({-1, 2, 3});
+    GameObject* speck = engine::PrimitiveObject::Create(engine::PrimitiveType::Sphere, "Speck");
+    speck->transform().SetPosition({0, 2, 150});
+    speck->transform().SetLocalScale(Vector3::one() * 0.005f);
+    batcher.Gather();
+    view.pixelScale = 600.0f;
+    batcher.BuildCameraBatches(view, list);
+    EXPECT_EQ(list.objectsInView, 12) << "the speck is not drawn";
+    EXPECT_EQ(list.culledByDistance, 2);
+    bool low = false, full = false;
+    for (const desktop::DrawBatch& b : list.opaque) {
+        low = low || b.mesh == engine::PrimitiveMesh::SharedLow(engine::PrimitiveType::Sphere);
+        full = full || b.mesh == engine::PrimitiveMesh::Shared(engine::PrimitiveType::Sphere);
+    }
+    EXPECT_TRUE(low) << "the ball 20 m away";
+    EXPECT_TRUE(full) << "the ball 3 m away";
+
     // A shorter draw distance drops the far crates; a layer left out of the mask drops everything on it.
     view.drawDistance = 40.0f;
     const float reach =
         desktop::SceneBatcher::DrawDistanceFor(batcher.entries()[0].radius, view.drawDistance);
     ASSERT_LT(reach, 20.0f) << "small objects are drawn to a share of the draw distance";
+    engine::Object::Destroy(nearBall);
+    world.Step();
+    batcher.Gather();
     batcher.BuildCameraBatches(view, list);
     int near = 0;
     for (int i = 0; i < 10; ++i) near += 40.0f - 3.0f * static_cast<float>(i) - 0.5f <= reach ? 1 : 0;
