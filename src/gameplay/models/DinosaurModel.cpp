@@ -118,9 +118,14 @@ DinosaurParts DinosaurModel::Build(engine::GameObject& parent, const DinosaurLoo
     }
     // The tail, thinner towards its tip; plates and spikes on four-legged bodies.
     for (int i = 0; i < 4; ++i) {
-        const float thick = (0.7f - 0.14f * static_cast<float>(i)) * W;
+        // Each segment reaches well into the next, so the tail tapers smoothly rather than in beads.
+        const float thick = (0.62f - 0.13f * static_cast<float>(i)) * W;
         const Vector3 end(0, -0.02f * H, -0.2f * L);
-        ModelKit::Limb(bone(tail[i]), "TailSkin", {0, 0, 0.02f * L}, i == 3 ? end * 1.3f : end, thick, skin);
+        ModelKit::Limb(bone(tail[i]), "TailSkin", {0, 0.005f * H, 0.06f * L},
+                       i == 3 ? end * 1.45f : end * 1.2f, thick, skin);
+        ModelKit::Part(bone(tail[i]), "TailStripe", PrimitiveType::Cube,
+                       end * 0.5f + Vector3(0, thick * 0.42f, 0), {thick * 0.35f, thick * 0.12f, 0.16f * L},
+                       dark);
     }
     if (four) {
         for (int p = 0; p < 7; ++p) {
