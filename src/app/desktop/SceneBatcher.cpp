@@ -100,7 +100,7 @@ void SceneBatcher::Gather() {
         e.color = material->color();
         e.surface = material->surface();
         e.lanes = material->HasProperty("_Lanes") ? std::max(0.0f, material->GetFloat("_Lanes")) : 1.0f;
-        e.translucent = e.color.a < 0.999f;
+        e.translucent = e.color.a < 0.999f || (!e.mesh->colors().empty() && SeeThroughVertices(e.mesh));
         e.layer = meshRenderer->gameObject().layer;
         e.drawn = r->shadowCastingMode != engine::ShadowCastingMode::ShadowsOnly;
         // The ground's surfaces (roads, pavements, grass, water) take shadows but cast none: lying flat,
@@ -112,6 +112,26 @@ void SceneBatcher::Gather() {
         e.receivesShadows = r->receiveShadows;
         entries_.push_back(std::move(e));
     }
+}
+
+bool SceneBatcher::SeeThroughVertices(const std::shared_ptr<const engine::Mesh>& mesh) {
+    VertexAlpha& cached = vertexAlpha_[mesh.get()];
+    if (cached.mesh.lock() == mesh && cached.version == mesh->version()) return cached.seeThrough;
+    cached.mesh = mesh;
+    cached.seeThrough = false;
+    for (const engine::Color& c : mesh->colors()) {
+        if (c.a < 0.999f) {
+            cached.seeThrough = true;
+            break;
+        }
+    }
+    cached.version = mesh->version();
+    // Entries of meshes that are gone are dropped now and then, so the cache does not grow without end.
+    if (vertexAlpha_.size() > 256)
+        for (auto it = vertexAlpha_.begin(); it != vertexAlpha_.end();)
+            it =
+                it->second.mesh.expired() && it->first != mesh.get() ? vertexAlpha_.erase(it) : std::next(it);
+    return cached.seeThrough;
 }
 
 float SceneBatcher::DrawDistanceFor(float radius, float drawDistance) {

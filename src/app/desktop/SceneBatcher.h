@@ -4,6 +4,7 @@
 //
 // Once per frame Gather() takes every enabled mesh renderer on an active object with a non-empty mesh (and
 // lists the line renderers): its world matrix and box, material colour and surface kind, shadow switches.
+// It is translucent when its material's colour is, or when its mesh's vertex colours are anywhere.
 // Then for each camera BuildCameraBatches() keeps the entries of the camera's layers that lie within its
 // frustum and its draw distance (a size-scaled share of the quality level's draw distance, never beyond the
 // far plane) and that cover at least half a pixel, picks each one's level of detail (the low-detail round
@@ -16,7 +17,9 @@
 // An entry holds raw pointers into the scene that are valid only until the scene changes: gather, build and
 // draw within one frame. Main thread only.
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -123,8 +126,17 @@ private:
     void Emit(std::vector<Item>& items, bool nearestFirst, bool batch, DrawList& out,
               std::vector<DrawBatch>& batches) const;
 
+    // Whether a mesh's own vertex colours are see-through anywhere (skid marks, decals), by mesh and version.
+    bool SeeThroughVertices(const std::shared_ptr<const engine::Mesh>& mesh);
+
     std::vector<Entry> entries_;
     std::vector<engine::LineRenderer*> lines_;
+    struct VertexAlpha {
+        std::weak_ptr<const engine::Mesh> mesh;
+        std::uint64_t version = 0;
+        bool seeThrough = false;
+    };
+    std::unordered_map<const engine::Mesh*, VertexAlpha> vertexAlpha_;
 };
 
 }  // namespace desktop

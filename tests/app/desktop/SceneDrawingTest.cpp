@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
@@ -329,6 +330,20 @@ TEST_F(SceneDrawing, CullingKeepsWhatTheCameraSeesInBatchesNearestFirst) {
     view.cullingMask = ~1;
     batcher.BuildCameraBatches(view, list);
     EXPECT_EQ(list.objectsInView, 0);
+
+    // A mesh whose own vertex colours are see-through (skid marks) is drawn with the translucent ones.
+    GameObject* marks = GameObject::Create("SkidMarks");
+    marks->transform().SetPosition({0, 0.01f, 8});
+    engine::Mesh& mesh = marks->AddComponent<engine::MeshFilter>()->mesh();
+    mesh.SetVertices({{-1, 0, 0}, {1, 0, 0}, {0, 0, 2}});
+    mesh.SetColors({Color(0, 0, 0, 0.6f), Color(0, 0, 0, 0.6f), Color(0, 0, 0, 0.6f)});
+    mesh.SetTriangles({0, 2, 1});
+    marks->AddComponent<engine::MeshRenderer>();
+    batcher.Gather();
+    view.cullingMask = -1;
+    batcher.BuildCameraBatches(view, list);
+    ASSERT_EQ(list.translucent.size(), 1u);
+    EXPECT_EQ(list.translucent[0].mesh.get(), &mesh);
 }
 
 // A box above a plane, seen from above: the ground under it (along the sunlight) is darker than the ground
