@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -30,6 +31,7 @@ struct AppOptions {
     bool skipSdk = false;
     std::string screenshotsDir;
     double screenshotEvery = 5.0;
+    std::vector<std::string> adRequests;  // "FORMAT:PLACEMENT@SECONDS" (AdRequestScript)
     bool inspector = false;  // draw the SDK inspector (screenshots; in play: shown from the start)
 
     // play and autoplay

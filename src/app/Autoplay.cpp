@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AdRequestScript.h"
 #include "app/AutoplayReport.h"
 #include "app/GameSession.h"
 #include "engine/core/Application.h"
@@ -102,8 +103,12 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
     }
 #endif
 
+    // --ad-request: the debug requests, sent at their virtual times.
+    AdRequestScript adScript(AdRequestScript::FromOptions(options.adRequests));
+
     report.stopReason = "seconds";
     while (engine.clock().Now() + frameSeconds * 0.5 < options.seconds) {
+        adScript.Tick(engine.clock().Now());
         if (!engine.RunFrame()) {
             report.stopReason = "quit";
             break;
@@ -134,6 +139,7 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
     // The start-up from the splash scene to the main menu, step by step with its calling places.
     if (autopilot || !options.scene.empty()) report.extra["player"] = MetroSandbox::PlayerReport::EndState();
     report.extra["startupTimeline"] = StartupTimeline::ToJson();
+    if (!adScript.empty()) report.extra["adRequests"] = adScript.Report();
 
     report.Print(std::cout);
     if (!options.reportFile.empty() && !report.WriteJson(options.reportFile)) return 1;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AdRequestScript.h"
 #include "app/AppOptions.h"
 #include "engine/log/Debug.h"
 
@@ -83,6 +84,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     autoplay->add_flag(
         "--inspector", out.inspector,
         "Draw the SDK inspector (gates, load states, last events, revenue) on the screenshots");
+    for (CLI::App* sub : {autoplay, play}) {
+        sub->add_option(
+               "--ad-request", out.adRequests,
+               "Debug: ask the SDK for an ad at a time, FORMAT:PLACEMENT@SECONDS with FORMAT rewarded, "
+               "interstitial or rvinter (repeatable); autoplay reports the outcomes")
+            ->check([](const std::string& text) {
+                AdRequestScript::Request request;
+                std::string error;
+                return AdRequestScript::Parse(text, request, error) ? std::string() : error;
+            });
+    }
 
     CLI::App* bench = cli.add_subcommand("bench", "Benchmarks: engine, physics, sdk or all");
     bench->add_option("name", out.benchName, "Suite name")->required();

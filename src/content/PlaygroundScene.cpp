@@ -1,5 +1,7 @@
 #include "content/PlaygroundScene.h"
 
+#include "content/AdBreakPanel.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -394,6 +396,7 @@ void PlaygroundScene::Build(engine::Scene& scene) {
     options.walkSpeed = 2.0f;
     options.sprintSpeed = 5.335f;
     MetroSandbox::PlayerRig::Build(scene, options);
+    AdBreakPanel::Build(scene);
 }
 
 }  // namespace content

@@ -146,4 +146,49 @@ TEST_F(SdkRun, AChildSendsNoAnalyticsEvent) {
     EXPECT_EQ(collection.front()["args"]["value"], false);
 }
 
+// --ad-request: each debug request ends once, in the report; on a filling network both ads play, on a
+// network without fill or offline both fail and the game goes on.
+TEST_F(SdkRun, DebugAdRequestsReportTheirOutcome) {
+    struct Case {
+        const char* scenario;
+        const char* interstitialAt;
+        const char* outcome;
+    };
+    // 30 s between full-screen ads: the interstitial goes after the rewarded ad's gap.
+    for (const Case& c : {Case{"default", "60", "completed"}, Case{"no-fill", "40", "failed"},
+                          Case{"offline", "40", "failed"}}) {
+        const fs::path report = dir / (std::string(c.scenario) + ".json");
+        const RunResult r =
+            Autoplay(Sample(c.scenario),
+                     std::string("--seconds 75 --ad-request rewarded:GamePlay@20 --ad-request "
+                                 "interstitial:GamePlay@") +
+                         c.interstitialAt + " --report " + report.string(),
+                     c.scenario);
+        ASSERT_EQ(r.status, 0) << c.scenario << "\n" << r.output;
+        const json j = ruzotest::ReadJson(report.string());
+        ASSERT_TRUE(j.contains("adRequests")) << c.scenario;
+        const json& requests = j["adRequests"];
+        ASSERT_EQ(requests.size(), 2u) << c.scenario;
+        for (const json& request : requests) {
+            EXPECT_EQ(request["outcome"], c.outcome) << c.scenario << " " << request.dump();
+            EXPECT_GE(request["at"].get<double>(), request["requestedAt"].get<double>()) << c.scenario;
+        }
+        EXPECT_EQ(requests[0]["format"], "rewarded");
+        EXPECT_EQ(requests[1]["format"], "interstitial");
+        EXPECT_EQ(j["stopReason"], "seconds") << "the game goes on";
+        const std::vector<json> lines = Services(c.scenario);
+        const bool played = std::string(c.outcome) == "completed";
+        EXPECT_EQ(Calls(lines, "max", "onAdHidden").size(), played ? 2u : 0u) << c.scenario;
+    }
+}
+
+TEST_F(SdkRun, ABadAdRequestIsRefusedWithTwo) {
+    for (const char* bad : {"rewarded", "banner:GamePlay@5", "rewarded:Nowhere@5", "rewarded:GamePlay@-1",
+                            "interstitial:GamePlay@soon"}) {
+        const RunResult r = Autoplay(Sample("default"), std::string("--seconds 1 --ad-request ") + bad);
+        EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;
+        EXPECT_NE(r.output.find("--ad-request"), std::string::npos) << r.output;
+    }
+}
+
 }  // namespace

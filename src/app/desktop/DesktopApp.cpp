@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AdRequestScript.h"
 #include "app/GameSession.h"
 #include "app/desktop/AdLabels.h"
 #include "app/desktop/AdOverlay.h"
@@ -144,8 +145,11 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
 
         int shotNumber = 0;
         int sleepTimeout = engine::Screen::kSystemSetting;
+        // --ad-request: debug requests at their times (real seconds since start), their outcomes logged.
+        app::AdRequestScript adScript(app::AdRequestScript::FromOptions(options.adRequests));
         while (true) {
             sdlInput.PumpEvents();
+            adScript.Tick(engine.clock().Now());
             if (!engine.RunFrame()) break;
             window.SetVSync(engine::QualitySettings::vSyncCount() > 0 ? 1 : 0);
             // The game keeps the screen on (kNeverSleep) or leaves it to the system.

@@ -36,6 +36,10 @@ void OnMain(const engine::Ref<Manager>& self, Fn fn) {
     });
 }
 
+// The network has finished initialising (OpenAdsManager's start-up): only then do the formats load on it.
+bool MaxInitialised();
+bool AdmobInitialised();
+
 // Adds `handler` to `event` and returns the call that removes it again.
 template <class Event, class Handler>
 std::function<void()> Subscribe(Event& event, Handler handler) {

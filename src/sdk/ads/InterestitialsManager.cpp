@@ -1,9 +1,33 @@
 #include "sdk/ads/InterestitialsManager.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "platform/ads/AdmobTypes.h"
+#include "platform/ads/IAdmob.h"
+#include "platform/ads/IAdmobFullScreenAd.h"
+#include "platform/ads/IMaxSdk.h"
+#include "sdk/ads/AdsShared.h"
+#include "sdk/ads/OpenAdsManager.h"
+#include "sdk/ads/RVManager.h"
+#include "sdk/analytics/AdEventReporter.h"
+#include "sdk/analytics/FirebaseManager.h"
+#include "sdk/core/MainThreadDispatcher.h"
+#include "sdk/core/PlaceholderReader.h"
 #include "sdk/core/SdkLog.h"
+#include "sdk/core/SdkServices.h"
+
+using namespace ads_detail;
+
+namespace {
+
+constexpr platform::MaxFullScreenFormat kMaxInter = platform::MaxFullScreenFormat::Interstitial;
+constexpr AdFormats kFormat = AdFormats::Interestitial;
+
+}  // namespace
 
 engine::Ref<InterestitialsManager> InterestitialsManager::instance_;
 
@@ -11,24 +35,510 @@ InterestitialsManager* InterestitialsManager::Instance() {
     return instance_.get();
 }
 
+// ---------------------------------------------------------------- engine hooks
+
 void InterestitialsManager::Awake() {
     if (instance_ && instance_.get() != this) {
+        duplicate_ = true;
         engine::Object::Destroy(&gameObject());
         return;
     }
     instance_ = this;
 }
 
-bool InterestitialsManager::ShowInterestitial(std::function<void()> closed) {
-    if (closed) InterAdClosedCallBack = std::move(closed);
-    SdkLog::LogWarning("InterestialManager", "Inter Ads are not available in this build.");
-    return false;
+void InterestitialsManager::Start() {
+    if (duplicate_) return;
+    if (platform::IMaxSdk* max = SdkServices::Get().max) {
+        SubscribeMax(*max);
+        SdkLog::Log(kPlace, "Max Callbacks Added.");
+    }
 }
+
+void InterestitialsManager::OnDestroy() {
+    if (duplicate_) return;
+    if (subscribedMax_ != nullptr && SdkServices::Get().max == subscribedMax_) {
+        for (auto& remove : maxUnsubscribers_) remove();
+    }
+    maxUnsubscribers_.clear();
+    subscribedMax_ = nullptr;
+    ForgetAdmobAd();
+    if (show_.hasFailedAction) {
+        outcome_.Fail(kPlace);
+    } else {
+        outcome_.Complete(kPlace);
+    }
+    if (instance_.get() == this || !instance_) instance_.reset();
+}
+
+void InterestitialsManager::Update() {
+    if (duplicate_) return;
+    if (show_.active && show_.asked && !show_.displayed && !show_.closed &&
+        engine::Time::Realtime() - show_.askedAt > kShowAnswerSeconds) {
+        SdkLog::LogWarning(kPlace, "The interstitial was not displayed in time.");
+        EndShowFailed("no answer to the show");
+    }
+    if (show_.active && show_.displayed && !show_.closed &&
+        engine::Time::Realtime() - show_.displayedAt > kMaxSecondsOnScreen) {
+        EndShowFailed("no close reported");
+    }
+    if (interAdClosed && engine::Time::frameCount > show_.closedFrame) {
+        interAdClosed = false;
+        show_ = Show{};
+        outcome_.Complete(kPlace);
+    }
+}
+
+// ---------------------------------------------------------------- showing
+
+Placeholders InterestitialsManager::Placement() const {
+    const Yieldra* sdk = Yieldra::Current();
+    return sdk != nullptr ? sdk->Placeholder_Inter : Placeholders::Default;
+}
+
+std::string InterestitialsManager::SubPlacement() const {
+    const Yieldra* sdk = Yieldra::Current();
+    return sdk != nullptr ? sdk->Inter_subPlaceholder : std::string("Default");
+}
+
+bool InterestitialsManager::ShowInterestitial(std::function<void()> closed, std::function<void()> failed) {
+    // A request that is not shown: its failed action, when it has one, runs at once; its closed action never.
+    auto refuse = [&failed] {
+        AdOutcome refused(nullptr, std::move(failed));
+        refused.Fail(kPlace);
+        return false;
+    };
+    Yieldra* sdk = Yieldra::Current();
+    if (sdk == nullptr) return refuse();
+    const Placeholders placement = sdk->Placeholder_Inter;
+    std::shared_ptr<Placeholder> entry = PlaceholderReader::Instance().getPlceHolderObj(placement);
+    SdkLog::Log(kPlace, "Trying to Show Interestitial.");
+    if (!entry) {
+        SdkLog::LogWarning(kPlace, "Inter Json Object is Null. Check JSON");
+        return refuse();
+    }
+    interTemp = *entry;
+    if (!interTemp.Inter.Enabled) {
+        SdkLog::LogWarning(kPlace,
+                           "Inter are Disabled from Json for Placeholder: " + PlaceholderLabel(placement));
+        return refuse();
+    }
+    if (sdk->SDKsessionNumber < interTemp.Inter.StartFromSession) {
+        SdkLog::LogWarning(kPlace, "Inters Cannot be Shown Due to Session Number. " +
+                                       std::to_string(interTemp.Inter.StartFromSession) + "/" +
+                                       std::to_string(sdk->SDKsessionNumber));
+        return refuse();
+    }
+    if (show_.active) {
+        SdkLog::LogWarning(kPlace, "An Interestitial is already being shown.");
+        return refuse();
+    }
+    if (!sdk->canShowInterBecauseOfTimeCheck()) {
+        SdkLog::LogWarning(kPlace, "Cannot Show Ads because of time.");
+        return refuse();
+    }
+    const bool admobCanShow = AdmobInterestitialAd && AdmobInterestitialAd->CanShowAd();
+
+    if (interTemp.Inter.Network == kNetworkAdmob) {
+        if (admobCanShow) {
+            PrepareOpenAds(false);
+            AdEventReporter::ShowRequested(kFormat, placement, SubPlacement(), "Admob");
+            return StartShow(kNetworkAdmob, std::move(closed), std::move(failed));
+        }
+        AdEventReporter::Admob(AdStatus::AdFailedToShowIsNull, kFormat, placement, SubPlacement(),
+                               std::nullopt, false, true);
+        loadInterestitials();
+        return refuse();
+    }
+
+    platform::IMaxSdk* max = SdkServices::Get().max;
+    if (max != nullptr && max->IsAdReady(kMaxInter, sdk->MaxInterestitialUnitID)) {
+        PrepareOpenAds(true);
+        AdEventReporter::ShowRequested(kFormat, placement, SubPlacement(), "Max");
+        return StartShow(kNetworkMax, std::move(closed), std::move(failed));
+    }
+    SdkLog::LogWarning(kPlace, "Max Inter Ad Failed to Show.");
+    if (!sdk->ShowAdmobOnMaxFailOver) {
+        AdEventReporter::Max(AdStatus::AdFailedToShowIsNull, kFormat, placement, SubPlacement());
+        loadInterestitials();
+        return refuse();
+    }
+    SdkLog::Log(kPlace, "Trying to Show Admob on Max FailOver where AdmobInterAd is Null Value = " +
+                            BoolText(!AdmobInterestitialAd) + " And AdmobInterCanShow value is " +
+                            (AdmobInterestitialAd ? BoolText(admobCanShow) : std::string("None")) +
+                            " and Admob Availbility is " + BoolText(AdmobAdAvailable));
+    if (admobCanShow) {
+        PrepareOpenAds(false);
+        return StartShow(kNetworkAdmob, std::move(closed), std::move(failed));
+    }
+    SdkLog::LogWarning(kPlace, "Admob Inter Ad Failed to Show.");
+    AdEventReporter::Admob(AdStatus::AdFailedToShowIsNull, kFormat, placement, SubPlacement(), std::nullopt,
+                           !AdmobInterestitialAd, AdmobInterestitialAd ? admobCanShow : true);
+    loadInterestitials();
+    return refuse();
+}
+
+void InterestitialsManager::PrepareOpenAds(bool max) {
+    Yieldra* sdk = Yieldra::Current();
+    if (sdk == nullptr) return;
+    if (interTemp.Inter.ShowOpenAdOnClose) {
+        if (OpenAdsManager* openAds = OpenAdsManager::Instance()) openAds->OpenAdsDelayTimer = 0;
+        sdk->enableOpenAdsWhichWereTemporarilyPaused(0.0f);  // cancels a pending release
+        if (max) stop_LockAdShowingAtTheMoment = true;
+    } else {
+        sdk->pauseOpenAdsTemporarily();
+        if (max) stop_LockAdShowingAtTheMoment = false;
+    }
+}
+
+bool InterestitialsManager::StartShow(int network, std::function<void()> closed,
+                                      std::function<void()> failed) {
+    const bool hasFailed = static_cast<bool>(failed);
+    outcome_ = AdOutcome(std::move(closed), std::move(failed));
+    show_ = Show{};
+    show_.active = true;
+    show_.network = network;
+    show_.admobAd = network == kNetworkAdmob ? AdmobInterestitialAd.get() : nullptr;
+    show_.hasFailedAction = hasFailed;
+    interAdClosed = false;
+    engine::Ref<InterestitialsManager> self(this);
+    MainThreadDispatcher::Execute([self, network] {
+        if (InterestitialsManager* manager = self.get()) manager->AskNetworkToShow(network);
+    });
+    return true;
+}
+
+void InterestitialsManager::AskNetworkToShow(int network) {
+    if (!show_.active || show_.asked) return;
+    show_.asked = true;
+    show_.askedAt = engine::Time::Realtime();
+    if (network == kNetworkAdmob) {
+        if (!AdmobInterestitialAd || AdmobInterestitialAd.get() != show_.admobAd) {
+            EndShowFailed("the AdMob interstitial is gone");
+            return;
+        }
+        AdmobInterestitialAd->Show();
+        return;
+    }
+    const Yieldra* sdk = Yieldra::Current();
+    platform::IMaxSdk* max = SdkServices::Get().max;
+    if (max == nullptr || sdk == nullptr) {
+        EndShowFailed("the MAX service is not available");
+        return;
+    }
+    max->ShowAd(kMaxInter, sdk->MaxInterestitialUnitID);
+}
+
+void InterestitialsManager::EndShowFailed(std::string_view why) {
+    if (!show_.active) return;
+    SdkLog::LogWarning(kPlace, std::string("Interestitial failed: ") + std::string(why) + ".");
+    const bool hasFailed = show_.hasFailedAction;
+    show_ = Show{};
+    interAdClosed = false;
+    if (Yieldra* sdk = Yieldra::Current()) sdk->AdShowingAtTheMoment = false;
+    ReleaseOpenAdPause();
+    if (hasFailed) {
+        outcome_.Fail(kPlace);
+    } else {
+        outcome_.Complete(kPlace);  // the interstitial is over: the game goes on
+    }
+}
+
+void InterestitialsManager::OnClosed(bool ours) {
+    if (!ours) return;
+    if (Yieldra* sdk = Yieldra::Current()) {
+        sdk->lastAdShownTime = Yieldra::UtcNowSeconds();
+        sdk->AdShowingAtTheMoment = false;
+    }
+    interAdClosed = true;
+    AdEventReporter::NoteLoadState(kFormat, show_.network == kNetworkMax ? AdData::kMax : AdData::kAdmob,
+                                   AdEventReporter::LoadState::Hidden);
+    show_.closed = true;
+    show_.closedFrame = engine::Time::frameCount;
+    ReleaseOpenAdPause();
+}
+
+void InterestitialsManager::ReleaseOpenAdPause() {
+    if (Yieldra* sdk = Yieldra::Current()) sdk->enableOpenAdsWhichWereTemporarilyPaused(kPauseReleaseSeconds);
+}
+
+// ---------------------------------------------------------------- readiness and loading
 
 bool InterestitialsManager::isInterestitialReadyToShow(Placeholders placement, bool loadIfMissing) {
-    (void)placement;
-    if (loadIfMissing) loadInterestitials();
-    return false;
+    std::shared_ptr<Placeholder> entry = PlaceholderReader::Instance().getPlceHolderObj(placement);
+    if (!entry) return false;
+    interTemp = *entry;
+    bool ready = false;
+    if (interTemp.Inter.Network == kNetworkAdmob) {
+        ready = AdmobInterestitialAd && AdmobInterestitialAd->CanShowAd();
+    } else {
+        const Yieldra* sdk = Yieldra::Current();
+        platform::IMaxSdk* max = SdkServices::Get().max;
+        ready = max != nullptr && sdk != nullptr && max->IsAdReady(kMaxInter, sdk->MaxInterestitialUnitID);
+    }
+    if (!ready && loadIfMissing) loadInterestitials();
+    return ready;
 }
 
-void InterestitialsManager::loadInterestitials() {}
+void InterestitialsManager::loadInterestitials() {
+    if (FirebaseManager::Instance().isQualityPoor()) return;
+    PlaceholderReader& reader = PlaceholderReader::Instance();
+    if (reader.areInterAdmob && !AdmobAdAvailable && !isAdmobInterLoading && AdmobInitialised()) {
+        AdEventReporter::Admob(AdStatus::AdRequest, kFormat, Placement(), SubPlacement());
+        loadAdmobInterAd();
+        SdkLog::Log(kPlace, "Call Sent to Load Admob Inter 1");
+    }
+    if (reader.areInterMax && !MaxAdAvailable && !isMaxInterLoading && MaxInitialised()) {
+        const Yieldra* sdk = Yieldra::Current();
+        platform::IMaxSdk* max = SdkServices::Get().max;
+        if (max != nullptr && sdk != nullptr) {
+            if (subscribedMax_ != max) SubscribeMax(*max);
+            max->LoadAd(kMaxInter, sdk->MaxInterestitialUnitID);
+            isMaxInterLoading = true;
+            AdEventReporter::Max(AdStatus::AdRequest, kFormat, Placement(), SubPlacement());
+            SdkLog::Log(kPlace, "Call Sent to Load Max Inter 1");
+        }
+    }
+    SdkLog::Log(kPlace, " Load Inters: Are InterAdmob = " + BoolText(reader.areInterAdmob) +
+                            " Admob Available  = " + BoolText(AdmobAdAvailable) +
+                            " Are InterMax = " + BoolText(reader.areInterMax) +
+                            " Max Available  = " + BoolText(MaxAdAvailable) + " ");
+}
+
+void InterestitialsManager::loadAdmobInterAd() {
+    SdkLog::Log(kPlace, "Trying to Load Admob Inter.");
+    const Yieldra* sdk = Yieldra::Current();
+    platform::IAdmob* admob = SdkServices::Get().admob;
+    if (admob == nullptr || sdk == nullptr) return;
+    if (AdmobInterestitialAd && !(show_.active && show_.admobAd == AdmobInterestitialAd.get())) {
+        AdmobInterestitialAd->Destroy();
+        ForgetAdmobAd();
+    }
+    platform::AdmobAdRequest request;
+    if (sdk->UserTypeChild) request.AddExtra("npa", "1");
+    isAdmobInterLoading = true;
+    engine::Ref<InterestitialsManager> self(this);
+    admob->Load(platform::AdmobFullScreenFormat::Interstitial, sdk->AdmobInterID, request,
+                [self](std::shared_ptr<platform::IAdmobFullScreenAd> ad,
+                       const std::optional<platform::AdmobAdError>& error) {
+                    if (ad && !error) {
+                        OnMain(self, [ad](InterestitialsManager& m) { m.OnAdmobLoaded(ad); });
+                        return;
+                    }
+                    const std::string message = error ? error->message : "no ad";
+                    OnMain(self, [message](InterestitialsManager& m) { m.OnAdmobLoadFailed(message); });
+                });
+}
+
+void InterestitialsManager::ScheduleMaxRetry() {
+    ++retryAttempt;
+    engine::Ref<InterestitialsManager> self(this);
+    Invoke(
+        [self] {
+            if (InterestitialsManager* manager = self.get()) manager->loadInterestitials();
+        },
+        RVManager::RetryDelay(retryAttempt));
+}
+
+// ---------------------------------------------------------------- MAX events (carried to the main thread)
+
+void InterestitialsManager::SubscribeMax(platform::IMaxSdk& max) {
+    if (subscribedMax_ == &max) return;
+    subscribedMax_ = &max;
+    engine::Ref<InterestitialsManager> self(this);
+    platform::MaxFullScreenEvents& e = max.interstitial;
+    using M = InterestitialsManager;
+    maxUnsubscribers_.push_back(
+        Subscribe(e.loaded, [self](const std::string&, const platform::MaxAdInfo& info) {
+            OnMain(self, [info](M& m) { m.OnMaxLoaded(info); });
+        }));
+    maxUnsubscribers_.push_back(
+        Subscribe(e.loadFailed, [self](const std::string&, const platform::MaxErrorInfo& error) {
+            OnMain(self, [error](M& m) { m.OnMaxLoadFailed(error); });
+        }));
+    maxUnsubscribers_.push_back(
+        Subscribe(e.displayed, [self](const std::string&, const platform::MaxAdInfo&) {
+            OnMain(self, [](M& m) { m.OnMaxDisplayed(); });
+        }));
+    maxUnsubscribers_.push_back(Subscribe(
+        e.displayFailed,
+        [self](const std::string&, const platform::MaxErrorInfo& error, const platform::MaxAdInfo&) {
+            OnMain(self, [error](M& m) { m.OnMaxDisplayFailed(error); });
+        }));
+    maxUnsubscribers_.push_back(Subscribe(e.hidden, [self](const std::string&, const platform::MaxAdInfo&) {
+        OnMain(self, [](M& m) { m.OnMaxHidden(); });
+    }));
+    maxUnsubscribers_.push_back(
+        Subscribe(e.clicked, [self](const std::string&, const platform::MaxAdInfo& info) {
+            OnMain(self, [info](M& m) { m.OnMaxClicked(info); });
+        }));
+    maxUnsubscribers_.push_back(
+        Subscribe(e.revenuePaid, [self](const std::string&, const platform::MaxAdInfo& info) {
+            OnMain(self, [info](M& m) { m.OnMaxRevenuePaid(info); });
+        }));
+}
+
+bool InterestitialsManager::OurMaxShow() const {
+    return show_.active && show_.network == kNetworkMax && show_.asked && !show_.closed;
+}
+
+bool InterestitialsManager::OurAdmobShow(const platform::IAdmobFullScreenAd* ad) const {
+    return show_.active && show_.network == kNetworkAdmob && show_.admobAd == ad && !show_.closed;
+}
+
+void InterestitialsManager::OnMaxLoaded(const platform::MaxAdInfo& info) {
+    MaxAdAvailable = true;
+    isMaxInterLoading = false;
+    AdEventReporter::NoteLoadState(kFormat, AdData::kMax, AdEventReporter::LoadState::Loaded);
+    SdkLog::Log(kPlace, "Max Inter Ad Loaded 1 with Network:" + info.networkName);
+}
+
+void InterestitialsManager::OnMaxLoadFailed(const platform::MaxErrorInfo& error) {
+    SdkLog::LogWarning(kPlace,
+                       "Max InterHandleFailedToReceiveAd event received with message: " + error.message);
+    MaxAdAvailable = false;
+    isMaxInterLoading = false;
+    AdEventReporter::SetFailureReason(error.message);
+    AdEventReporter::NoteLoadState(kFormat, AdData::kMax, AdEventReporter::LoadState::Failed);
+    ScheduleMaxRetry();
+}
+
+void InterestitialsManager::MarkDisplayed() {
+    if (show_.displayed) return;
+    show_.displayed = true;
+    show_.displayedAt = engine::Time::Realtime();
+}
+
+void InterestitialsManager::OnMaxDisplayed() {
+    MaxAdAvailable = false;
+    SdkLog::Log(kPlace, "InterHandleAdOpening event received");
+    if (OurMaxShow()) MarkDisplayed();
+}
+
+void InterestitialsManager::OnMaxDisplayFailed(const platform::MaxErrorInfo& error) {
+    SdkLog::LogWarning(kPlace, "Max Interestitial Failed to Show with Error " + error.adLoadFailureInfo);
+    AdEventReporter::SetFailureReason(error.message);
+    MaxAdAvailable = false;
+    isMaxInterLoading = false;
+    if (OurMaxShow()) {
+        EndShowFailed("failed to display");
+    } else {
+        ReleaseOpenAdPause();
+    }
+    ScheduleMaxRetry();
+}
+
+void InterestitialsManager::OnMaxHidden() {
+    MaxAdAvailable = false;
+    SdkLog::Log(kPlace, "InterHandleAdClosed event received");
+    OnClosed(OurMaxShow());
+    loadInterestitials();
+}
+
+void InterestitialsManager::OnMaxClicked(const platform::MaxAdInfo& info) {
+    AdEventReporter::Max(AdStatus::AdClick, kFormat, Placement(), SubPlacement(), info);
+}
+
+void InterestitialsManager::OnMaxRevenuePaid(const platform::MaxAdInfo& info) {
+    MaxAdAvailable = false;
+    if (Yieldra* sdk = Yieldra::Current()) {
+        sdk->lastAdShownTime = Yieldra::UtcNowSeconds();
+        // On screen from its payment to its close, unless the placement lets app-open ads follow it.
+        if (OurMaxShow() && !stop_LockAdShowingAtTheMoment) sdk->AdShowingAtTheMoment = true;
+    }
+    AdEventReporter::Max(AdStatus::AdPaid, kFormat, Placement(), SubPlacement(), info);
+}
+
+// ---------------------------------------------------------------- AdMob events (carried to the main thread)
+
+void InterestitialsManager::OnAdmobLoaded(std::shared_ptr<platform::IAdmobFullScreenAd> ad) {
+    SdkLog::Log(kPlace, "Inside Trying to Load Admob Inter.");
+    if (!ad->GetResponseInfo()) SdkLog::Log(kPlace, "Error in Admob Response Info. no response information");
+    if (AdmobInterestitialAd && AdmobInterestitialAd != ad &&
+        !(show_.active && show_.admobAd == AdmobInterestitialAd.get()))
+        AdmobInterestitialAd->Destroy();
+    ForgetAdmobAd();
+    AdmobInterestitialAd = std::move(ad);
+    isAdmobInterLoading = false;
+    AdmobAdAvailable = true;
+    AdEventReporter::NoteLoadState(kFormat, AdData::kAdmob, AdEventReporter::LoadState::Loaded);
+    SdkLog::Log(kPlace, "AdmobInterHandleAdLoaded event received");
+    SubscribeAdmobAd();
+}
+
+void InterestitialsManager::OnAdmobLoadFailed(const std::string& message) {
+    SdkLog::Log(kPlace, "Inside Trying to Load Admob Inter.");
+    SdkLog::LogWarning(kPlace, "AdmobInterHandleFailedToReceiveAd event received with message: " + message);
+    AdmobAdAvailable = false;
+    AdEventReporter::SetFailureReason(message);
+    AdEventReporter::NoteLoadState(kFormat, AdData::kAdmob, AdEventReporter::LoadState::Failed);
+    isAdmobInterLoading = false;
+}
+
+void InterestitialsManager::SubscribeAdmobAd() {
+    if (!AdmobInterestitialAd) return;
+    platform::IAdmobFullScreenAd& ad = *AdmobInterestitialAd;
+    const platform::IAdmobFullScreenAd* identity = &ad;
+    engine::Ref<InterestitialsManager> self(this);
+    using M = InterestitialsManager;
+    auto add = [this](std::function<void()> remove) { admobAdUnsubscribers_.push_back(std::move(remove)); };
+    add(Subscribe(ad.opened,
+                  [self, identity] { OnMain(self, [identity](M& m) { m.OnAdmobOpened(identity); }); }));
+    add(Subscribe(ad.impression, [self] {
+        OnMain(self, [](M&) { SdkLog::Log(kPlace, "AdmobInterHandleAdRecorded event received"); });
+    }));
+    add(Subscribe(ad.clicked, [self] { OnMain(self, [](M& m) { m.OnAdmobClicked(); }); }));
+    add(Subscribe(ad.closed,
+                  [self, identity] { OnMain(self, [identity](M& m) { m.OnAdmobClosed(identity); }); }));
+    add(Subscribe(ad.failedToShow, [self, identity](const platform::AdmobAdError& error) {
+        OnMain(self, [identity, error](M& m) { m.OnAdmobFailedToShow(identity, error); });
+    }));
+    add(Subscribe(ad.paid, [self, identity](const platform::AdmobAdValue& value) {
+        OnMain(self, [identity, value](M& m) { m.OnAdmobPaid(identity, value); });
+    }));
+}
+
+void InterestitialsManager::ForgetAdmobAd() {
+    for (auto& remove : admobAdUnsubscribers_) remove();
+    admobAdUnsubscribers_.clear();
+    AdmobInterestitialAd.reset();
+}
+
+void InterestitialsManager::OnAdmobClicked() {
+    SdkLog::Log(kPlace, "AdmobInterHandleAdClicked event received");
+    AdEventReporter::Admob(AdStatus::AdClick, kFormat, Placement(), SubPlacement());
+}
+
+void InterestitialsManager::OnAdmobOpened(const platform::IAdmobFullScreenAd* ad) {
+    SdkLog::Log(kPlace, "AdmobInterHandleAdOpening event received");
+    if (OurAdmobShow(ad)) MarkDisplayed();
+}
+
+void InterestitialsManager::OnAdmobClosed(const platform::IAdmobFullScreenAd* ad) {
+    AdmobAdAvailable = false;
+    SdkLog::Log(kPlace, "AdmobInterHandleAdClosed event received");
+    OnClosed(OurAdmobShow(ad));
+    loadInterestitials();
+}
+
+void InterestitialsManager::OnAdmobFailedToShow(const platform::IAdmobFullScreenAd* ad,
+                                                const platform::AdmobAdError& error) {
+    SdkLog::LogWarning(kPlace,
+                       "AdmobInterHandleAdFailedToShowAd event received with error: " + error.message);
+    AdEventReporter::SetFailureReason(error.message);
+    isAdmobInterLoading = false;
+    AdmobAdAvailable = false;
+    if (OurAdmobShow(ad)) {
+        EndShowFailed("failed to show");
+    } else {
+        ReleaseOpenAdPause();
+    }
+}
+
+void InterestitialsManager::OnAdmobPaid(const platform::IAdmobFullScreenAd* ad,
+                                        const platform::AdmobAdValue& value) {
+    if (Yieldra* sdk = Yieldra::Current()) {
+        sdk->lastAdShownTime = Yieldra::UtcNowSeconds();
+        if (OurAdmobShow(ad)) sdk->AdShowingAtTheMoment = true;
+    }
+    AdEventReporter::Admob(AdStatus::AdPaid, kFormat, Placement(), SubPlacement(), value);
+}

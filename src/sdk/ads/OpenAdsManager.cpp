@@ -24,6 +24,16 @@
 
 using namespace ads_detail;
 
+bool ads_detail::MaxInitialised() {
+    const OpenAdsManager* openAds = OpenAdsManager::Instance();
+    return openAds != nullptr && openAds->MaxSDKInitted;
+}
+
+bool ads_detail::AdmobInitialised() {
+    const OpenAdsManager* openAds = OpenAdsManager::Instance();
+    return openAds != nullptr && openAds->AdmobSDKInitted;
+}
+
 engine::Ref<OpenAdsManager> OpenAdsManager::instance_;
 
 OpenAdsManager* OpenAdsManager::Instance() {

@@ -1,42 +1,138 @@
 #pragma once
-// RVManager: keeps a rewarded video loaded per configured network and shows it for the placement stored on
-// the SDK object, with fail-over from MAX to AdMob; the completed action runs on the main thread after the
-// ad closes. The facade (Yieldra::showRewardedVideoAds) runs the start-up, device and connectivity checks.
+// RVManager: the rewarded video. It keeps one rewarded video loaded per configured network (MAX and/or
+// AdMob), shows it for the placement stored on the SDK object (Yieldra::Placeholder_RV), falling back from
+// MAX to AdMob when ShowAdmobOnMaxFailOver is on, and runs the caller's completed action on the main thread
+// the frame after the ad closed. The facade (Yieldra::showRewardedVideoAds) runs the start-up, device and
+// connectivity checks before it asks.
 //
-// This class carries what the facade and the start-up reach; loading, showing and the ad events are filled
-// in by the rewarded-ad work. Until then no rewarded video is available: a request runs its failed action
-// and answers false.
+// One outcome per request. showRewardedVideoAds answers true when a show was started: then exactly one of
+// the request's actions runs later, on the main thread: completed the frame after the ad closed when the
+// network reported the earned reward (either network: an ad closed before its reward pays nothing); failed
+// when it closed without the reward, failed to display, or the network never answered the
+// show within kShowAnswerSeconds (or, displayed, never reported its close within kMaxSecondsOnScreen).
+// It answers false when nothing was shown, and then the failed action has
+// already run, once. A request made while another rewarded ad is being shown is refused the same way.
+// Events that arrive for no open show (a repeated close, a late reward) change no outcome.
+//
+// Loads: MAX load failures are retried after 2^min(6, retryAttempt) seconds of game time (2, 4, 8, 16, 32,
+// then 64: RetryDelay); AdMob waits for the next load call. With ShowInterInsteadOfRV nothing loads.
+// Around a show, app-open ads are paused; the pause is released 8 s after the close or the failure.
+//
+// Threads: MAX answers on its worker thread and AdMob's are carried to the main thread through
+// MainThreadDispatcher before they touch anything here (availability, retries, lastAdShownTime, failure
+// reasons, outcomes). Everything else is main thread only.
 //
 // One instance lives in the splash scene: the first one created becomes Instance, a later one destroys its
-// own object. Main thread only.
+// own object. Nothing here throws to its caller.
 
 #include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "sdk/ads/AdOutcome.h"
 #include "sdk/core/Placeholders.h"
 #include "sdk/core/Yieldra.h"
 
+namespace platform {
+class IAdmobFullScreenAd;
+class IMaxSdk;
+struct AdmobAdError;
+struct AdmobAdValue;
+struct MaxAdInfo;
+struct MaxErrorInfo;
+}  // namespace platform
+
 class RVManager : public engine::Component {
 public:
-    static RVManager* Instance();
+    static constexpr std::string_view kPlace = "RVManager";
+    static constexpr float kPauseReleaseSeconds = 8.0f;   // open ads paused this long after a rewarded ad
+    static constexpr double kShowAnswerSeconds = 5.0;     // real seconds for the network to answer a show
+    static constexpr double kMaxSecondsOnScreen = 300.0;  // a displayed ad that never reports its close
 
-    std::function<void()> rewardedVideoAdCallbackAction;
-    bool rewardedVideoAdisCompleted = false;
-    bool rewardedVideoAdClosed = false;
+    static RVManager* Instance();
+    // Seconds of game time before the load that follows the `attempt`-th MAX failure: 2^min(6, attempt).
+    static float RetryDelay(int attempt);
+
+    // ---- state (the request's actions are kept with its outcome)
+    bool rewardedVideoAdisCompleted = false;  // the ad being shown counts as completed
+    bool rewardedVideoAdClosed = false;       // request flag: the ad closed (next frame)
+    std::shared_ptr<platform::IAdmobFullScreenAd> rewardedVideoAd;  // the loaded AdMob rewarded ad
     bool isAdmobRVAvailable = false;
     bool isAdmobRVLoading = false;
     bool isMaxRVAvailable = false;
     bool isMaxRVLoading = false;
-    int retryAttempt = 0;
+    int retryAttempt = 0;  // MAX load failures so far (never reset)
 
-    // Shows a rewarded video for Yieldra's Placeholder_RV; true when one is being shown. When none can be
-    // shown the failed action runs at once.
+    // Shows a rewarded video for Yieldra::Placeholder_RV (see the header comment for the outcome).
     bool showRewardedVideoAds(std::function<void()> completed, std::function<void()> failed);
+    // Readiness on the placement's network; with `loadIfMissing` a load starts when none is ready.
     bool isRewardedVideoAdAvailable(Placeholders placement, bool loadIfMissing);
+    // Loads on each configured network that has nothing loaded or loading.
     void loadRewardedVideoAds();
+    // A show is on its way or on screen.
+    bool IsShowing() const { return show_.active; }
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
+    struct Show {
+        bool active = false;
+        int network = 0;
+        const platform::IAdmobFullScreenAd* admobAd = nullptr;  // identity only: events of this ad
+        bool asked = false;                                     // the network was asked to show
+        double askedAt = 0.0;
+        bool displayed = false;
+        double displayedAt = 0.0;
+        bool closed = false;
+        long closedFrame = 0;
+    };
+
+    bool StartShow(int network, std::function<void()> completed, std::function<void()> failed);
+    void RefuseShow(std::function<void()> failed, std::string_view why);
+    void AskNetworkToShow(int network);
+    void EndShowFailed(std::string_view why);
+    // The ad closed: the bookkeeping of every close; `ours` marks the open show closed.
+    void OnClosed(bool ours);
+    void ReleaseOpenAdPause();
+    void LoadAdmob();
+    void LoadMax();
+    void ScheduleMaxRetry();
+
+    void SubscribeMax(platform::IMaxSdk& max);
+    void SubscribeAdmobAd();
+    void ForgetAdmobAd();
+    void OnMaxLoaded(const platform::MaxAdInfo& info);
+    void OnMaxLoadFailed(const platform::MaxErrorInfo& error);
+    void OnMaxDisplayed();
+    void OnMaxDisplayFailed(const platform::MaxErrorInfo& error);
+    void OnMaxReward();
+    void OnMaxHidden();
+    void OnMaxClicked(const platform::MaxAdInfo& info);
+    void OnMaxRevenuePaid(const platform::MaxAdInfo& info);
+    void OnAdmobLoaded(std::shared_ptr<platform::IAdmobFullScreenAd> ad);
+    void OnAdmobLoadFailed(const std::string& message);
+    void OnAdmobOpened(const platform::IAdmobFullScreenAd* ad);
+    void OnAdmobClosed(const platform::IAdmobFullScreenAd* ad);
+    void OnAdmobReward(const platform::IAdmobFullScreenAd* ad);
+    void OnAdmobFailedToShow(const platform::IAdmobFullScreenAd* ad, const platform::AdmobAdError& error);
+    void OnAdmobClicked();
+    void OnAdmobPaid(const platform::AdmobAdValue& value);
+
+    bool OurMaxShow() const;
+    bool OurAdmobShow(const platform::IAdmobFullScreenAd* ad) const;
+    Placeholders Placement() const;
+    std::string SubPlacement() const;
+
     static engine::Ref<RVManager> instance_;
+    bool duplicate_ = false;
+    AdOutcome outcome_;
+    Show show_;
+    platform::IMaxSdk* subscribedMax_ = nullptr;
+    std::vector<std::function<void()>> maxUnsubscribers_;
+    std::vector<std::function<void()>> admobAdUnsubscribers_;
 };

@@ -207,12 +207,22 @@ public:
     void _ShowAndroidToastMessage(std::string_view message);
 
     // ---- the facade: interstitials and ad breaks (InterestitialsManager)
+    // True when an interstitial is being shown: `closed` then runs once on the main thread when it is over
+    // (closed, or failed to display). False when none is shown; `closed` then never runs.
     bool ShowInterestitial(Placeholders placement, std::string subPlacement, std::function<void()> closed);
+    // The same with a failed action, for requests that must know a failure from a close (a rewarded request
+    // served by an interstitial, the debug requests): exactly one of the two runs, once, unless the request
+    // is held by the no-internet dialog or the poor-device gate, which run the failed action too.
+    bool ShowInterestitialFor(Placeholders placement, std::string subPlacement, std::function<void()> closed,
+                              std::function<void()> failed);
     bool isInterestitialAvailable(Placeholders placement, bool loadIfMissing);
     void setAdBreakCallBack(std::function<void()> callback, bool runOnlyOnce);
     void stopAdBreakLogic();
 
     // ---- the facade: rewarded formats (RVManager, AdmobRVInter)
+    // Exactly one of the two actions runs, once, on the main thread: completed when the ad was watched,
+    // failed for every other ending, including a request refused at once (before initYieldra, offline, a
+    // poor device, a placement that is off, no ad loaded).
     void showRewardedVideoAds(Placeholders placement, std::string subPlacement,
                               std::function<void()> completed, std::function<void()> failed);
     void showRVInter(Placeholders placement, std::string subPlacement, std::function<void()> completed,

@@ -72,7 +72,13 @@ void Yieldra::setSDKInitCallback(std::function<void()> callback) {
 
 bool Yieldra::ShowInterestitial(Placeholders placement, std::string subPlacement,
                                 std::function<void()> closed) {
+    return ShowInterestitialFor(placement, std::move(subPlacement), std::move(closed), nullptr);
+}
+
+bool Yieldra::ShowInterestitialFor(Placeholders placement, std::string subPlacement,
+                                   std::function<void()> closed, std::function<void()> failed) {
     bool shown = false;
+    bool settled = false;  // the manager took the request (and with it the failed action)
     Guarded("Exception While Showing Inter ", [&] {
         if (!checkForNoInternetDialog()) {
             logWarning(kSelf, "No Internet to Show Inter Ads");
@@ -81,14 +87,20 @@ bool Yieldra::ShowInterestitial(Placeholders placement, std::string subPlacement
         if (FirebaseManager::Instance().isQualityPoor()) return;
         Inter_subPlaceholder = std::move(subPlacement);
         Placeholder_Inter = placement;
-        if (RefuseBeforeInit("Inter", nullptr)) return;
+        if (RefuseBeforeInit("Inter", failed)) {
+            settled = true;
+            return;
+        }
         InterestitialsManager* manager = InterestitialsManager::Instance();
         if (manager == nullptr) {
             logWarning(kSelf, "InterestitialsManager is missing.");
             return;
         }
-        shown = manager->ShowInterestitial(std::move(closed));
+        settled = true;
+        shown = manager->ShowInterestitial(std::move(closed), std::move(failed));
     });
+    // A request refused before the manager saw it: its failed action, when it has one, runs once.
+    if (!settled && failed) Guarded("Exception in Failure Callback ", [&] { failed(); });
     return shown;
 }
 
@@ -148,11 +160,16 @@ bool Yieldra::RefuseBeforeInit(std::string_view request, const std::function<voi
 
 void Yieldra::showRewardedVideoAds(Placeholders placement, std::string subPlacement,
                                    std::function<void()> completed, std::function<void()> failed) {
+    // Every refusal below runs the failed action once: the caller always hears how its request ended.
+    bool settled = false;
     Guarded("Exception While Showing RVs ", [&] {
         RV_subPlaceholder = std::move(subPlacement);
         Placeholder_RV = placement;
         log(kSelf, "Trying to show ad for " + PlaceholderLabel(placement));
-        if (RefuseBeforeInit("RV", failed)) return;
+        if (RefuseBeforeInit("RV", failed)) {
+            settled = true;
+            return;
+        }
         if (FirebaseManager::Instance().isQualityPoor()) return;
         if (!checkForNoInternetDialog()) {
             _ShowAndroidToastMessage(kRvNotAvailable);
@@ -161,28 +178,34 @@ void Yieldra::showRewardedVideoAds(Placeholders placement, std::string subPlacem
         if (ShowInterInsteadOfRV) {
             logWarning(kSelf, "Showing Interestitials Instead of Rewarded Videos.");
             lastAdShownTime -= getadTimerInter();
-            ShowInterestitial(placement, RV_subPlaceholder, std::move(completed));
+            settled = true;
+            ShowInterestitialFor(placement, RV_subPlaceholder, std::move(completed), std::move(failed));
             return;
         }
         RVManager* manager = RVManager::Instance();
         if (manager == nullptr) {
             logWarning(kSelf, "RVManager is missing.");
-            if (failed) failed();
             _ShowAndroidToastMessage(kRvNotAvailable);
             return;
         }
+        settled = true;
         if (!manager->showRewardedVideoAds(std::move(completed), std::move(failed))) {
             _ShowAndroidToastMessage(kRvNotAvailable);
         }
     });
+    if (!settled && failed) Guarded("Exception in Failure Callback ", [&] { failed(); });
 }
 
 void Yieldra::showRVInter(Placeholders placement, std::string subPlacement, std::function<void()> completed,
                           std::function<void()> failed) {
+    bool settled = false;
     Guarded("Exception While Showing RV Inter ", [&] {
         RVInter_subPlaceholder = std::move(subPlacement);
         Placeholder_RVInter = placement;
-        if (RefuseBeforeInit("RV Inter", failed)) return;
+        if (RefuseBeforeInit("RV Inter", failed)) {
+            settled = true;
+            return;
+        }
         if (FirebaseManager::Instance().isQualityPoor()) return;
         if (!checkForNoInternetDialog()) {
             _ShowAndroidToastMessage(kRvNotAvailable);
@@ -196,15 +219,22 @@ void Yieldra::showRVInter(Placeholders placement, std::string subPlacement, std:
             return;
         }
         if (entry->RVInter.Network != kNetworkAdmob) {
+            settled = true;
             showRewardedVideoAds(placement, RVInter_subPlaceholder, std::move(completed), std::move(failed));
             return;
         }
         AdmobRVInter* manager = AdmobRVInter::Instance();
-        if (manager == nullptr || !manager->showAdmobRVInter(placement, completed, failed)) {
-            if (manager == nullptr && failed) failed();
+        if (manager == nullptr) {
+            logWarning(kSelf, "The Rewarded Inter manager is not active.");
+            _ShowAndroidToastMessage("Rewarded Videos are Not Available. Check your Internet Connection.");
+            return;
+        }
+        settled = true;
+        if (!manager->showAdmobRVInter(placement, std::move(completed), std::move(failed))) {
             _ShowAndroidToastMessage("Rewarded Videos are Not Available. Check your Internet Connection.");
         }
     });
+    if (!settled && failed) Guarded("Exception in Failure Callback ", [&] { failed(); });
 }
 
 bool Yieldra::isRewardedVideoAvailable(Placeholders placement, bool loadIfMissing) {

@@ -78,7 +78,10 @@ TEST(AdEventStream, EventsRaisedBeforeFirebaseAnswersArriveAfterItInOrderOnce) {
         EXPECT_GE(e.t, 60.0) << e.what;
         names.push_back(e.what);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"AdRequest:Menu", "ShowAdRequested:Menu", "AdPaid:Menu"}));
+    // The first AdMob loads of the interstitial, the rewarded video and the rewarded interstitial (no request
+    // placement yet: Default), then the menu banner's.
+    EXPECT_EQ(names, (std::vector<std::string>{"AdRequest:Default", "AdRequest:Default", "AdRequest:Default",
+                                               "AdRequest:Menu", "ShowAdRequested:Menu", "AdPaid:Menu"}));
     EXPECT_TRUE(w.sdk().adDataList.empty());
     EXPECT_EQ(w.Calls("solarengine", "trackAdImpression").size(), 1u);
 }

@@ -264,6 +264,12 @@ TEST_P(StartupFirstLoads, ComeForEveryNetworkThatIsUp) {
     };
     EXPECT_EQ(firstLoads("Max"), c.maxLoads ? 1u : 0u);
     EXPECT_EQ(firstLoads("Admob"), c.admobLoads ? 1u : 0u);
+    // The first loads reach the networks (their interstitial and rewarded units).
+    std::size_t maxLoads = 0, admobLoads = 0;
+    for (const auto& load : run.Calls("max", "loadAd")) maxLoads += load["args"]["format"] != "appOpen";
+    for (const auto& load : run.Calls("admob", "load")) admobLoads += load["args"]["format"] != "appOpen";
+    EXPECT_EQ(maxLoads > 0, c.maxLoads);
+    EXPECT_EQ(admobLoads > 0, c.admobLoads);
     // AdMob is asked to start in every case, at most once.
     EXPECT_EQ(run.Calls("admob", "initialize").size(), 1u);
 }

@@ -72,6 +72,7 @@ public:
         bool poorDevice = false;           // the quality controller rates the device Poor
         bool awaitWorker = true;           // false: worker answers land while the frame runs
         int realMicrosPerFrame = 0;        // real time given to the worker each frame (with awaitWorker off)
+        bool frontEndDrawsAds = false;  // full-screen ads stay up until presenter().Close(), as in a window
     };
 
     explicit StartupWorld(const Options& options)
@@ -93,7 +94,7 @@ public:
 
         sim_ = std::make_unique<platform::SimulatedPlatform>(
             scenario_, settings_, [] { return engine::Time::Realtime(); },
-            platform::SimulatedPlatform::Options{options.awaitWorker, false});
+            platform::SimulatedPlatform::Options{options.awaitWorker, options.frontEndDrawsAds});
         sim_->runtime().log().SetCapture(true);
         content::SimulatedServices::Install(*sim_, &settings_);
         sim_->Start(content::SimulatedServices::EngineHooks());

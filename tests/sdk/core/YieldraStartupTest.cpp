@@ -644,16 +644,17 @@ TEST(YieldraFacade, BannerRequestChecks) {
     }
 }
 
-TEST(YieldraFacade, RewardedRequestOfflineWithTheDialogRunsNoAction) {
+TEST(YieldraFacade, RewardedRequestOfflineWithTheDialogRunsTheFailedActionOnce) {
     SdkTestWorld w(false);
     w.world.Step();
     w.sdk->AdsSDKInitialized = true;
     w.sdk->setEnableNoInternetCheck(true);
-    int calls = 0;
+    int completed = 0, failed = 0;
     w.sdk->showRewardedVideoAds(
-        Placeholders::GamePlay, "Cash_RV", [&] { ++calls; }, [&] { ++calls; });
+        Placeholders::GamePlay, "Cash_RV", [&] { ++completed; }, [&] { ++failed; });
     w.world.Step(2);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(failed, 1);
     EXPECT_EQ(
         w.device.toasts,
         (std::vector<std::string>{"Rewarded Videos are Not Available. Check your internet connection."}));
