@@ -363,8 +363,9 @@ void NavMeshWorld::Impl::StepObstacles(float dt) {
 
 void NavMeshWorld::Impl::StepAgentsBefore(float dt) {
     (void)dt;
-    const std::vector<NavMeshAgent*> list = agents;
-    for (NavMeshAgent* a : list) {
+    // By index: placing an agent again (below) may rebuild the crowd but never changes the agent list.
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        NavMeshAgent* a = agents[i];
         if (a->crowdIndex_ < 0) continue;
         // Game code moved the transform: the agent goes there, keeping its destination.
         if (a->updatePosition && a->wroteTransform_ &&
@@ -416,18 +417,32 @@ void NavMeshWorld::Impl::StepAgentsAfter(float dt) {
         const Vector3 pos = FromDt(ag->npos);
         a->nextPositionCache_ = pos;
         Transform& t = a->transform();
-        if (a->updatePosition) {
-            const Vector3 at = pos + Vector3(0, a->baseOffset, 0);
-            if ((at - a->lastWritten_).sqrMagnitude() > 0.0f || !a->wroteTransform_) t.SetPosition(at);
-            a->lastWritten_ = at;
-            a->wroteTransform_ = true;
-        }
+        const bool move = a->updatePosition;
+        const Vector3 at = pos + Vector3(0, a->baseOffset, 0);
+        const bool moved = move && (!a->wroteTransform_ || (at - a->lastWritten_).sqrMagnitude() > 0.0f);
+        bool turned = false;
+        Quaternion rotation;
         if (a->updateRotation && a->angularSpeed > 0.0f && dt > 0.0f) {
             const Vector3 flat(ag->vel[0], 0.0f, ag->vel[2]);
             if (flat.sqrMagnitude() > 0.01f) {
+                const Quaternion current = t.rotation();
                 const Quaternion want = Quaternion::LookRotation(flat);
-                t.SetRotation(Quaternion::RotateTowards(t.rotation(), want, a->angularSpeed * dt));
+                if (std::fabs(Quaternion::Dot(current, want)) < 0.9999999f) {
+                    rotation = Quaternion::RotateTowards(current, want, a->angularSpeed * dt);
+                    turned = true;
+                }
             }
+        }
+        // One transform change per agent and frame.
+        if (moved && turned)
+            t.SetPositionAndRotation(at, rotation);
+        else if (moved)
+            t.SetPosition(at);
+        else if (turned)
+            t.SetRotation(rotation);
+        if (move) {
+            a->lastWritten_ = at;
+            a->wroteTransform_ = true;
         }
     }
 }
