@@ -18,6 +18,7 @@ namespace bench {
 [[gnu::weak]] std::vector<Figure> SdkFigures();
 [[gnu::weak]] std::vector<Figure> RenderFigures();
 [[gnu::weak]] std::vector<Figure> NavigationFigures();
+[[gnu::weak]] std::vector<Figure> CityFigures();
 }  // namespace bench
 
 namespace bench {
@@ -37,6 +38,7 @@ std::vector<Suite> Suites() {
         {"sdk", {&SdkFigures}},
         {"render", {&RenderFigures}},
         {"navigation", {&NavigationFigures}},
+        {"city-load", {&CityFigures}},
     };
 }
 

@@ -33,6 +33,8 @@ struct AppOptions {
     double screenshotEvery = 5.0;
     std::vector<std::string> adRequests;  // "FORMAT:PLACEMENT@SECONDS" (AdRequestScript)
     bool inspector = false;  // draw the SDK inspector (screenshots; in play: shown from the start)
+    std::string screenshotCamera =
+        "main";  // "main", or "overview": the scene's OverviewCamera draws the pictures
 
     // play and autoplay
     std::string

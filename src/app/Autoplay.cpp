@@ -11,11 +11,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Debug.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/PlayerReport.h"
@@ -63,6 +67,17 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         engine::SceneManager::AddSceneLoadedListener([&](engine::Scene& scene, engine::LoadSceneMode) {
             report.scenes.push_back({scene.name, engine.clock().Now()});
             if (!options.untilScene.empty() && scene.name == options.untilScene) reachedScene = true;
+            // --screenshot-camera overview: the scene's overview camera (off in play) draws over the others.
+            if (options.screenshotCamera == "overview") {
+                engine::Camera* overview = nullptr;
+                for (engine::GameObject* go : scene.GetRootGameObjects())
+                    if (go->name == "OverviewCamera") overview = go->GetComponent<engine::Camera>();
+                if (overview)
+                    overview->SetEnabled(true);
+                else
+                    engine::Debug::LogWarning("ruzo: scene '" + scene.name +
+                                              "' has no OverviewCamera to draw from");
+            }
         });
 
     session.Start(engine, options, paths, GameSession::Mode{true, false});
@@ -114,6 +129,11 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
             break;
         }
 #ifdef RUZO_HAVE_DESKTOP
+        if (options.screenshotCamera == "overview") {
+            // Seen from far above, the whole scene is in the picture: no draw-distance cut and no haze.
+            engine::QualitySettings::SetLodBias(10.0f);
+            engine::RenderSettings::SetFog(false);
+        }
         shots.AfterFrame(engine.clock().Now());
 #endif
         if (reachedScene) {

@@ -2,6 +2,7 @@
 
 #include "content/RegisterScenes.h"
 #include "content/SimulatedServices.h"
+#include "content/city/CityLoader.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -43,7 +44,15 @@ bool GameSession::Load(const RuntimePaths& paths, std::string& error) {
     // Both readers name the file in their messages.
     if (!platform::LoadScenario(paths.scenarioFile.string(), scenario_, error)) return false;
     const auto settingsFile = paths.assetsDir / "settings" / "sdk.json";
-    return platform::LoadServiceSettings(settingsFile.string(), settings_, error);
+    if (!platform::LoadServiceSettings(settingsFile.string(), settings_, error)) return false;
+    // The gameplay city is read and checked before anything runs: a bad city file stops the run here.
+    auto city = std::make_shared<content::CityData>();
+    if (!content::CityLoader::Load(paths.assetsDir / "city", *city, error)) {
+        error = "city " + (paths.assetsDir / "city").string() + ": " + error;
+        return false;
+    }
+    city_ = std::move(city);
+    return true;
 }
 
 void GameSession::Start(engine::Engine& engine, const AppOptions& options, const RuntimePaths& paths,
@@ -86,6 +95,10 @@ void GameSession::Start(engine::Engine& engine, const AppOptions& options, const
     system_->Start();
 
     content::RegisterScenes();
+    if (city_) {
+        for (const std::string& w : city_->warnings) engine::Debug::LogWarning("City: " + w);
+        content::CityLoader::Remember(city_);
+    }
 
     if (!options.scene.empty() && !engine::SceneManager::IsRegistered(options.scene)) {
         engine::Debug::LogError("ruzo: there is no scene named '" + options.scene + "'; starting normally");

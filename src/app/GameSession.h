@@ -17,6 +17,9 @@
 namespace engine {
 class Engine;
 }
+namespace content {
+struct CityData;
+}
 namespace platform {
 class SimulatedPlatform;
 class ServiceSystem;
@@ -53,6 +56,7 @@ public:
 
 private:
     platform::Scenario scenario_;
+    std::shared_ptr<const content::CityData> city_;  // the gameplay city, read and checked by Load
     platform::ServiceSettings settings_;
     std::unique_ptr<platform::SimulatedPlatform> sim_;
     std::unique_ptr<platform::ServiceSystem> system_;

@@ -5,6 +5,7 @@
 #include "content/MainMenuPlaceholder.h"
 #include "content/PlaygroundScene.h"
 #include "content/SplashScene.h"
+#include "content/city/CityScene.h"
 #include "content/navdemo/NavigationDemoScene.h"
 #include "engine/core/SceneManager.h"
 
@@ -17,6 +18,7 @@ void RegisterScenes() {
                                    &MainMenuPlaceholder::Build);
     engine::SceneManager::Register(std::string(PlaygroundScene::kName), PlaygroundScene::kBuildIndex,
                                    &PlaygroundScene::Build);
+    CityScene::Register();
     engine::SceneManager::Register(std::string(NavigationDemoScene::kName), NavigationDemoScene::kBuildIndex,
                                    &NavigationDemoScene::Build);
 }

@@ -135,6 +135,43 @@ TEST_F(RuzoCommand, TheControlSchemeIsKeptForLaterRuns) {
     }
 }
 
+// The city's autopilot walks a sidewalk, takes the car parked by the plaza, drives round the block's corner
+// and leaves the car: the player ends on foot, a block away, with every step done.
+TEST_F(RuzoCommand, CityAutopilotDrivesABlock) {
+    fs::path report = dir / "c.json";
+    RunResult r = RunRuzo(Global() + " autoplay --scene RuzoGameplay --skip-sdk --seconds 40 --report " +
+                          report.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(j.contains("player")) << r.output;
+    const auto& player = j["player"];
+    EXPECT_EQ(player["autopilot"]["stepsDone"], player["autopilot"]["steps"]);
+    for (const auto& step : player["autopilot"]["timeline"])
+        EXPECT_EQ(step["outcome"], "done") << step.dump();
+    EXPECT_EQ(player["state"], "on foot");
+    EXPECT_GT(player["position"][2].get<double>(), 580.0);  // up the street east of the plaza
+    EXPECT_EQ(j["errors"].get<int>(), 0);
+}
+
+// A broken city file stops the run before anything runs, naming the file and the item.
+TEST_F(RuzoCommand, ABadCityFileStopsTheRunWithTwoAndNamesTheItem) {
+    const fs::path assets = dir / "assets";
+    fs::copy(fs::path(RUZO_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    std::ifstream in(assets / "city" / "traffic.json");
+    nlohmann::ordered_json traffic = nlohmann::ordered_json::parse(in);
+    in.close();
+    traffic["checkpoints"][0]["next"] = nlohmann::ordered_json::array({"Nowhere"});
+    std::ofstream(assets / "city" / "traffic.json") << traffic.dump();
+    RunResult r = RunRuzo("cd " + dir.string() + " && " + std::string(RUZO_EXE) + " " + Global() +
+                              " autoplay --scene RuzoGameplay --skip-sdk --seconds 5",
+                          false);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("traffic.json: checkpoints \"H00_F_in\".next[0]: no checkpoint \"Nowhere\""),
+              std::string::npos)
+        << r.output;
+}
+
 // Every shipped scenario, however silent or failing its services, reaches the main menu within the start-up's
 // waits, and reports the start-up step by step.
 TEST_F(RuzoCommand, EverySampleScenarioReachesTheMainMenu) {

@@ -9,13 +9,13 @@
 
 namespace {
 
-// The placeholder menu's Play button starts the Playground, once, however often it is pressed.
-TEST(MainMenuPlaceholder, PlayButtonLoadsThePlaygroundOnce) {
+// The placeholder menu's Play button starts the gameplay city, once, however often it is pressed.
+TEST(MainMenuPlaceholder, PlayButtonLoadsTheGameplayCityOnce) {
     ruzo::test::TestWorld world;
     int built = 0;
     engine::SceneManager::Register("MainMenu", 1,
                                    [](engine::Scene& s) { content::MainMenuPlaceholder::Build(s); });
-    engine::SceneManager::Register("Playground", 3, [&built](engine::Scene&) { ++built; });
+    engine::SceneManager::Register("RuzoGameplay", 3, [&built](engine::Scene&) { ++built; });
     engine::SceneManager::LoadScene("MainMenu");
     world.Step(2);
     ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu");
@@ -26,7 +26,7 @@ TEST(MainMenuPlaceholder, PlayButtonLoadsThePlaygroundOnce) {
     button->onClick.Invoke();
     button->onClick.Invoke();
     world.Step(2);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Playground");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "RuzoGameplay");
     EXPECT_EQ(built, 1);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshAreas.h"
 #include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/NavMeshSources.h"
 #include "engine/navigation/NavMeshWorldImpl.h"
 
 namespace engine {
@@ -176,6 +177,38 @@ NavMeshBuildReport NavMeshWorld::Build(const NavMeshInputGeometry& geometry,
     report.milliseconds = (clock.Now() - start) * 1000.0;
     for (const std::string& w : report.warnings) Debug::LogWarning(w);
     return report;
+}
+
+NavMeshBuildReport NavMeshWorld::Build(const NavMeshSources& sources, const NavMeshBuildSettings& settings,
+                                       const std::function<void(float)>& progress) {
+    return Build(sources.geometry(), settings, progress);
+}
+
+void NavMeshWorld::Adopt(NavMeshWorld& prepared) {
+    Impl& m = *impl_;
+    Impl& p = *prepared.impl_;
+    m.FreeDetour();
+    m.settings = p.settings;
+    m.geometry = std::move(p.geometry);
+    std::copy(std::begin(p.origin), std::end(p.origin), std::begin(m.origin));
+    m.tileWorld = p.tileWorld;
+    m.tilesX = p.tilesX;
+    m.tilesZ = p.tilesZ;
+    m.borderVoxels = p.borderVoxels;
+    m.minY = p.minY;
+    m.maxY = p.maxY;
+    m.tileTris = std::move(p.tileTris);
+    m.nav = p.nav;
+    m.query = p.query;
+    m.built = p.built;
+    p.nav = nullptr;
+    p.query = nullptr;
+    p.FreeDetour();
+    p.built = false;
+    p.geometry = NavMeshInputGeometry();
+    p.tileTris.clear();
+    p.tilesX = p.tilesZ = 0;
+    m.ResetCrowd(std::max(64, m.crowdCapacity));
 }
 
 int NavMeshWorld::RebuildTiles(const NavMeshInputGeometry& geometry, const Bounds& area) {

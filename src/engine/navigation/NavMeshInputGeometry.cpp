@@ -36,24 +36,6 @@ void AddOutward(NavMeshInputGeometry& g, const Vector3& a, const Vector3& b, con
         g.AddTriangle(a, b, c, area);
 }
 
-void AddBox(NavMeshInputGeometry& g, const Matrix4x4& m, const Collider::ShapeInfo& s, unsigned char area) {
-    const Vector3 h = s.size * 0.5f;
-    Vector3 p[8];
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 local(s.center.x + ((i & 1) ? h.x : -h.x), s.center.y + ((i & 2) ? h.y : -h.y),
-                            s.center.z + ((i & 4) ? h.z : -h.z));
-        p[i] = m.MultiplyPoint3x4(local);
-    }
-    const Vector3 centre = m.MultiplyPoint3x4(s.center);
-    // Faces as corner quads (bit 0: x, bit 1: y, bit 2: z).
-    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-    for (const auto& f : kFaces) {
-        AddOutward(g, p[f[0]], p[f[1]], p[f[2]], centre, area);
-        AddOutward(g, p[f[0]], p[f[2]], p[f[3]], centre, area);
-    }
-}
-
 // A capsule (or, with height <= 2 radius, a sphere) along local axis `axis`, as rings of a low-poly solid.
 void AddRounded(NavMeshInputGeometry& g, const Matrix4x4& m, const Vector3& center, float radius,
                 float height, int axis, unsigned char area) {
@@ -153,6 +135,25 @@ Bounds NavMeshInputGeometry::bounds() const {
     return b;
 }
 
+void NavMeshInputGeometry::AddBox(const Matrix4x4& m, const Vector3& center, const Vector3& size,
+                                  unsigned char area) {
+    const Vector3 h = size * 0.5f;
+    Vector3 p[8];
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 local(center.x + ((i & 1) ? h.x : -h.x), center.y + ((i & 2) ? h.y : -h.y),
+                            center.z + ((i & 4) ? h.z : -h.z));
+        p[i] = m.MultiplyPoint3x4(local);
+    }
+    const Vector3 centre = m.MultiplyPoint3x4(center);
+    // Faces as corner quads (bit 0: x, bit 1: y, bit 2: z).
+    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    for (const auto& f : kFaces) {
+        AddOutward(*this, p[f[0]], p[f[1]], p[f[2]], centre, area);
+        AddOutward(*this, p[f[0]], p[f[2]], p[f[3]], centre, area);
+    }
+}
+
 void NavMeshInputGeometry::AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c,
                                        unsigned char area) {
     if (!Finite(a) || !Finite(b) || !Finite(c)) {
@@ -198,7 +199,7 @@ NavMeshInputGeometry NavMeshInputGeometry::Collect(Scene& scene, const NavMeshBu
             const Collider::ShapeInfo s = c->shapeInfo();
             switch (s.kind) {
                 case Collider::ShapeInfo::Kind::Box:
-                    AddBox(g, m, s, buildArea);
+                    g.AddBox(m, s.center, s.size, buildArea);
                     break;
                 case Collider::ShapeInfo::Kind::Sphere:
                     AddRounded(g, m, s.center, s.radius, 2.0f * s.radius, 1, buildArea);

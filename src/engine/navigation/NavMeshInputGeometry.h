@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 
@@ -29,6 +30,9 @@ struct NavMeshInputGeometry {
 
     // Appends one triangle; triangles with a corner that is not finite are dropped (counted).
     void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, unsigned char area);
+    // Appends the twelve triangles of a box of full `size` around local `center`, placed by `m`, wound
+    // outwards.
+    void AddBox(const Matrix4x4& m, const Vector3& center, const Vector3& size, unsigned char area);
     int droppedTriangles = 0;
 
     // Gathers the geometry of `scene` as `settings` says (NavMeshBuildSettings::collectGeometry).

@@ -18,6 +18,7 @@ class NavMeshAgent;
 class NavMeshObstacle;
 class Scene;
 struct NavMeshInputGeometry;
+class NavMeshSources;
 
 // What a build did (NavMeshBuilder::Build, NavMeshWorld::Build).
 struct NavMeshBuildReport {
@@ -50,6 +51,12 @@ public:
     // for a mesh are placed on it. `progress` (optional) is called with the fraction of tiles done, 0..1.
     NavMeshBuildReport Build(const NavMeshInputGeometry& geometry, const NavMeshBuildSettings& settings,
                              const std::function<void(float)>& progress = {});
+    // The same from geometry given directly (a plan of the scene's solids).
+    NavMeshBuildReport Build(const NavMeshSources& sources, const NavMeshBuildSettings& settings,
+                             const std::function<void(float)>& progress = {});
+    // Takes over the mesh (and its build geometry and settings) of `prepared`, a world of no scene built
+    // beforehand, replacing this world's; `prepared` is left empty. Agents waiting here are placed on it.
+    void Adopt(NavMeshWorld& prepared);
     // Replaces the build geometry and rebuilds the tiles that overlap `area` (all tiles when it has no size)
     // with the settings of the last build. Returns the number of tiles rebuilt (0 without a mesh).
     int RebuildTiles(const NavMeshInputGeometry& geometry, const Bounds& area);

@@ -54,6 +54,8 @@ std::string Describe(const PlayerAutopilot::Step& s) {
             return fmt::format("press {}", engine::KeyCodeName(s.key));
         case PlayerAutopilot::StepKind::Release:
             return fmt::format("release {}", engine::KeyCodeName(s.key));
+        case PlayerAutopilot::StepKind::DriveTo:
+            return fmt::format("drive to ({}, {})", s.x, s.z);
     }
     return "?";
 }
@@ -98,11 +100,15 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
             step.kind = StepKind::Press;
         else if (kind == "release")
             step.kind = StepKind::Release;
-        else
+        else if (kind == "driveTo") {
+            step.kind = StepKind::DriveTo;
+            step.within = 4.0f;
+            step.timeout = 30.0f;
+        } else
             return fail(fmt::format("{}: unknown action \"{}\"", where, kind));
         if (!Number(entry, "seconds", step.seconds, why) || !Number(entry, "x", step.x, why) ||
             !Number(entry, "z", step.z, why) || !Number(entry, "within", step.within, why) ||
-            !Number(entry, "timeout", step.timeout, why))
+            !Number(entry, "timeout", step.timeout, why) || !Number(entry, "speed", step.speed, why))
             return fail(where + ": " + why);
         if (step.seconds < 0.0f || step.within <= 0.0f || step.timeout <= 0.0f)
             return fail(where + ": times and distances must be positive");
@@ -119,9 +125,10 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
                 return fail(fmt::format("{}: unknown key \"{}\"", where, keyIt->get<std::string>()));
             step.key = *key;
         }
-        if (step.kind == StepKind::WalkTo &&
+        if ((step.kind == StepKind::WalkTo || step.kind == StepKind::DriveTo) &&
             (entry.find("x") == entry.end() || entry.find("z") == entry.end()))
-            return fail(where + ": walkTo needs \"x\" and \"z\"");
+            return fail(where + ": " + kind + " needs \"x\" and \"z\"");
+        if (step.speed <= 0.0f) return fail(where + ": \"speed\" must be positive");
         steps.push_back(step);
     }
     if (auto nameIt = document.find("name"); nameIt != document.end() && nameIt->is_string())
@@ -268,12 +275,14 @@ void PlayerAutopilot::BeginStep() {
                 device_->Press(GameManager::Instance->Keycode_Sprint);
             break;
         case StepKind::Wait:
+        case StepKind::DriveTo:
             break;
     }
 }
 
 void PlayerAutopilot::EndStep(const char* outcome) {
     const Step& step = steps_[current_];
+    if (step.kind == StepKind::DriveTo) ReleaseDriving();
     if (step.kind == StepKind::WalkTo) {
         device_->SetLeftStick(engine::Vector2::zero());
         ReleaseJoystick();
@@ -313,6 +322,13 @@ void PlayerAutopilot::Update() {
             case StepKind::Hold:
                 done = elapsed >= step.seconds;
                 break;
+            case StepKind::DriveTo:
+                if (elapsed >= step.timeout) {
+                    EndStep("timeout");
+                    continue;
+                }
+                done = Drive(step);
+                break;
             case StepKind::WalkTo: {
                 if (elapsed >= step.timeout) {
                     EndStep("timeout");
@@ -344,6 +360,45 @@ void PlayerAutopilot::Update() {
         if (current_ >= steps_.size())
             engine::Debug::Log(fmt::format("autoplay: script \"{}\" finished", name_));
     }
+}
+
+bool PlayerAutopilot::Drive(const Step& step) {
+    GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
+    engine::GameObject* vehicle = hud ? hud->CurrentPlayer.get() : nullptr;
+    if (!vehicle) return false;
+    const engine::Transform& t = vehicle->transform();
+    const engine::Vector3 p = t.position();
+    const float dx = step.x - p.x, dz = step.z - p.z;
+    if (std::sqrt(dx * dx + dz * dz) <= step.within) return true;
+    // Speed from the vehicle's own motion (it may have no body the autopilot knows of).
+    const float dt = engine::Time::deltaTime;
+    float kmh = 0.0f;
+    if (hasLastDrive_ && dt > 0.0f) kmh = engine::Vector3::Distance(p, lastDrive_) / dt * 3.6f;
+    lastDrive_ = p;
+    hasLastDrive_ = true;
+    const engine::Vector3 forward = t.forward();
+    const float turn = engine::Vector3::SignedAngle(engine::Vector3(forward.x, 0.0f, forward.z),
+                                                    engine::Vector3(dx, 0.0f, dz), engine::Vector3::up());
+    auto set = [&](engine::KeyCode key, bool down) {
+        if (down)
+            device_->Press(key);
+        else
+            device_->Release(key);
+    };
+    // Slower into sharp turns.
+    const float wanted = std::fabs(turn) > 30.0f ? std::min(step.speed, 20.0f) : step.speed;
+    set(engine::KeyCode::W, kmh < wanted);
+    set(engine::KeyCode::S, kmh > wanted + 12.0f);
+    set(engine::KeyCode::D, turn > 4.0f);
+    set(engine::KeyCode::A, turn < -4.0f);
+    return false;
+}
+
+void PlayerAutopilot::ReleaseDriving() {
+    for (engine::KeyCode key :
+         {engine::KeyCode::W, engine::KeyCode::S, engine::KeyCode::A, engine::KeyCode::D})
+        device_->Release(key);
+    hasLastDrive_ = false;
 }
 
 nlohmann::ordered_json PlayerAutopilot::ToJson() const {

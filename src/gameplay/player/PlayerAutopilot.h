@@ -13,7 +13,9 @@
 //
 // walkTo steers with the gamepad's left stick towards the point (x, z) on the ground, relative to the main
 // camera's yaw, and ends within `within` metres or after `timeout` seconds (logged); with "sprint" it holds
-// the sprint key meanwhile.
+// the sprint key meanwhile. driveTo drives the vehicle the player is in (the HUD's CurrentPlayer) towards
+// (x, z) with the keyboard: W (or S to brake) to hold about `speed` km/h (default 40), A or D to turn towards
+// the point; it ends within `within` metres (default 4) or after `timeout` seconds.
 //
 // Under the mobile scheme the autopilot plays with the on-screen controls, as a player's fingers would:
 // walkTo puts a finger on the joystick and pushes it towards the point (to 0.7 of its range for a walk, all
@@ -33,6 +35,7 @@
 #include "engine/core/Component.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class GameObject;
@@ -43,12 +46,13 @@ namespace MetroSandbox {
 
 class PlayerAutopilot : public engine::Component {
 public:
-    enum class StepKind { Wait, WalkTo, Tap, Hold, Press, Release };
+    enum class StepKind { Wait, WalkTo, Tap, Hold, Press, Release, DriveTo };
     struct Step {
         StepKind kind = StepKind::Wait;
         float seconds = 0.0f;                                      // wait, hold
         float x = 0.0f, z = 0.0f, within = 0.5f, timeout = 10.0f;  // walkTo
         bool sprint = false;
+        float speed = 40.0f;                          // driveTo, km/h
         engine::KeyCode key = engine::KeyCode::None;  // tap, hold, press, release
     };
     struct Record {
@@ -97,6 +101,11 @@ private:
     void BeginStep();
     void EndStep(const char* outcome);
     int Frames(float seconds) const;
+    // One frame of a driveTo step; true once the vehicle is there.
+    bool Drive(const Step& step);
+    void ReleaseDriving();
+    engine::Vector3 lastDrive_;
+    bool hasLastDrive_ = false;
 
     std::unique_ptr<engine::ScriptedInputDevice> device_;
     std::string name_ = "autoplay";

@@ -4,6 +4,7 @@
 #include "NavigationFixture.h"
 #include "engine/core/SceneManager.h"
 #include "engine/navigation/NavMeshModifier.h"
+#include "engine/navigation/NavMeshSources.h"
 
 using namespace engine;
 
@@ -269,6 +270,35 @@ TEST_F(NavigationTest, TheMeshBelongsToItsScene) {
     SceneManager::LoadScene("Empty");
     world.Step();
     EXPECT_FALSE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, NavMesh::AllAreas, path));
+}
+
+}  // namespace
+}  // namespace ruzo::test
+
+namespace ruzo::test {
+namespace {
+
+// A mesh prepared from planned boxes before the scene has its objects, then adopted by the scene: agents
+// waiting there are placed on it.
+TEST_F(NavigationTest, APreparedMeshIsAdoptedByTheScene) {
+    NavMeshSources sources;
+    sources.AddBox({0, -0.5f, 0}, {30, 1, 30}, Quaternion::identity(), NavMeshAreas::Walkable);
+    sources.AddBox({0, 1.5f, 0}, {30, 3, 1}, Quaternion::Euler(0, 0, 0), NavMeshAreas::NotWalkable);
+    EXPECT_EQ(sources.sourceCount(), 2);
+    NavMeshWorld prepared;
+    const NavMeshBuildReport report = prepared.Build(sources, Settings());
+    EXPECT_GT(report.polygons, 0);
+    NavMeshAgent* waiting = Agent("Waiting", {0, 0, -5});
+    EXPECT_FALSE(waiting->isOnNavMesh());
+    world.scene().Service<NavMeshWorld>().Adopt(prepared);
+    EXPECT_FALSE(prepared.hasMesh());
+    EXPECT_TRUE(waiting->isOnNavMesh());
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);  // the wall runs across the whole ground
+    // The wall's top is not walkable: it was given as Not Walkable.
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 3.0f, 0}, hit, 0.5f, NavMesh::AllAreas));
 }
 
 }  // namespace
