@@ -1,6 +1,7 @@
-// Navigation benchmark on a city-sized mesh: a 1 km square ground cut into 8 x 8 blocks by 20 m streets, each
-// block holding four buildings and a kiosk, built with the settings a city uses.
-//   navmesh_build_ms      building the mesh from the scene's colliders (best of three)
+// Navigation benchmark on the gameplay city's walkable mesh (assets/city/, prepared from the city's plan with
+// the city's settings, as the scene load does); without the city data, on a stand-in of the same size (a 1 km
+// square ground cut into 8 x 8 blocks by 20 m streets, four buildings and a kiosk per block).
+//   navmesh_build_ms      building the mesh (best of three)
 //   nav_path_query_us     one path from one corner of the city to the other (mean of 50)
 //   nav_crowd_step_ratio  200 agents walking to random destinations for 300 frames: the engine's step (the
 //                         crowd plus settings, transforms and turning) against a bare DetourCrowd update of
@@ -19,17 +20,22 @@
 
 #include "bench/Bench.h"
 #include "bench/Suites.h"
+#include "content/city/CityLoader.h"
+#include "content/city/CityPlan.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Debug.h"
 #include "engine/math/RandomSource.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshSources.h"
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/navigation/NavMeshWorldImpl.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/storage/Resources.h"
 
 namespace bench {
 namespace {
@@ -100,24 +106,55 @@ struct CrowdRun {
 std::vector<Figure> NavigationFigures() {
     engine::Engine eng;
     engine::Scene& scene = eng.activeScene();
-    BuildCity(scene);
+    engine::NavMeshWorld& world = scene.Service<engine::NavMeshWorld>();
+    engine::RandomSource random(11);
+
+    // The city's mesh when its data is there.
+    content::CityData city;
+    std::string error;
+    const bool haveCity =
+        content::CityLoader::Load(engine::Resources::Root().parent_path() / "city", city, error);
     double buildSeconds = 1e300;
     engine::NavMeshBuildReport report;
-    for (int r = 0; r < kRepeats; ++r)
-        buildSeconds =
-            std::min(buildSeconds,
-                     TimeSeconds([&] { report = engine::NavMeshBuilder::Build(scene, CitySettings()); }));
-    engine::NavMeshWorld& world = scene.Service<engine::NavMeshWorld>();
+    std::vector<engine::Vector3> places;  // points on the mesh to start from and go to
+    float lo = 0.0f, hi = Extent();
+    if (haveCity) {
+        const content::CityPlan plan = content::CityPlan::Make(city);
+        engine::NavMeshSources sources;
+        plan.AddTo(sources);
+        engine::NavMeshBuildSettings settings;
+        const auto& n = city.info.navigation;
+        settings.agentRadius = n.agentRadius;
+        settings.agentHeight = n.agentHeight;
+        settings.agentClimb = n.agentClimb;
+        settings.agentSlope = n.agentSlope;
+        settings.voxelSize = n.voxelSize;
+        settings.tileSize = n.tileSize;
+        for (int r = 0; r < kRepeats; ++r)
+            buildSeconds =
+                std::min(buildSeconds, TimeSeconds([&] { report = world.Build(sources, settings); }));
+        for (const auto* list : {&city.spawnPoints, &city.targetPoints})
+            for (const content::CityPoint& p : *list) places.push_back(p.position);
+        lo = 0.0f;
+        hi = static_cast<float>(city.blocks.empty() ? 1000.0f : city.blocks.back().rect.maxX);
+    } else {
+        engine::Debug::LogWarning("bench navigation: " + error + "; measuring a stand-in city");
+        BuildCity(scene);
+        for (int r = 0; r < kRepeats; ++r)
+            buildSeconds =
+                std::min(buildSeconds,
+                         TimeSeconds([&] { report = engine::NavMeshBuilder::Build(scene, CitySettings()); }));
+        for (int i = 0; i < 200; ++i) places.push_back(StreetPoint(random));
+    }
 
-    // Corner to corner, along different streets each time.
-    engine::RandomSource random(11);
+    // Corner to corner, from different spots each time.
     engine::NavMeshPath path;
     int found = 0;
     const double querySeconds = TimeSeconds([&] {
         for (int i = 0; i < kQueries; ++i) {
-            const float a = random.Range(2.0f, 8.0f), b = random.Range(2.0f, 8.0f);
-            if (world.CalculatePath({a, 0, b}, {Extent() - b, 0, Extent() - a}, engine::NavMesh::AllAreas,
-                                    path) &&
+            const float a = random.Range(1.0f, 3.0f), b = random.Range(1.0f, 3.0f);
+            if (world.CalculatePath({lo + a, 0.15f, lo + b}, {hi - b, 0.15f, hi - a},
+                                    engine::NavMesh::AllAreas, path) &&
                 path.status == engine::NavMeshPathStatus::PathComplete)
                 ++found;
         }
@@ -126,8 +163,13 @@ std::vector<Figure> NavigationFigures() {
     // The same starts and destinations for both crowds.
     std::vector<engine::Vector3> starts, goals;
     for (int i = 0; i < kAgents; ++i) {
-        starts.push_back(StreetPoint(random));
-        goals.push_back(StreetPoint(random));
+        auto pick = [&] {
+            const engine::Vector3 p =
+                places[static_cast<std::size_t>(random.Range(0, static_cast<int>(places.size()) - 1))];
+            return p + engine::Vector3(random.Range(-1.0f, 1.0f), 0.0f, random.Range(-1.0f, 1.0f));
+        };
+        starts.push_back(pick());
+        goals.push_back(pick());
     }
     std::vector<engine::NavMeshAgent*> agents;
     for (int i = 0; i < kAgents; ++i) {
@@ -151,7 +193,7 @@ std::vector<Figure> NavigationFigures() {
         crowd->setObstacleAvoidanceParams(3, &avoid);
         const dtNavMeshQuery* q = crowd->getNavMeshQuery();
         const dtQueryFilter* filter = crowd->getFilter(0);
-        const float ext[3] = {2, 2, 2};
+        const float ext[3] = {3, 3, 3};
         for (int i = 0; i < kAgents; ++i) {
             dtCrowdAgentParams p{};
             p.radius = 0.35f;
