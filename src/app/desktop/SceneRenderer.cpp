@@ -39,7 +39,8 @@ int TileSize(engine::ShadowResolution resolution) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-    if (instanceVbo_ != 0) glDeleteBuffers(1, &instanceVbo_);
+    for (InstanceBuffer& b : instanceBuffers_)
+        if (b.vbo != 0) glDeleteBuffers(1, &b.vbo);
     if (streamVbo_ != 0) glDeleteBuffers(1, &streamVbo_);
     if (streamVao_ != 0) glDeleteVertexArrays(1, &streamVao_);
     if (skyVao_ != 0) glDeleteVertexArrays(1, &skyVao_);
@@ -59,7 +60,6 @@ bool SceneRenderer::Init(std::string& error) {
         !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error))
         return false;
 
-    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &streamVao_);
     glGenBuffers(1, &streamVbo_);
     glBindVertexArray(streamVao_);
@@ -79,6 +79,7 @@ bool SceneRenderer::Init(std::string& error) {
 
 void SceneRenderer::Render(int width, int height) {
     stats_ = Stats{};
+    instanceNext_ = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFramebuffer_);
     meshes_.BeginFrame();
     batcher_.Gather();
@@ -232,16 +233,20 @@ void SceneRenderer::SetFog(GlProgram& program) {
 }
 
 void SceneRenderer::UploadInstances(const DrawList& list) {
+    if (instanceNext_ == instanceBuffers_.size()) {
+        InstanceBuffer fresh;
+        glGenBuffers(1, &fresh.vbo);
+        instanceBuffers_.push_back(fresh);
+    }
+    InstanceBuffer& buffer = instanceBuffers_[instanceNext_++];
     const std::size_t bytes = list.instances.size() * sizeof(DrawInstance);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        // A fresh store each time: the driver need not wait for draws still reading the old one.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+    if (bytes > buffer.capacity) {
+        buffer.capacity = std::max(bytes, buffer.capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.capacity), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.instances.data());
+    instanceVbo_ = buffer.vbo;
 }
 
 int SceneRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool lit) {

@@ -122,8 +122,16 @@ private:
     SceneBatcher batcher_;
     DrawList drawList_;
     DrawList shadowList_;
-    unsigned instanceVbo_ = 0;
-    std::size_t instanceCapacity_ = 0;
+    // Instance buffers, one per upload of a frame (each shadow cascade, each camera), reused from frame to
+    // frame: a buffer is never rewritten while draws of the same frame may still read it, and never
+    // reallocated unless it must grow.
+    struct InstanceBuffer {
+        unsigned vbo = 0;
+        std::size_t capacity = 0;
+    };
+    std::vector<InstanceBuffer> instanceBuffers_;
+    std::size_t instanceNext_ = 0;
+    unsigned instanceVbo_ = 0;  // the buffer of the last upload
     unsigned streamVao_ = 0;
     unsigned streamVbo_ = 0;
     unsigned skyVao_ = 0;

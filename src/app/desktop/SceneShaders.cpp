@@ -129,7 +129,10 @@ float SunShadow(vec3 world, vec3 n, float viewDistance) {
 // Asphalt with its markings; `top` for the driving surface.
 vec3 Road(vec3 base, bool top) {
     vec2 w = vWorld.xz;
-    vec3 c = base * (0.82 + 0.3 * Fbm(w * 2.5)) * (0.92 + 0.16 * Noise(w * 0.12));
+    // Grain and patches of wear: two layers of noise, the fine one only where it is bigger than a pixel.
+    float grainSize = length(fwidth(w)) * 2.7;
+    float grain = grainSize < 1.0 ? mix(Noise(w * 2.7), 0.5, grainSize) : 0.5;
+    vec3 c = base * (0.85 + 0.24 * grain) * (0.92 + 0.16 * Noise(w * 0.12));
     if (!top || vBoxMin.w < 0.5) return c;
     vec3 size = vBoxMax.xyz - vBoxMin.xyz;
     bool alongZ = size.z >= size.x;
@@ -152,9 +155,8 @@ vec3 Road(vec3 base, bool top) {
         float nearest = floor(k + 0.5);
         if (nearest >= 1.0 && nearest < lanes) white = max(white, Band((k - nearest) * laneWidth, 0.07) * dash);
     }
-    float wear = 0.75 + 0.25 * Noise(w * 6.0);
-    c = mix(c, vec3(0.86, 0.86, 0.82) * wear, white);
-    c = mix(c, vec3(0.86, 0.68, 0.16) * wear, yellow);
+    c = mix(c, vec3(0.84, 0.84, 0.8), white);
+    c = mix(c, vec3(0.86, 0.68, 0.16), yellow);
     return c;
 }
 
@@ -168,15 +170,16 @@ vec3 Sidewalk(vec3 base, bool top) {
     // Far away, where slabs shrink to a few pixels, the pattern fades into its average.
     float detail = clamp(1.5 - max(fw.x, fw.y) * 4.0, 0.0, 1.0);
     float joint = max(j.x, j.y) * detail;
-    vec3 c = base * mix(0.96, 0.92 + 0.12 * Hash(cell), detail) * (0.93 + 0.1 * Noise(vWorld.xz * 7.0));
+    vec3 c = base * mix(0.96, 0.9 + 0.14 * Hash(cell), detail);
     return mix(c, base * 0.55, joint);
 }
 
 vec3 Grass(vec3 base) {
     vec2 w = vWorld.xz;
-    float patches = Fbm(w * 0.35);
+    float patches = Noise(w * 0.35);
     vec3 c = mix(base * vec3(0.8, 0.9, 0.7), base * vec3(1.15, 1.1, 0.85), patches);
-    return c * (0.85 + 0.3 * Noise(w * 9.0));
+    float bladeSize = length(fwidth(w)) * 4.0;
+    return c * (0.85 + 0.3 * (bladeSize < 1.0 ? mix(Noise(w * 4.0), 0.5, bladeSize) : 0.5));
 }
 
 // Facades with floors and windows; flat roofs on faces that point up.
@@ -186,7 +189,7 @@ vec3 Building(vec3 base, vec3 viewDir, vec3 n, out float glass) {
     base *= tint;
     if (vLocalNormal.y > 0.5) {
         vec2 w = vWorld.xz;
-        vec3 roof = vec3(0.42, 0.41, 0.40) * (0.85 + 0.3 * Fbm(w * 1.7));
+        vec3 roof = vec3(0.42, 0.41, 0.40) * (0.85 + 0.3 * Noise(w * 1.7));
         float edge = min(min(vLocal.x - vBoxMin.x, vBoxMax.x - vLocal.x), min(vLocal.z - vBoxMin.z, vBoxMax.z - vLocal.z));
         return mix(base * 0.9, roof, smoothstep(0.35, 0.45, edge));
     }
@@ -199,7 +202,7 @@ vec3 Building(vec3 base, vec3 viewDir, vec3 n, out float glass) {
     vec2 cell = vec2(u / bay, v / floorH);
     vec2 f = fract(cell);
     vec2 id = floor(cell);
-    vec3 wall = base * (0.94 + 0.08 * Noise(vec2(u, v) * 2.0));
+    vec3 wall = base;
     if (v > height - 0.5) return wall * 0.8;  // the cornice
     bool street = v < 4.2;
     vec2 lo = street ? vec2(0.08, 0.05) : vec2(0.22, 0.28);
@@ -226,9 +229,14 @@ void main() {
     vec4 base = vColor;
     vec3 toEye = uEye - vWorld;
     float dist = length(toEye);
+    // Lost in the haze at the edge of the draw distance: nothing else to work out.
+    float haze = smoothstep(uHazeStart, uHazeEnd, dist);
+    if (haze > 0.985) {
+        fragColor = vec4(uHazeColor, base.a);
+        return;
+    }
     vec3 v = toEye / max(dist, 1e-4);
     if (SURFACE == 7) {  // emissive: its own light, only far haze over it
-        float haze = smoothstep(uHazeStart, uHazeEnd, dist);
         fragColor = vec4(mix(base.rgb, uHazeColor, haze), base.a);
         return;
     }
@@ -244,8 +252,10 @@ void main() {
     float reflectivity = 0.0;
     if (SURFACE == 1) {
         albedo = Road(base.rgb, top);
+        specular = 0.0;
     } else if (SURFACE == 2) {
         albedo = Sidewalk(base.rgb, top);
+        specular = 0.0;
     } else if (SURFACE == 3) {
         albedo = Grass(base.rgb);
         specular = 0.0;
@@ -280,17 +290,17 @@ void main() {
     vec3 hemisphere = mix(uGround * 0.5, uZenith, 0.5 + 0.5 * n.y);
     vec3 light = uAmbient * 0.55 + hemisphere * 0.45 + uSunColor * ndl * shadow;
     vec3 color = albedo * light;
-    vec3 h = normalize(v - uSunDir);
-    color += uSunColor * specular * pow(max(dot(n, h), 0.0), shininess) * shadow * step(0.0, ndl);
+    if (specular > 0.0 && ndl > 0.0) {  // the matt ground (roads, paving, grass) skips the highlight
+        vec3 h = normalize(v - uSunDir);
+        color += uSunColor * specular * pow(max(dot(n, h), 0.0), shininess) * shadow;
+    }
     if (reflectivity > 0.0) {
         float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
         vec3 sky = SkyColor(reflect(-v, n));
         color = mix(color, sky, reflectivity * (0.2 + 0.7 * fresnel));
         alpha = mix(alpha, 1.0, fresnel * 0.7);
     }
-    float fog = exp(-uFogDensity * dist);
-    float haze = smoothstep(uHazeStart, uHazeEnd, dist);
-    color = mix(uFogColor, color, fog);
+    if (uFogDensity > 0.0) color = mix(uFogColor, color, exp(-uFogDensity * dist));
     color = mix(color, uHazeColor, haze);
     fragColor = vec4(color, alpha);
 }
