@@ -56,7 +56,7 @@ void AdmobRVInter::Awake() {
 void AdmobRVInter::OnDestroy() {
     if (duplicate_) return;
     Forget();
-    outcome_.Fail(kPlace);
+    outcome_.Drop();  // the process's teardown: no game code runs from here
     if (instance_.get() == this || !instance_) instance_.reset();
 }
 

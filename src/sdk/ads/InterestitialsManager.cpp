@@ -49,39 +49,24 @@ void InterestitialsManager::Awake() {
 void InterestitialsManager::Start() {
     if (duplicate_) return;
     if (platform::IMaxSdk* max = SdkServices::Get().max) {
-        SubscribeMax(*max);
+        SubscribeMax(*max, max->interstitial);
         SdkLog::Log(kPlace, "Max Callbacks Added.");
     }
 }
 
 void InterestitialsManager::OnDestroy() {
     if (duplicate_) return;
-    if (subscribedMax_ != nullptr && SdkServices::Get().max == subscribedMax_) {
-        for (auto& remove : maxUnsubscribers_) remove();
-    }
-    maxUnsubscribers_.clear();
-    subscribedMax_ = nullptr;
-    ForgetAdmobAd();
-    if (show_.hasFailedAction) {
-        outcome_.Fail(kPlace);
-    } else {
-        outcome_.Complete(kPlace);
-    }
+    UnsubscribeAll();
+    AdmobInterestitialAd.reset();
+    // The SDK objects live for the whole process: this is its teardown, and no game code runs from here.
+    outcome_.Drop();
     if (instance_.get() == this || !instance_) instance_.reset();
 }
 
 void InterestitialsManager::Update() {
     if (duplicate_) return;
-    if (show_.active && show_.asked && !show_.displayed && !show_.closed &&
-        engine::Time::Realtime() - show_.askedAt > kShowAnswerSeconds) {
-        SdkLog::LogWarning(kPlace, "The interstitial was not displayed in time.");
-        EndShowFailed("no answer to the show");
-    }
-    if (show_.active && show_.displayed && !show_.closed &&
-        engine::Time::Realtime() - show_.displayedAt > kMaxSecondsOnScreen) {
-        EndShowFailed("no close reported");
-    }
-    if (interAdClosed && engine::Time::frameCount > show_.closedFrame) {
+    WatchShow();
+    if (interAdClosed && ClosedAndDue()) {
         interAdClosed = false;
         show_ = Show{};
         outcome_.Complete(kPlace);
@@ -142,7 +127,8 @@ bool InterestitialsManager::ShowInterestitial(std::function<void()> closed, std:
         if (admobCanShow) {
             PrepareOpenAds(false);
             AdEventReporter::ShowRequested(kFormat, placement, SubPlacement(), "Admob");
-            return StartShow(kNetworkAdmob, std::move(closed), std::move(failed));
+            BeginShow(kNetworkAdmob, AdmobInterestitialAd.get(), std::move(closed), std::move(failed));
+            return true;
         }
         AdEventReporter::Admob(AdStatus::AdFailedToShowIsNull, kFormat, placement, SubPlacement(),
                                std::nullopt, false, true);
@@ -154,7 +140,8 @@ bool InterestitialsManager::ShowInterestitial(std::function<void()> closed, std:
     if (max != nullptr && max->IsAdReady(kMaxInter, sdk->MaxInterestitialUnitID)) {
         PrepareOpenAds(true);
         AdEventReporter::ShowRequested(kFormat, placement, SubPlacement(), "Max");
-        return StartShow(kNetworkMax, std::move(closed), std::move(failed));
+        BeginShow(kNetworkMax, nullptr, std::move(closed), std::move(failed));
+        return true;
     }
     SdkLog::LogWarning(kPlace, "Max Inter Ad Failed to Show.");
     if (!sdk->ShowAdmobOnMaxFailOver) {
@@ -168,7 +155,8 @@ bool InterestitialsManager::ShowInterestitial(std::function<void()> closed, std:
                             " and Admob Availbility is " + BoolText(AdmobAdAvailable));
     if (admobCanShow) {
         PrepareOpenAds(false);
-        return StartShow(kNetworkAdmob, std::move(closed), std::move(failed));
+        BeginShow(kNetworkAdmob, AdmobInterestitialAd.get(), std::move(closed), std::move(failed));
+        return true;
     }
     SdkLog::LogWarning(kPlace, "Admob Inter Ad Failed to Show.");
     AdEventReporter::Admob(AdStatus::AdFailedToShowIsNull, kFormat, placement, SubPlacement(), std::nullopt,
@@ -190,27 +178,7 @@ void InterestitialsManager::PrepareOpenAds(bool max) {
     }
 }
 
-bool InterestitialsManager::StartShow(int network, std::function<void()> closed,
-                                      std::function<void()> failed) {
-    const bool hasFailed = static_cast<bool>(failed);
-    outcome_ = AdOutcome(std::move(closed), std::move(failed));
-    show_ = Show{};
-    show_.active = true;
-    show_.network = network;
-    show_.admobAd = network == kNetworkAdmob ? AdmobInterestitialAd.get() : nullptr;
-    show_.hasFailedAction = hasFailed;
-    interAdClosed = false;
-    engine::Ref<InterestitialsManager> self(this);
-    MainThreadDispatcher::Execute([self, network] {
-        if (InterestitialsManager* manager = self.get()) manager->AskNetworkToShow(network);
-    });
-    return true;
-}
-
 void InterestitialsManager::AskNetworkToShow(int network) {
-    if (!show_.active || show_.asked) return;
-    show_.asked = true;
-    show_.askedAt = engine::Time::Realtime();
     if (network == kNetworkAdmob) {
         if (!AdmobInterestitialAd || AdmobInterestitialAd.get() != show_.admobAd) {
             EndShowFailed("the AdMob interstitial is gone");
@@ -228,15 +196,9 @@ void InterestitialsManager::AskNetworkToShow(int network) {
     max->ShowAd(kMaxInter, sdk->MaxInterestitialUnitID);
 }
 
-void InterestitialsManager::EndShowFailed(std::string_view why) {
-    if (!show_.active) return;
-    SdkLog::LogWarning(kPlace, std::string("Interestitial failed: ") + std::string(why) + ".");
-    const bool hasFailed = show_.hasFailedAction;
-    show_ = Show{};
+void InterestitialsManager::OnShowFailed(bool hadFailedAction) {
     interAdClosed = false;
-    if (Yieldra* sdk = Yieldra::Current()) sdk->AdShowingAtTheMoment = false;
-    ReleaseOpenAdPause();
-    if (hasFailed) {
+    if (hadFailedAction) {
         outcome_.Fail(kPlace);
     } else {
         outcome_.Complete(kPlace);  // the interstitial is over: the game goes on
@@ -252,13 +214,8 @@ void InterestitialsManager::OnClosed(bool ours) {
     interAdClosed = true;
     AdEventReporter::NoteLoadState(kFormat, show_.network == kNetworkMax ? AdData::kMax : AdData::kAdmob,
                                    AdEventReporter::LoadState::Hidden);
-    show_.closed = true;
-    show_.closedFrame = engine::Time::frameCount;
+    MarkClosed();
     ReleaseOpenAdPause();
-}
-
-void InterestitialsManager::ReleaseOpenAdPause() {
-    if (Yieldra* sdk = Yieldra::Current()) sdk->enableOpenAdsWhichWereTemporarilyPaused(kPauseReleaseSeconds);
 }
 
 // ---------------------------------------------------------------- readiness and loading
@@ -291,7 +248,7 @@ void InterestitialsManager::loadInterestitials() {
         const Yieldra* sdk = Yieldra::Current();
         platform::IMaxSdk* max = SdkServices::Get().max;
         if (max != nullptr && sdk != nullptr) {
-            if (subscribedMax_ != max) SubscribeMax(*max);
+            if (!SubscribedTo(max)) SubscribeMax(*max, max->interstitial);
             max->LoadAd(kMaxInter, sdk->MaxInterestitialUnitID);
             isMaxInterLoading = true;
             AdEventReporter::Max(AdStatus::AdRequest, kFormat, Placement(), SubPlacement());
@@ -330,60 +287,11 @@ void InterestitialsManager::loadAdmobInterAd() {
 }
 
 void InterestitialsManager::ScheduleMaxRetry() {
-    ++retryAttempt;
     engine::Ref<InterestitialsManager> self(this);
-    Invoke(
-        [self] {
-            if (InterestitialsManager* manager = self.get()) manager->loadInterestitials();
-        },
-        RVManager::RetryDelay(retryAttempt));
+    ScheduleRetry(retryAttempt, [self] { self->loadInterestitials(); });
 }
 
 // ---------------------------------------------------------------- MAX events (carried to the main thread)
-
-void InterestitialsManager::SubscribeMax(platform::IMaxSdk& max) {
-    if (subscribedMax_ == &max) return;
-    subscribedMax_ = &max;
-    engine::Ref<InterestitialsManager> self(this);
-    platform::MaxFullScreenEvents& e = max.interstitial;
-    using M = InterestitialsManager;
-    maxUnsubscribers_.push_back(
-        Subscribe(e.loaded, [self](const std::string&, const platform::MaxAdInfo& info) {
-            OnMain(self, [info](M& m) { m.OnMaxLoaded(info); });
-        }));
-    maxUnsubscribers_.push_back(
-        Subscribe(e.loadFailed, [self](const std::string&, const platform::MaxErrorInfo& error) {
-            OnMain(self, [error](M& m) { m.OnMaxLoadFailed(error); });
-        }));
-    maxUnsubscribers_.push_back(
-        Subscribe(e.displayed, [self](const std::string&, const platform::MaxAdInfo&) {
-            OnMain(self, [](M& m) { m.OnMaxDisplayed(); });
-        }));
-    maxUnsubscribers_.push_back(Subscribe(
-        e.displayFailed,
-        [self](const std::string&, const platform::MaxErrorInfo& error, const platform::MaxAdInfo&) {
-            OnMain(self, [error](M& m) { m.OnMaxDisplayFailed(error); });
-        }));
-    maxUnsubscribers_.push_back(Subscribe(e.hidden, [self](const std::string&, const platform::MaxAdInfo&) {
-        OnMain(self, [](M& m) { m.OnMaxHidden(); });
-    }));
-    maxUnsubscribers_.push_back(
-        Subscribe(e.clicked, [self](const std::string&, const platform::MaxAdInfo& info) {
-            OnMain(self, [info](M& m) { m.OnMaxClicked(info); });
-        }));
-    maxUnsubscribers_.push_back(
-        Subscribe(e.revenuePaid, [self](const std::string&, const platform::MaxAdInfo& info) {
-            OnMain(self, [info](M& m) { m.OnMaxRevenuePaid(info); });
-        }));
-}
-
-bool InterestitialsManager::OurMaxShow() const {
-    return show_.active && show_.network == kNetworkMax && show_.asked && !show_.closed;
-}
-
-bool InterestitialsManager::OurAdmobShow(const platform::IAdmobFullScreenAd* ad) const {
-    return show_.active && show_.network == kNetworkAdmob && show_.admobAd == ad && !show_.closed;
-}
 
 void InterestitialsManager::OnMaxLoaded(const platform::MaxAdInfo& info) {
     MaxAdAvailable = true;
@@ -400,12 +308,6 @@ void InterestitialsManager::OnMaxLoadFailed(const platform::MaxErrorInfo& error)
     AdEventReporter::SetFailureReason(error.message);
     AdEventReporter::NoteLoadState(kFormat, AdData::kMax, AdEventReporter::LoadState::Failed);
     ScheduleMaxRetry();
-}
-
-void InterestitialsManager::MarkDisplayed() {
-    if (show_.displayed) return;
-    show_.displayed = true;
-    show_.displayedAt = engine::Time::Realtime();
 }
 
 void InterestitialsManager::OnMaxDisplayed() {
@@ -462,7 +364,7 @@ void InterestitialsManager::OnAdmobLoaded(std::shared_ptr<platform::IAdmobFullSc
     AdmobAdAvailable = true;
     AdEventReporter::NoteLoadState(kFormat, AdData::kAdmob, AdEventReporter::LoadState::Loaded);
     SdkLog::Log(kPlace, "AdmobInterHandleAdLoaded event received");
-    SubscribeAdmobAd();
+    SubscribeAdmobAd(*AdmobInterestitialAd);
 }
 
 void InterestitialsManager::OnAdmobLoadFailed(const std::string& message) {
@@ -474,33 +376,13 @@ void InterestitialsManager::OnAdmobLoadFailed(const std::string& message) {
     isAdmobInterLoading = false;
 }
 
-void InterestitialsManager::SubscribeAdmobAd() {
-    if (!AdmobInterestitialAd) return;
-    platform::IAdmobFullScreenAd& ad = *AdmobInterestitialAd;
-    const platform::IAdmobFullScreenAd* identity = &ad;
-    engine::Ref<InterestitialsManager> self(this);
-    using M = InterestitialsManager;
-    auto add = [this](std::function<void()> remove) { admobAdUnsubscribers_.push_back(std::move(remove)); };
-    add(Subscribe(ad.opened,
-                  [self, identity] { OnMain(self, [identity](M& m) { m.OnAdmobOpened(identity); }); }));
-    add(Subscribe(ad.impression, [self] {
-        OnMain(self, [](M&) { SdkLog::Log(kPlace, "AdmobInterHandleAdRecorded event received"); });
-    }));
-    add(Subscribe(ad.clicked, [self] { OnMain(self, [](M& m) { m.OnAdmobClicked(); }); }));
-    add(Subscribe(ad.closed,
-                  [self, identity] { OnMain(self, [identity](M& m) { m.OnAdmobClosed(identity); }); }));
-    add(Subscribe(ad.failedToShow, [self, identity](const platform::AdmobAdError& error) {
-        OnMain(self, [identity, error](M& m) { m.OnAdmobFailedToShow(identity, error); });
-    }));
-    add(Subscribe(ad.paid, [self, identity](const platform::AdmobAdValue& value) {
-        OnMain(self, [identity, value](M& m) { m.OnAdmobPaid(identity, value); });
-    }));
+void InterestitialsManager::ForgetAdmobAd() {
+    UnsubscribeAdmobAd();
+    AdmobInterestitialAd.reset();
 }
 
-void InterestitialsManager::ForgetAdmobAd() {
-    for (auto& remove : admobAdUnsubscribers_) remove();
-    admobAdUnsubscribers_.clear();
-    AdmobInterestitialAd.reset();
+void InterestitialsManager::OnAdmobImpression() {
+    SdkLog::Log(kPlace, "AdmobInterHandleAdRecorded event received");
 }
 
 void InterestitialsManager::OnAdmobClicked() {

@@ -20,8 +20,8 @@
 // are paused until 8 s after the close or the failure.
 //
 // Loads: MAX load and display failures are retried after 2^min(6, retryAttempt) seconds of game time
-// (RVManager::RetryDelay); AdMob loads again on the next load call. Threads as RVManager: every network
-// answer reaches this object on the main thread through MainThreadDispatcher.
+// (FullScreenAdManager::RetryDelay); AdMob loads again on the next load call. Threads as RVManager: every
+// network answer reaches this object on the main thread through MainThreadDispatcher.
 //
 // One instance lives in the splash scene: the first one created becomes Instance, a later one destroys its
 // own object. Nothing here throws to its caller.
@@ -29,31 +29,27 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <vector>
 
-#include "engine/core/Component.h"
-#include "sdk/ads/AdOutcome.h"
+#include "sdk/ads/FullScreenAdManager.h"
 #include "sdk/core/Placeholder.h"
 #include "sdk/core/Placeholders.h"
 #include "sdk/core/Yieldra.h"
 
 namespace platform {
 class IAdmobFullScreenAd;
-class IMaxSdk;
 struct AdmobAdError;
 struct AdmobAdValue;
 struct MaxAdInfo;
 struct MaxErrorInfo;
 }  // namespace platform
 
-class InterestitialsManager : public engine::Component {
+class InterestitialsManager : public FullScreenAdManager {
 public:
     static constexpr std::string_view kPlace = "InterestialManager";
-    static constexpr float kPauseReleaseSeconds = 8.0f;
-    static constexpr double kShowAnswerSeconds = 5.0;     // real seconds for the network to answer a show
-    static constexpr double kMaxSecondsOnScreen = 300.0;  // a displayed ad that never reports its close
 
     static InterestitialsManager* Instance();
+
+    InterestitialsManager() : FullScreenAdManager(kPlace) {}
 
     // ---- state (the request's actions are kept with its outcome)
     bool interAdClosed = false;  // request flag: an interstitial closed (consumed the next frame)
@@ -71,7 +67,6 @@ public:
     bool isInterestitialReadyToShow(Placeholders placement, bool loadIfMissing);
     void loadInterestitials();
     void loadAdmobInterAd();
-    bool IsShowing() const { return show_.active; }
 
     void Awake() override;
     void Start() override;
@@ -79,56 +74,33 @@ public:
     void OnDestroy() override;
 
 private:
-    struct Show {
-        bool active = false;
-        int network = 0;
-        const platform::IAdmobFullScreenAd* admobAd = nullptr;
-        bool asked = false;
-        double askedAt = 0.0;
-        bool displayed = false;
-        double displayedAt = 0.0;
-        bool closed = false;
-        long closedFrame = 0;
-        bool hasFailedAction = false;
-    };
-
-    bool StartShow(int network, std::function<void()> closed, std::function<void()> failed);
     void PrepareOpenAds(bool max);
-    void AskNetworkToShow(int network);
-    void EndShowFailed(std::string_view why);
+    void AskNetworkToShow(int network) override;
+    void OnShowFailed(bool hadFailedAction) override;
     void OnClosed(bool ours);
-    void ReleaseOpenAdPause();
     void ScheduleMaxRetry();
-
-    void SubscribeMax(platform::IMaxSdk& max);
-    void SubscribeAdmobAd();
     void ForgetAdmobAd();
-    void OnMaxLoaded(const platform::MaxAdInfo& info);
-    void OnMaxLoadFailed(const platform::MaxErrorInfo& error);
-    void OnMaxDisplayed();
-    void OnMaxDisplayFailed(const platform::MaxErrorInfo& error);
-    void OnMaxHidden();
-    void OnMaxClicked(const platform::MaxAdInfo& info);
-    void OnMaxRevenuePaid(const platform::MaxAdInfo& info);
+
+    void OnMaxLoaded(const platform::MaxAdInfo& info) override;
+    void OnMaxLoadFailed(const platform::MaxErrorInfo& error) override;
+    void OnMaxDisplayed() override;
+    void OnMaxDisplayFailed(const platform::MaxErrorInfo& error) override;
+    void OnMaxHidden() override;
+    void OnMaxClicked(const platform::MaxAdInfo& info) override;
+    void OnMaxRevenuePaid(const platform::MaxAdInfo& info) override;
     void OnAdmobLoaded(std::shared_ptr<platform::IAdmobFullScreenAd> ad);
     void OnAdmobLoadFailed(const std::string& message);
-    void OnAdmobOpened(const platform::IAdmobFullScreenAd* ad);
-    void OnAdmobClosed(const platform::IAdmobFullScreenAd* ad);
-    void MarkDisplayed();
-    void OnAdmobFailedToShow(const platform::IAdmobFullScreenAd* ad, const platform::AdmobAdError& error);
-    void OnAdmobClicked();
-    void OnAdmobPaid(const platform::IAdmobFullScreenAd* ad, const platform::AdmobAdValue& value);
+    void OnAdmobOpened(const platform::IAdmobFullScreenAd* ad) override;
+    void OnAdmobImpression() override;
+    void OnAdmobClosed(const platform::IAdmobFullScreenAd* ad) override;
+    void OnAdmobFailedToShow(const platform::IAdmobFullScreenAd* ad,
+                             const platform::AdmobAdError& error) override;
+    void OnAdmobClicked() override;
+    void OnAdmobPaid(const platform::IAdmobFullScreenAd* ad, const platform::AdmobAdValue& value) override;
 
-    bool OurMaxShow() const;
-    bool OurAdmobShow(const platform::IAdmobFullScreenAd* ad) const;
     Placeholders Placement() const;
     std::string SubPlacement() const;
 
     static engine::Ref<InterestitialsManager> instance_;
     bool duplicate_ = false;
-    AdOutcome outcome_;
-    Show show_;
-    platform::IMaxSdk* subscribedMax_ = nullptr;
-    std::vector<std::function<void()>> maxUnsubscribers_;
-    std::vector<std::function<void()>> admobAdUnsubscribers_;
 };

@@ -35,10 +35,6 @@ RVManager* RVManager::Instance() {
     return instance_.get();
 }
 
-float RVManager::RetryDelay(int attempt) {
-    return std::pow(2.0f, static_cast<float>(std::clamp(attempt, 0, 6)));
-}
-
 // ---------------------------------------------------------------- engine hooks
 
 void RVManager::Awake() {
@@ -52,36 +48,23 @@ void RVManager::Awake() {
 
 void RVManager::Start() {
     if (duplicate_) return;
-    if (platform::IMaxSdk* max = SdkServices::Get().max) SubscribeMax(*max);
+    if (platform::IMaxSdk* max = SdkServices::Get().max) SubscribeMax(*max, max->rewarded);
 }
 
 void RVManager::OnDestroy() {
     if (duplicate_) return;
-    if (subscribedMax_ != nullptr && SdkServices::Get().max == subscribedMax_) {
-        for (auto& remove : maxUnsubscribers_) remove();
-    }
-    maxUnsubscribers_.clear();
-    subscribedMax_ = nullptr;
-    ForgetAdmobAd();
-    // A request still waiting has no ad any more: its caller hears so.
-    outcome_.Fail(kPlace);
+    UnsubscribeAll();
+    rewardedVideoAd.reset();
+    // The SDK objects live for the whole process: this is its teardown, and no game code runs from here.
+    outcome_.Drop();
     if (instance_.get() == this || !instance_) instance_.reset();
 }
 
 void RVManager::Update() {
     if (duplicate_) return;
-    // A show the network never answered (no display, no failure) does not keep its caller waiting.
-    if (show_.active && show_.asked && !show_.displayed && !show_.closed &&
-        engine::Time::Realtime() - show_.askedAt > kShowAnswerSeconds) {
-        SdkLog::LogWarning(kPlace, "The rewarded ad was not displayed in time.");
-        EndShowFailed("no answer to the show");
-    }
-    if (show_.active && show_.displayed && !show_.closed &&
-        engine::Time::Realtime() - show_.displayedAt > kMaxSecondsOnScreen) {
-        EndShowFailed("no close reported");
-    }
+    WatchShow();
     // The close is judged the frame after it, so that a reward reported with the close still counts.
-    if (rewardedVideoAdClosed && engine::Time::frameCount > show_.closedFrame) {
+    if (rewardedVideoAdClosed && ClosedAndDue()) {
         rewardedVideoAdClosed = false;
         const bool completed = rewardedVideoAdisCompleted;
         rewardedVideoAdisCompleted = false;  // the mark belongs to the show that closed
@@ -108,8 +91,7 @@ std::string RVManager::SubPlacement() const {
     return sdk != nullptr ? sdk->RV_subPlaceholder : std::string("Default");
 }
 
-void RVManager::RefuseShow(std::function<void()> failed, std::string_view why) {
-    (void)why;
+void RVManager::RefuseShow(std::function<void()> failed) {
     AdOutcome refused(nullptr, std::move(failed));
     refused.Fail(kPlace);
 }
@@ -118,24 +100,24 @@ bool RVManager::showRewardedVideoAds(std::function<void()> completed, std::funct
     Yieldra* sdk = Yieldra::Current();
     if (sdk == nullptr || !sdk->AdsSDKInitialized) {
         SdkLog::Log(kPlace, "SDK is not Initialized. Make sure you have called init function.");
-        RefuseShow(std::move(failed), "not initialised");
+        RefuseShow(std::move(failed));
         return false;
     }
     if (show_.active) {
         SdkLog::LogWarning(kPlace, "A Rewarded Ad is already being shown.");
-        RefuseShow(std::move(failed), "busy");
+        RefuseShow(std::move(failed));
         return false;
     }
     const Placeholders placement = sdk->Placeholder_RV;
     std::shared_ptr<Placeholder> entry = PlaceholderReader::Instance().getPlceHolderObj(placement);
     if (!entry) {
         SdkLog::LogWarning(kPlace, "RV Json Object is Null. Check JSON");
-        RefuseShow(std::move(failed), "no entry");
+        RefuseShow(std::move(failed));
         return false;
     }
     if (!entry->RV.Enabled) {
         SdkLog::Log(kPlace, "RV are Disabled from Json for Placeholder: " + PlaceholderLabel(placement));
-        RefuseShow(std::move(failed), "disabled");
+        RefuseShow(std::move(failed));
         return false;
     }
     const bool admobCanShow = rewardedVideoAd && rewardedVideoAd->CanShowAd();
@@ -145,7 +127,7 @@ bool RVManager::showRewardedVideoAds(std::function<void()> completed, std::funct
             AdEventReporter::ShowRequested(kFormat, placement, SubPlacement(), "Admob");
             return StartShow(kNetworkAdmob, std::move(completed), std::move(failed));
         }
-        RefuseShow(std::move(failed), "not loaded");
+        RefuseShow(std::move(failed));
         SdkLog::LogWarning(
             kPlace,
             "Admob RV Ad Failed to Show with issues isAdmobInterNull=" + BoolText(!rewardedVideoAd) +
@@ -165,7 +147,7 @@ bool RVManager::showRewardedVideoAds(std::function<void()> completed, std::funct
     SdkLog::LogWarning(kPlace, "Max RV Failed to Show.");
     if (!sdk->ShowAdmobOnMaxFailOver) {
         AdEventReporter::Max(AdStatus::AdFailedToShowIsNull, kFormat, placement, SubPlacement());
-        RefuseShow(std::move(failed), "MAX not ready");
+        RefuseShow(std::move(failed));
         loadRewardedVideoAds();
         return false;
     }
@@ -175,7 +157,7 @@ bool RVManager::showRewardedVideoAds(std::function<void()> completed, std::funct
                             " and AdmobRVAd Availability is " + BoolText(isAdmobRVAvailable));
     if (admobCanShow) return StartShow(kNetworkAdmob, std::move(completed), std::move(failed));
     SdkLog::LogWarning(kPlace, "Admob RV Failed to Show on Max RV Fail");
-    RefuseShow(std::move(failed), "fail-over not loaded");
+    RefuseShow(std::move(failed));
     AdEventReporter::Admob(AdStatus::AdFailedToShowIsNull, kFormat, placement, SubPlacement(), std::nullopt,
                            !rewardedVideoAd, rewardedVideoAd ? admobCanShow : true);
     loadRewardedVideoAds();
@@ -184,24 +166,14 @@ bool RVManager::showRewardedVideoAds(std::function<void()> completed, std::funct
 
 bool RVManager::StartShow(int network, std::function<void()> completed, std::function<void()> failed) {
     if (Yieldra* sdk = Yieldra::Current()) sdk->pauseOpenAdsTemporarily();
-    outcome_ = AdOutcome(std::move(completed), std::move(failed));
-    show_ = Show{};
-    show_.active = true;
-    show_.network = network;
-    show_.admobAd = network == kNetworkAdmob ? rewardedVideoAd.get() : nullptr;
     rewardedVideoAdisCompleted = false;
     rewardedVideoAdClosed = false;
-    engine::Ref<RVManager> self(this);
-    MainThreadDispatcher::Execute([self, network] {
-        if (RVManager* manager = self.get()) manager->AskNetworkToShow(network);
-    });
+    BeginShow(network, network == kNetworkAdmob ? rewardedVideoAd.get() : nullptr, std::move(completed),
+              std::move(failed));
     return true;
 }
 
 void RVManager::AskNetworkToShow(int network) {
-    if (!show_.active || show_.asked) return;
-    show_.asked = true;
-    show_.askedAt = engine::Time::Realtime();
     if (network == kNetworkAdmob) {
         std::shared_ptr<platform::IAdmobFullScreenAd> ad = rewardedVideoAd;
         if (!ad || ad.get() != show_.admobAd) {
@@ -224,14 +196,10 @@ void RVManager::AskNetworkToShow(int network) {
     max->ShowAd(kMaxRewarded, sdk->MaxRewardedVideoUnitID);
 }
 
-void RVManager::EndShowFailed(std::string_view why) {
-    if (!show_.active) return;
-    SdkLog::LogWarning(kPlace, std::string("Rewarded Ad failed: ") + std::string(why) + ".");
-    show_ = Show{};
+void RVManager::OnShowFailed(bool hadFailedAction) {
+    (void)hadFailedAction;
     rewardedVideoAdClosed = false;
     rewardedVideoAdisCompleted = false;
-    if (Yieldra* sdk = Yieldra::Current()) sdk->AdShowingAtTheMoment = false;
-    ReleaseOpenAdPause();
     outcome_.Fail(kPlace);
 }
 
@@ -249,15 +217,10 @@ void RVManager::OnClosed(bool ours) {
         ReleaseOpenAdPause();
         AdEventReporter::NoteLoadState(kFormat, show_.network == kNetworkMax ? AdData::kMax : AdData::kAdmob,
                                        AdEventReporter::LoadState::Hidden);
-        show_.closed = true;
-        show_.closedFrame = engine::Time::frameCount;
+        MarkClosed();
         rewardedVideoAdClosed = true;
     }
     loadRewardedVideoAds();
-}
-
-void RVManager::ReleaseOpenAdPause() {
-    if (Yieldra* sdk = Yieldra::Current()) sdk->enableOpenAdsWhichWereTemporarilyPaused(kPauseReleaseSeconds);
 }
 
 // ---------------------------------------------------------------- readiness and loading
@@ -320,7 +283,7 @@ void RVManager::LoadMax() {
     const Yieldra* sdk = Yieldra::Current();
     platform::IMaxSdk* max = SdkServices::Get().max;
     if (max == nullptr || sdk == nullptr) return;
-    if (subscribedMax_ != max) SubscribeMax(*max);
+    if (!SubscribedTo(max)) SubscribeMax(*max, max->rewarded);
     isMaxRVLoading = true;
     max->LoadAd(kMaxRewarded, sdk->MaxRewardedVideoUnitID);
 }
@@ -350,57 +313,7 @@ void RVManager::LoadAdmob() {
                 });
 }
 
-void RVManager::ScheduleMaxRetry() {
-    ++retryAttempt;
-    const float delay = RetryDelay(retryAttempt);
-    engine::Ref<RVManager> self(this);
-    Invoke(
-        [self] {
-            if (RVManager* manager = self.get()) manager->loadRewardedVideoAds();
-        },
-        delay);
-}
-
 // ---------------------------------------------------------------- MAX events (carried to the main thread)
-
-void RVManager::SubscribeMax(platform::IMaxSdk& max) {
-    if (subscribedMax_ == &max) return;
-    subscribedMax_ = &max;
-    engine::Ref<RVManager> self(this);
-    platform::MaxFullScreenEvents& e = max.rewarded;
-    maxUnsubscribers_.push_back(
-        Subscribe(e.loaded, [self](const std::string&, const platform::MaxAdInfo& info) {
-            OnMain(self, [info](RVManager& m) { m.OnMaxLoaded(info); });
-        }));
-    maxUnsubscribers_.push_back(
-        Subscribe(e.loadFailed, [self](const std::string&, const platform::MaxErrorInfo& error) {
-            OnMain(self, [error](RVManager& m) { m.OnMaxLoadFailed(error); });
-        }));
-    maxUnsubscribers_.push_back(
-        Subscribe(e.displayed, [self](const std::string&, const platform::MaxAdInfo&) {
-            OnMain(self, [](RVManager& m) { m.OnMaxDisplayed(); });
-        }));
-    maxUnsubscribers_.push_back(Subscribe(
-        e.displayFailed,
-        [self](const std::string&, const platform::MaxErrorInfo& error, const platform::MaxAdInfo&) {
-            OnMain(self, [error](RVManager& m) { m.OnMaxDisplayFailed(error); });
-        }));
-    maxUnsubscribers_.push_back(Subscribe(
-        e.receivedReward, [self](const std::string&, const platform::MaxReward&, const platform::MaxAdInfo&) {
-            OnMain(self, [](RVManager& m) { m.OnMaxReward(); });
-        }));
-    maxUnsubscribers_.push_back(Subscribe(e.hidden, [self](const std::string&, const platform::MaxAdInfo&) {
-        OnMain(self, [](RVManager& m) { m.OnMaxHidden(); });
-    }));
-    maxUnsubscribers_.push_back(
-        Subscribe(e.clicked, [self](const std::string&, const platform::MaxAdInfo& info) {
-            OnMain(self, [info](RVManager& m) { m.OnMaxClicked(info); });
-        }));
-    maxUnsubscribers_.push_back(
-        Subscribe(e.revenuePaid, [self](const std::string&, const platform::MaxAdInfo& info) {
-            OnMain(self, [info](RVManager& m) { m.OnMaxRevenuePaid(info); });
-        }));
-}
 
 void RVManager::OnMaxLoaded(const platform::MaxAdInfo& info) {
     SdkLog::Log(kPlace, "HandleRewardedVideoAdLoaded event received with Network:" + info.networkName);
@@ -415,15 +328,13 @@ void RVManager::OnMaxLoadFailed(const platform::MaxErrorInfo& error) {
     isMaxRVLoading = false;
     AdEventReporter::SetFailureReason(error.message);
     AdEventReporter::NoteLoadState(kFormat, AdData::kMax, AdEventReporter::LoadState::Failed);
-    ScheduleMaxRetry();
+    engine::Ref<RVManager> self(this);
+    ScheduleRetry(retryAttempt, [self] { self->loadRewardedVideoAds(); });
 }
 
 void RVManager::OnMaxDisplayed() {
     isMaxRVAvailable = false;
-    if (OurMaxShow() && !show_.displayed) {
-        show_.displayed = true;
-        show_.displayedAt = engine::Time::Realtime();
-    }
+    if (OurMaxShow()) MarkDisplayed();
 }
 
 void RVManager::OnMaxDisplayFailed(const platform::MaxErrorInfo& error) {
@@ -474,7 +385,7 @@ void RVManager::OnAdmobLoaded(std::shared_ptr<platform::IAdmobFullScreenAd> ad) 
     isAdmobRVAvailable = true;
     AdEventReporter::NoteLoadState(kFormat, AdData::kAdmob, AdEventReporter::LoadState::Loaded);
     SdkLog::Log(kPlace, "HandleRewardedVideoAdLoaded event received with Network Admob.");
-    SubscribeAdmobAd();
+    SubscribeAdmobAd(*rewardedVideoAd);
 }
 
 void RVManager::OnAdmobLoadFailed(const std::string& message) {
@@ -485,45 +396,13 @@ void RVManager::OnAdmobLoadFailed(const std::string& message) {
     isAdmobRVLoading = false;
 }
 
-void RVManager::SubscribeAdmobAd() {
-    if (!rewardedVideoAd) return;
-    platform::IAdmobFullScreenAd& ad = *rewardedVideoAd;
-    const platform::IAdmobFullScreenAd* identity = &ad;
-    engine::Ref<RVManager> self(this);
-    auto add = [this](std::function<void()> remove) { admobAdUnsubscribers_.push_back(std::move(remove)); };
-    add(Subscribe(ad.opened, [self, identity] {
-        OnMain(self, [identity](RVManager& m) { m.OnAdmobOpened(identity); });
-    }));
-    add(Subscribe(ad.closed, [self, identity] {
-        OnMain(self, [identity](RVManager& m) { m.OnAdmobClosed(identity); });
-    }));
-    add(Subscribe(ad.impression, [self] {
-        OnMain(self, [](RVManager&) {
-            SdkLog::Log(kPlace, "HandleRewardedVideoAdImpressionRecorded event received");
-        });
-    }));
-    add(Subscribe(ad.clicked, [self] { OnMain(self, [](RVManager& m) { m.OnAdmobClicked(); }); }));
-    add(Subscribe(ad.failedToShow, [self, identity](const platform::AdmobAdError& error) {
-        OnMain(self, [identity, error](RVManager& m) { m.OnAdmobFailedToShow(identity, error); });
-    }));
-    add(Subscribe(ad.paid, [self](const platform::AdmobAdValue& value) {
-        OnMain(self, [value](RVManager& m) { m.OnAdmobPaid(value); });
-    }));
-}
-
 void RVManager::ForgetAdmobAd() {
-    for (auto& remove : admobAdUnsubscribers_) remove();
-    admobAdUnsubscribers_.clear();
+    UnsubscribeAdmobAd();
     rewardedVideoAd.reset();
 }
 
-bool RVManager::OurMaxShow() const {
-    // MAX's events name the unit, not the show: they belong to the show MAX was asked for, until it closed.
-    return show_.active && show_.network == kNetworkMax && show_.asked && !show_.closed;
-}
-
-bool RVManager::OurAdmobShow(const platform::IAdmobFullScreenAd* ad) const {
-    return show_.active && show_.network == kNetworkAdmob && show_.admobAd == ad && !show_.closed;
+void RVManager::OnAdmobImpression() {
+    SdkLog::Log(kPlace, "HandleRewardedVideoAdImpressionRecorded event received");
 }
 
 void RVManager::OnAdmobOpened(const platform::IAdmobFullScreenAd* ad) {
@@ -531,10 +410,7 @@ void RVManager::OnAdmobOpened(const platform::IAdmobFullScreenAd* ad) {
     isAdmobRVLoading = false;
     SdkLog::Log(kPlace, "HandleRewardedAdOpening event received for RV with Availability " +
                             BoolText(isAdmobRVAvailable));
-    if (OurAdmobShow(ad) && !show_.displayed) {
-        show_.displayed = true;
-        show_.displayedAt = engine::Time::Realtime();
-    }
+    if (OurAdmobShow(ad)) MarkDisplayed();
 }
 
 void RVManager::OnAdmobClosed(const platform::IAdmobFullScreenAd* ad) {
@@ -564,7 +440,8 @@ void RVManager::OnAdmobClicked() {
     AdEventReporter::Admob(AdStatus::AdClick, kFormat, Placement(), SubPlacement());
 }
 
-void RVManager::OnAdmobPaid(const platform::AdmobAdValue& value) {
+void RVManager::OnAdmobPaid(const platform::IAdmobFullScreenAd* ad, const platform::AdmobAdValue& value) {
+    (void)ad;
     isAdmobRVAvailable = false;
     SdkLog::Log(kPlace, "Admob Ad Paid.");
     if (Yieldra* sdk = Yieldra::Current(); sdk != nullptr && show_.active && !show_.closed)

@@ -15,8 +15,9 @@
 // Events that arrive for no open show (a repeated close, a late reward) change no outcome.
 //
 // Loads: MAX load failures are retried after 2^min(6, retryAttempt) seconds of game time (2, 4, 8, 16, 32,
-// then 64: RetryDelay); AdMob waits for the next load call. With ShowInterInsteadOfRV nothing loads.
-// Around a show, app-open ads are paused; the pause is released 8 s after the close or the failure.
+// then 64: FullScreenAdManager::RetryDelay); AdMob waits for the next load call. With ShowInterInsteadOfRV
+// nothing loads. Around a show, app-open ads are paused; the pause is released 8 s after the close or the
+// failure.
 //
 // Threads: MAX answers on its worker thread and AdMob's are carried to the main thread through
 // MainThreadDispatcher before they touch anything here (availability, retries, lastAdShownTime, failure
@@ -28,36 +29,30 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <vector>
 
-#include "engine/core/Component.h"
-#include "sdk/ads/AdOutcome.h"
+#include "sdk/ads/FullScreenAdManager.h"
 #include "sdk/core/Placeholders.h"
 #include "sdk/core/Yieldra.h"
 
 namespace platform {
 class IAdmobFullScreenAd;
-class IMaxSdk;
 struct AdmobAdError;
 struct AdmobAdValue;
 struct MaxAdInfo;
 struct MaxErrorInfo;
 }  // namespace platform
 
-class RVManager : public engine::Component {
+class RVManager : public FullScreenAdManager {
 public:
     static constexpr std::string_view kPlace = "RVManager";
-    static constexpr float kPauseReleaseSeconds = 8.0f;   // open ads paused this long after a rewarded ad
-    static constexpr double kShowAnswerSeconds = 5.0;     // real seconds for the network to answer a show
-    static constexpr double kMaxSecondsOnScreen = 300.0;  // a displayed ad that never reports its close
 
     static RVManager* Instance();
-    // Seconds of game time before the load that follows the `attempt`-th MAX failure: 2^min(6, attempt).
-    static float RetryDelay(int attempt);
+
+    RVManager() : FullScreenAdManager(kPlace) {}
 
     // ---- state (the request's actions are kept with its outcome)
-    bool rewardedVideoAdisCompleted = false;  // the ad being shown counts as completed
-    bool rewardedVideoAdClosed = false;       // request flag: the ad closed (next frame)
+    bool rewardedVideoAdisCompleted = false;  // the ad being shown earned its reward
+    bool rewardedVideoAdClosed = false;       // request flag: the ad closed (judged the next frame)
     std::shared_ptr<platform::IAdmobFullScreenAd> rewardedVideoAd;  // the loaded AdMob rewarded ad
     bool isAdmobRVAvailable = false;
     bool isAdmobRVLoading = false;
@@ -71,8 +66,6 @@ public:
     bool isRewardedVideoAdAvailable(Placeholders placement, bool loadIfMissing);
     // Loads on each configured network that has nothing loaded or loading.
     void loadRewardedVideoAds();
-    // A show is on its way or on screen.
-    bool IsShowing() const { return show_.active; }
 
     void Awake() override;
     void Start() override;
@@ -80,59 +73,37 @@ public:
     void OnDestroy() override;
 
 private:
-    struct Show {
-        bool active = false;
-        int network = 0;
-        const platform::IAdmobFullScreenAd* admobAd = nullptr;  // identity only: events of this ad
-        bool asked = false;                                     // the network was asked to show
-        double askedAt = 0.0;
-        bool displayed = false;
-        double displayedAt = 0.0;
-        bool closed = false;
-        long closedFrame = 0;
-    };
-
     bool StartShow(int network, std::function<void()> completed, std::function<void()> failed);
-    void RefuseShow(std::function<void()> failed, std::string_view why);
-    void AskNetworkToShow(int network);
-    void EndShowFailed(std::string_view why);
-    // The ad closed: the bookkeeping of every close; `ours` marks the open show closed.
+    void RefuseShow(std::function<void()> failed);
+    void AskNetworkToShow(int network) override;
+    void OnShowFailed(bool hadFailedAction) override;
     void OnClosed(bool ours);
-    void ReleaseOpenAdPause();
     void LoadAdmob();
     void LoadMax();
-    void ScheduleMaxRetry();
-
-    void SubscribeMax(platform::IMaxSdk& max);
-    void SubscribeAdmobAd();
     void ForgetAdmobAd();
-    void OnMaxLoaded(const platform::MaxAdInfo& info);
-    void OnMaxLoadFailed(const platform::MaxErrorInfo& error);
-    void OnMaxDisplayed();
-    void OnMaxDisplayFailed(const platform::MaxErrorInfo& error);
-    void OnMaxReward();
-    void OnMaxHidden();
-    void OnMaxClicked(const platform::MaxAdInfo& info);
-    void OnMaxRevenuePaid(const platform::MaxAdInfo& info);
+
+    void OnMaxLoaded(const platform::MaxAdInfo& info) override;
+    void OnMaxLoadFailed(const platform::MaxErrorInfo& error) override;
+    void OnMaxDisplayed() override;
+    void OnMaxDisplayFailed(const platform::MaxErrorInfo& error) override;
+    void OnMaxReward() override;
+    void OnMaxHidden() override;
+    void OnMaxClicked(const platform::MaxAdInfo& info) override;
+    void OnMaxRevenuePaid(const platform::MaxAdInfo& info) override;
     void OnAdmobLoaded(std::shared_ptr<platform::IAdmobFullScreenAd> ad);
     void OnAdmobLoadFailed(const std::string& message);
-    void OnAdmobOpened(const platform::IAdmobFullScreenAd* ad);
-    void OnAdmobClosed(const platform::IAdmobFullScreenAd* ad);
+    void OnAdmobOpened(const platform::IAdmobFullScreenAd* ad) override;
+    void OnAdmobImpression() override;
+    void OnAdmobClosed(const platform::IAdmobFullScreenAd* ad) override;
     void OnAdmobReward(const platform::IAdmobFullScreenAd* ad);
-    void OnAdmobFailedToShow(const platform::IAdmobFullScreenAd* ad, const platform::AdmobAdError& error);
-    void OnAdmobClicked();
-    void OnAdmobPaid(const platform::AdmobAdValue& value);
+    void OnAdmobFailedToShow(const platform::IAdmobFullScreenAd* ad,
+                             const platform::AdmobAdError& error) override;
+    void OnAdmobClicked() override;
+    void OnAdmobPaid(const platform::IAdmobFullScreenAd* ad, const platform::AdmobAdValue& value) override;
 
-    bool OurMaxShow() const;
-    bool OurAdmobShow(const platform::IAdmobFullScreenAd* ad) const;
     Placeholders Placement() const;
     std::string SubPlacement() const;
 
     static engine::Ref<RVManager> instance_;
     bool duplicate_ = false;
-    AdOutcome outcome_;
-    Show show_;
-    platform::IMaxSdk* subscribedMax_ = nullptr;
-    std::vector<std::function<void()>> maxUnsubscribers_;
-    std::vector<std::function<void()>> admobAdUnsubscribers_;
 };
