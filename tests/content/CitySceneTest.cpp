@@ -11,12 +11,15 @@
 #include "content/city/CityScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/player/HeroController.h"
 #include "gameplay/vehicles/CarInteraction.h"
 #include "platform/car_physics/VehicleController.h"
 
@@ -149,6 +152,54 @@ TEST_F(CityScene, TheParkedCarDrivesTheStreetsAt100) {
     EXPECT_GT(top, 100.0f);
     EXPECT_GT(lowest, -0.2f);  // never fell through the road
     EXPECT_GT(Vector3::Dot(car->transform().up(), Vector3::up()), 0.95f);
+}
+
+}  // namespace
+
+namespace {
+
+// Loaded in the background, the city's progress follows its steps (data, plan, walkable mesh) and holds at
+// 0.9 until activation is allowed; then the city, its player, the car camera on the HUD and the walkable mesh
+// are there.
+TEST(CitySceneLoad, ProgressFollowsTheStepsAndActivationBuildsTheCity) {
+    auto data = std::make_shared<CityData>();
+    std::string error;
+    ASSERT_TRUE(
+        content::CityLoader::Load(std::filesystem::path(RUZO_SOURCE_DIR) / "assets" / "city", *data, error))
+        << error;
+    data->info.navigation.voxelSize = 0.45f;
+    data->info.navigation.tileSize = 96;
+    ruzo::test::TestWorld world;
+    content::CityLoader::Remember(data);
+    content::CityScene::Register();
+    auto op = engine::SceneManager::LoadSceneAsync(content::CityScene::kName);
+    ASSERT_NE(op, nullptr);
+    op->allowSceneActivation = false;
+    std::vector<float> seen;
+    for (int i = 0; i < 5; ++i) {
+        world.Step();
+        seen.push_back(op->progress);
+    }
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_NEAR(seen[0], 0.09f, 0.001f);  // the data (weight 1 of 10)
+    EXPECT_NEAR(seen[1], 0.18f, 0.001f);  // the plan
+    EXPECT_NEAR(seen[2], 0.9f, 0.001f);   // the walkable mesh
+    EXPECT_NEAR(seen[4], 0.9f, 0.001f);   // held
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(GameObject::Find("City"), nullptr);
+    op->allowSceneActivation = true;
+    world.Step(2);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, content::CityScene::kName);
+    ASSERT_NE(GameObject::Find("City"), nullptr);
+    ASSERT_NE(MetroSandbox::HeroController::instance.get(), nullptr);
+    EXPECT_LT(
+        Vector3::Distance(MetroSandbox::HeroController::instance->transform().position(), data->info.spawn),
+        0.5f);
+    ASSERT_NE(MetroSandbox::GameCanvas_Controller::instance.get(), nullptr);
+    EXPECT_NE(MetroSandbox::GameCanvas_Controller::instance->CarCamera.get(), nullptr);
+    EXPECT_TRUE(engine::SceneManager::GetActiveScene().Service<engine::NavMeshWorld>().hasMesh());
+    content::CityLoader::Remember(nullptr);
 }
 
 }  // namespace
