@@ -65,7 +65,7 @@ CarParts CarModel::Build(engine::GameObject& parent, const CarLook& look) {
     const Look tail{Color(0.85f, 0.05f, 0.05f, 1), SurfaceKind::Emissive};
 
     // Body: a lower hull from bumper to bumper, the cabin above its middle.
-    const float floorY = r * 0.55f;
+    const float floorY = r * 0.7f;
     const float hullH = van ? 0.75f : 0.55f;
     const float hullY = floorY + hullH * 0.5f;
     ModelKit::Part(t, "Hull", PrimitiveType::Cube, {0, hullY, 0}, {W, hullH, L * 0.97f}, paint);
@@ -133,13 +133,15 @@ CarParts CarModel::Build(engine::GameObject& parent, const CarLook& look) {
     auto* visuals = root->AddComponent<WheelVisuals>();
     parts.wheels = visuals;
     const float axle = L * 0.33f;
-    const float track = W * 0.5f - 0.13f;
+    // The tyres stand a little proud of the body's sides, so that they show whole from the side.
+    const float track = W * 0.5f - 0.06f;
     const char* names[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
     for (int i = 0; i < 4; ++i) {
         const float x = (i % 2 == 0) ? -track : track;
         const float z = i < 2 ? axle : -axle;
-        ModelKit::Part(t, "Arch", PrimitiveType::Cube, {x * 1.04f, r * 1.02f, z}, {0.3f, r * 1.25f, r * 2.3f},
-                       trim);
+        const float side = x < 0 ? -1.0f : 1.0f;
+        ModelKit::Part(t, "Arch", PrimitiveType::Cube, {side * (W * 0.5f + 0.004f), r * 1.05f, z},
+                       {0.01f, r * 2.0f, r * 2.4f}, trim);
         engine::GameObject* pivot = ModelKit::Node(t, names[i], {x, r, z});
         engine::GameObject* spin = ModelKit::Node(pivot->transform(), "Spin", Vector3::zero());
         const Quaternion acrossX = Quaternion::Euler(0, 0, 90);
