@@ -267,11 +267,12 @@ void PhysicsWorld::Impl::EndPairsOf(ColliderRecord& r) {
 // Building
 
 BodyRecord* PhysicsWorld::Impl::FindBodyFor(Collider& c) {
+    // LiveComponents: a body added during a callback dispatch joins components() only at the end of the
+    // phase, but a build can happen before that (a query from the same callback).
     for (Transform* t = &c.transform(); t; t = t->parent()) {
-        for (const auto& comp : t->gameObject().components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-            if (rb && !rb->isDestroyed() && rb->world_ == &owner && rb->record_)
-                return static_cast<BodyRecord*>(rb->record_);
+        for (Component* comp : t->gameObject().LiveComponents()) {
+            auto* rb = dynamic_cast<Rigidbody*>(comp);
+            if (rb && rb->world_ == &owner && rb->record_) return static_cast<BodyRecord*>(rb->record_);
         }
     }
     return nullptr;

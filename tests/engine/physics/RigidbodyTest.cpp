@@ -292,5 +292,28 @@ TEST(PhysicsDeterminism, SamePileGivesTheSameStateTwice) {
     EXPECT_EQ(first, second);
 }
 
+// Makes a falling box in its Start (inside the engine's dispatch, where added components join their object
+// only at the end of the phase) and queries the world before that.
+class BoxMaker : public Component {
+public:
+    Ref<Rigidbody> made;
+    void Start() override {
+        GameObject* go = GameObject::Create("Made");
+        go->transform().SetPosition({0, 3, 0});
+        go->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        made = go->AddComponent<Rigidbody>();
+        Physics::Raycast({0, 10, 0}, Vector3::down());  // builds the world's pending changes now
+    }
+};
+
+TEST_F(PhysicsTest, ABodyMadeInsideACallbackCarriesItsColliders) {
+    Ground();
+    auto* maker = world.Create("Maker")->AddComponent<BoxMaker>();
+    world.StepSeconds(2.0);
+    ASSERT_TRUE(maker->made);
+    EXPECT_NEAR(maker->made->transform().position().y, 0.5f, 0.05f) << "it fell and rests on the ground";
+    EXPECT_EQ(maker->made->gameObject().GetComponent<BoxCollider>()->attachedRigidbody(), maker->made.get());
+}
+
 }  // namespace
 }  // namespace ruzo::test
