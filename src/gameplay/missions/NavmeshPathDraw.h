@@ -1,19 +1,11 @@
 #pragma once
-// NavmeshPathDraw: the line along the walkable path from the player (or the vehicle driven) to the current
-// objective. The player controller and the vehicles keep `startPoint` on whatever the player currently is;
-// the objective chain sets `destination`. The path computation and drawing come with the objective path's
-// own work; this component carries the two ends. Main thread only.
+// The objective path line belongs to the road furniture of the traffic library (traffic/NavmeshPathDraw.h:
+// the path over the walkable mesh from `startPoint` to `destination`, drawn by a line renderer). The
+// gameplay kit names it MetroSandbox::NavmeshPathDraw: the player controller and the vehicles keep
+// `startPoint` on whatever the player currently is, the objective chain sets `destination`.
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
+#include "traffic/NavmeshPathDraw.h"
 
 namespace MetroSandbox {
-
-class NavmeshPathDraw : public engine::Component {
-public:
-    engine::Ref<engine::Transform> startPoint;
-    engine::Ref<engine::Transform> destination;
-};
-
+using ::NavmeshPathDraw;
 }  // namespace MetroSandbox
