@@ -14,7 +14,11 @@ export ASAN_OPTIONS ?= detect_leaks=0:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: all setup build run test test-default test-asan test-tsan bench fuzz format check-format check-layering clean
+# Each stage of the build and the tests is timed (scripts/stage); `make test` ends with the table of them.
+STAGE := bash scripts/stage
+
+.PHONY: all setup build run test test-default test-asan test-tsan stage-reset bench fuzz format check-format \
+	check-layering clean
 
 all: build
 
@@ -22,8 +26,8 @@ setup:
 	@bash scripts/setup
 
 build: setup
-	cmake --preset default >/dev/null
-	cmake --build --preset default -j $(JOBS)
+	@$(STAGE) "default configure" --quiet -- cmake --preset default
+	@$(STAGE) "default build" -- cmake --build --preset default -j $(JOBS)
 
 run: build
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
@@ -33,19 +37,23 @@ run: build
 	fi
 
 test-default: build
-	ctest --test-dir build/default -j $(JOBS) --output-on-failure --timeout 600
+	@$(STAGE) "default tests" -- ctest --test-dir build/default -j $(JOBS) --output-on-failure --timeout 600
 
 test-asan: setup
-	cmake --preset asan >/dev/null
-	cmake --build --preset asan -j $(JOBS)
-	ctest --test-dir build/asan -j $(JOBS) --output-on-failure --timeout 900
+	@$(STAGE) "asan configure" --quiet -- cmake --preset asan
+	@$(STAGE) "asan build" -- cmake --build --preset asan -j $(JOBS)
+	@$(STAGE) "asan tests" -- ctest --test-dir build/asan -j $(JOBS) --output-on-failure --timeout 900
 
 test-tsan: setup
-	cmake --preset tsan >/dev/null
-	cmake --build --preset tsan -j $(JOBS)
-	ctest --test-dir build/tsan -j $(JOBS) -L threads --output-on-failure --timeout 900
+	@$(STAGE) "tsan configure" --quiet -- cmake --preset tsan
+	@$(STAGE) "tsan build" -- cmake --build --preset tsan -j $(JOBS)
+	@$(STAGE) "tsan tests" -- ctest --test-dir build/tsan -j $(JOBS) -L threads --output-on-failure --timeout 900
 
-test: test-default test-asan test-tsan
+stage-reset:
+	@$(STAGE) --reset
+
+test: stage-reset test-default test-asan test-tsan
+	@$(STAGE) --report
 
 bench: build
 	$(RUZO) bench all

@@ -2,8 +2,11 @@
 
 set(RUZO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
 
-# ruzo_library(NAME [DEPS targets...] [PRIVATE_DEPS targets...] [RECURSE])
-# One static library from the .cpp files of the calling folder (and its subfolders with RECURSE).
+# ruzo_library(NAME [DEPS targets...] [PRIVATE_DEPS targets...] [RECURSE] [SOURCES files...]
+#              [EXCLUDE files...])
+# One static library from the .cpp files of the calling folder (and its subfolders with RECURSE), or from
+# the SOURCES named (relative to the folder); EXCLUDE leaves files out of the folder's set (a folder split
+# into two libraries names one's SOURCES and excludes them from the other).
 # Headers are included from src/, as "engine/core/GameObject.h".
 # DEPS are public: their include paths reach every library that links NAME. PRIVATE_DEPS are for the
 # third-party libraries an engine library wraps (Bullet, Recast/Detour, ...): their headers are visible
@@ -11,12 +14,17 @@ set(RUZO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
 # final link. That is what keeps game and SDK code from including them (scripts/check-layering checks the
 # rest).
 function(ruzo_library name)
-  cmake_parse_arguments(A "RECURSE" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  if(A_RECURSE)
+  cmake_parse_arguments(A "RECURSE" "" "DEPS;PRIVATE_DEPS;SOURCES;EXCLUDE" ${ARGN})
+  if(A_SOURCES)
+    list(TRANSFORM A_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE srcs)
+  elseif(A_RECURSE)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  foreach(excluded IN LISTS A_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${RUZO_SRC})
@@ -35,6 +43,19 @@ function(ruzo_library name)
   endif()
 endfunction()
 
+# Extra compile flags of the tests' own code (test executables, fixtures and fakes), after the build's
+# flags: an optimisation level below the build's. A test file is mostly expanded test macros, which cost a
+# third more to compile at -O2 than at -O1, and twice as much under the sanitizers at -O1 as at -O0, for
+# nothing: the code under test keeps the build's level. The presets set it (-O1 in the normal build, -O0 in
+# the sanitizer builds).
+set(RUZO_TEST_CXX_FLAGS "" CACHE STRING "Compile flags added to the tests' own code (e.g. -O0)")
+function(ruzo_test_flags target)
+  if(RUZO_TEST_CXX_FLAGS)
+    separate_arguments(flags UNIX_COMMAND "${RUZO_TEST_CXX_FLAGS}")
+    target_compile_options(${target} PRIVATE ${flags})
+  endif()
+endfunction()
+
 # ruzo_test(NAME [DEPS targets...] [LABELS labels...])
 # One GoogleTest executable "test_NAME" from the .cpp files of the calling folder, registered with CTest
 # and labelled with NAME's library and any extra LABELS. The label "threads" marks tests that also run under
@@ -50,6 +71,7 @@ function(ruzo_test name)
   set(target test_${name})
   add_executable(${target} ${srcs})
   target_compile_options(${target} PRIVATE ${RUZO_WARNINGS})
+  ruzo_test_flags(${target})
   target_link_libraries(${target} PRIVATE ${A_DEPS} ruzo_test_common GTest::gmock GTest::gtest)
   target_compile_definitions(${target} PRIVATE
     RUZO_SOURCE_DIR="${RUZO_ROOT}" RUZO_SHARED_DIR="${RUZO_ROOT}/../shared")

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "content/MainMenuPlaceholder.h"
 #include "content/PlaygroundScene.h"
-#include "content/SplashScene.h"
+#include "content/StartupScenes.h"
 #include "content/city/CityScene.h"
 #include "content/navdemo/NavigationDemoScene.h"
 #include "engine/core/SceneManager.h"
@@ -12,10 +11,7 @@
 namespace content {
 
 void RegisterScenes() {
-    engine::SceneManager::Register(std::string(SplashScene::kName), SplashScene::kBuildIndex,
-                                   &SplashScene::Build);
-    engine::SceneManager::Register(std::string(MainMenuPlaceholder::kName), MainMenuPlaceholder::kBuildIndex,
-                                   &MainMenuPlaceholder::Build);
+    RegisterStartupScenes();
     engine::SceneManager::Register(std::string(PlaygroundScene::kName), PlaygroundScene::kBuildIndex,
                                    &PlaygroundScene::Build);
     CityScene::Register();

@@ -18,8 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/TestWorld.h"
-#include "content/RegisterScenes.h"
 #include "content/SimulatedServices.h"
+#include "content/StartupScenes.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -98,7 +98,7 @@ public:
         sim_->runtime().log().SetCapture(true);
         content::SimulatedServices::Install(*sim_, &settings_);
         sim_->Start(content::SimulatedServices::EngineHooks());
-        content::RegisterScenes();
+        content::RegisterStartupScenes();
         engine::SceneManager::LoadScene("Splash");
     }
 
