@@ -43,6 +43,10 @@ void WriteFloat(const std::string& key, const std::optional<float>& value,
 
 }  // namespace
 
+std::string PlayerSave::AmmoKey(std::size_t slot) {
+    return std::string(slot < kWeaponKeys.size() ? kWeaponKeys[slot] : "") + "AmmoAmount";
+}
+
 std::string PlayerSave::CharacterKey(std::size_t index, const char* what) {
     return "Char_" + std::to_string(index) + "_" + what;
 }
@@ -54,6 +58,8 @@ PlayerSave PlayerSave::Load(std::size_t characterCount) {
     save.LastLocation = OptionalString(kLastLocation);
     for (std::size_t i = 0; i < kWeaponKeys.size(); ++i)
         save.weaponOwned[i] = PlayerPrefs::GetInt(kWeaponKeys[i], 0) != 0;
+    for (std::size_t i = 0; i < kWeaponKeys.size(); ++i)
+        save.ammoAmount[i] = PlayerPrefs::GetInt(AmmoKey(i), 0);
     save.SelectedCharacter = PlayerPrefs::GetInt(kSelectedCharacter, 0);
     save.FirstSession = OptionalInt(kFirstSession);
     save.characters.resize(characterCount);
@@ -76,6 +82,8 @@ bool PlayerSave::Save() const {
     for (std::size_t i = 0; i < kWeaponKeys.size(); ++i)
         if (weaponOwned[i] != stored.weaponOwned[i])
             PlayerPrefs::SetInt(kWeaponKeys[i], weaponOwned[i] ? 1 : 0);
+    for (std::size_t i = 0; i < kWeaponKeys.size(); ++i)
+        if (ammoAmount[i] != stored.ammoAmount[i]) PlayerPrefs::SetInt(AmmoKey(i), ammoAmount[i]);
     if (SelectedCharacter != stored.SelectedCharacter)
         PlayerPrefs::SetInt(kSelectedCharacter, SelectedCharacter);
     if (FirstSession && FirstSession != stored.FirstSession)

@@ -10,6 +10,8 @@
 //   "Keys"                              string Keys: collected key ids in decimal joined by "_", as stored
 //   "LastLocation"                      string LastLocation: "x_y_z"; absent until a location was saved
 //   "BaseballBat", "Pistol1".."Pistol6" int    weaponOwned[i] (kWeaponKeys order): nonzero once picked up
+//   weapon name + "AmmoAmount"          int    ammoAmount[i] (kWeaponKeys order, e.g. "Pistol3AmmoAmount"):
+//                                              spare rounds, 0
 //   "SelectedCharacter"                 int    SelectedCharacter, 0 (not checked against any roster here)
 //   "FirstSession"                      int    FirstSession; absent before the first start
 //   "Char_<i>_Scale", "Char_<i>_SliderValue", "Char_<i>_CamDist", "Char_<i>_CamHeight"   float
@@ -50,6 +52,7 @@ struct PlayerSave {
     std::string Keys;
     std::optional<std::string> LastLocation;
     std::array<bool, kWeaponKeys.size()> weaponOwned{};
+    std::array<int, kWeaponKeys.size()> ammoAmount{};
     int SelectedCharacter = 0;
     std::optional<int> FirstSession;
     std::vector<CharacterSave> characters;  // one entry per character asked for at Load
@@ -62,6 +65,8 @@ struct PlayerSave {
     // (the store logs it and keeps the changes pending for its next save).
     bool Save() const;
 
+    // Weapon `slot` (kWeaponKeys order) + "AmmoAmount", e.g. AmmoKey(3) = "Pistol3AmmoAmount".
+    static std::string AmmoKey(std::size_t slot);
     // "Char_<index>_<what>", e.g. CharacterKey(2, "Scale") = "Char_2_Scale".
     static std::string CharacterKey(std::size_t index, const char* what);
 };

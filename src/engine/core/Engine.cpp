@@ -444,12 +444,58 @@ void Engine::MarkPhasesDirty(const Component* c) {
         if (c->hooks_ & PhaseBit(phase)) phases_[phase].dirty = true;
 }
 
+namespace {
+
+// The lists RefreshActivation works on, kept from call to call so that switching objects on and off
+// allocates nothing once they have grown. Each is used as a stack: a call nested in a callback (an OnEnable
+// that switches another object) appends after its caller's entries and gives them back before it returns,
+// so the caller's entries keep their places (they are reached by index: a nested call may move the storage).
+struct ActivationScratch {
+    std::vector<GameObject*> turnedOn;
+    std::vector<GameObject*> turnedOff;
+    std::vector<Component*> woken;
+};
+
+ActivationScratch& Scratch() {
+    static ActivationScratch scratch;
+    return scratch;
+}
+
+// Gives the entries of one call back, on every way out of it.
+struct ScratchMark {
+    ActivationScratch& s;
+    std::size_t on, off, woken;
+    explicit ScratchMark(ActivationScratch& scratch)
+        : s(scratch),
+          on(scratch.turnedOn.size()),
+          off(scratch.turnedOff.size()),
+          woken(scratch.woken.size()) {}
+    ~ScratchMark() {
+        s.turnedOn.resize(on);
+        s.turnedOff.resize(off);
+        s.woken.resize(woken);
+    }
+};
+
+// The components of `go` as they are now (live and pending), by index: components a callback adds
+// meanwhile are left out, as a copy taken now would leave them out.
+template <class F>
+void ForEachComponentNow(std::vector<std::unique_ptr<Component>>& live,
+                         std::vector<std::unique_ptr<Component>>& pending, F&& f) {
+    const std::size_t liveCount = live.size();
+    const std::size_t pendingCount = pending.size();
+    for (std::size_t i = 0; i < liveCount && i < live.size(); ++i) f(live[i].get());
+    for (std::size_t i = 0; i < pendingCount && i < pending.size(); ++i) f(pending[i].get());
+}
+
+}  // namespace
+
 void Engine::RefreshActivation(GameObject* root) {
     if (!root) return;
     Transform* parent = root->transform().parent();
     const bool parentActive = !parent || parent->gameObject().activeInHierarchy();
-    std::vector<GameObject*> turnedOn;
-    std::vector<GameObject*> turnedOff;
+    ActivationScratch& scratch = Scratch();
+    const ScratchMark mark(scratch);
     struct Walker {
         std::vector<GameObject*>& on;
         std::vector<GameObject*>& off;
@@ -461,37 +507,48 @@ void Engine::RefreshActivation(GameObject* root) {
             }
             for (Transform* child : go->transform().children_) (*this)(&child->gameObject(), now);
         }
-    } walk{turnedOn, turnedOff};
+    } walk{scratch.turnedOn, scratch.turnedOff};
     walk(root, parentActive);
-    if (turnedOn.empty() && turnedOff.empty()) return;
+    const std::size_t onEnd = scratch.turnedOn.size();
+    const std::size_t offEnd = scratch.turnedOff.size();
+    if (onEnd == mark.on && offEnd == mark.off) return;
     // The indexes follow before any callback runs, so lookups from OnEnable/OnDisable see the new state.
-    for (auto* list : {&turnedOn, &turnedOff})
-        for (GameObject* go : *list) {
-            tags_.Sync(go);
-            const bool on = go->activeInHierarchy();
-            for (Component* c : AllOf(go))
-                if (!c->isDestroyed()) registry_.SetActive(c, on);
-        }
+    auto index = [this](GameObject* go) {
+        tags_.Sync(go);
+        const bool on = go->activeInHierarchy();
+        ForEachComponentNow(go->components_, go->pendingComponents_, [&](Component* c) {
+            if (!c->isDestroyed()) registry_.SetActive(c, on);
+        });
+    };
+    for (std::size_t i = mark.on; i < onEnd; ++i) index(scratch.turnedOn[i]);
+    for (std::size_t i = mark.off; i < offEnd; ++i) index(scratch.turnedOff[i]);
 
     DispatchGuard guard(*this);
-    for (GameObject* go : turnedOff)
-        for (Component* c : AllOf(go))
+    for (std::size_t i = mark.off; i < offEnd; ++i) {
+        GameObject* go = scratch.turnedOff[i];
+        ForEachComponentNow(go->components_, go->pendingComponents_, [&](Component* c) {
             if (!c->isDestroyed()) DisableComponent(c, true);
+        });
+    }
 
-    std::vector<Component*> woken;
-    for (GameObject* go : turnedOn)
-        for (Component* c : AllOf(go)) {
-            if (c->isDestroyed() || c->isTransform_) continue;
-            woken.push_back(c);
-            if (c->awoken_) continue;
+    for (std::size_t i = mark.on; i < onEnd; ++i) {
+        GameObject* go = scratch.turnedOn[i];
+        ForEachComponentNow(go->components_, go->pendingComponents_, [&](Component* c) {
+            if (c->isDestroyed() || c->isTransform_) return;
+            scratch.woken.push_back(c);
+            if (c->awoken_) return;
             if (constructionDepth_ > 0)
                 pendingAwake_.push_back(c);
             else if (go->activeInHierarchy())
                 AwakeComponent(c);
-        }
-    for (Component* c : woken)
+        });
+    }
+    const std::size_t wokenEnd = scratch.woken.size();
+    for (std::size_t i = mark.woken; i < wokenEnd; ++i) {
+        Component* c = scratch.woken[i];
         if (c->awoken_ && c->enabled_ && !c->isDestroyed() && c->gameObject_->activeInHierarchy())
             EnableComponent(c);
+    }
 }
 
 void Engine::FlushAwakenings() {

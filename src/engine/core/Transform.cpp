@@ -72,15 +72,25 @@ void Transform::Changed() {
         if (gListenerMute == 0 && listeners_ && !listeners_->empty()) Notify();
         return;
     }
-    std::vector<Transform*> subtree;
-    CollectSubtree(this, subtree);
-    for (Transform* t : subtree) {
-        t->dirty_ = true;
-        t->hasChanged = true;
+    // The subtree goes on a list kept from call to call, used as a stack: a listener that moves another
+    // transform appends after this call's entries and gives them back, so moving a hierarchy allocates
+    // nothing once the list has grown (entries are reached by index: a nested call may move the storage).
+    static std::vector<Transform*> subtrees;
+    struct Mark {
+        std::size_t base;
+        ~Mark() { subtrees.resize(base); }
+    } mark{subtrees.size()};
+    CollectSubtree(this, subtrees);
+    const std::size_t end = subtrees.size();
+    for (std::size_t i = mark.base; i < end; ++i) {
+        subtrees[i]->dirty_ = true;
+        subtrees[i]->hasChanged = true;
     }
     if (gListenerMute > 0) return;
-    for (Transform* t : subtree)
+    for (std::size_t i = mark.base; i < end; ++i) {
+        Transform* t = subtrees[i];
         if (t->listeners_ && !t->listeners_->empty()) t->Notify();
+    }
 }
 
 void Transform::Notify() {

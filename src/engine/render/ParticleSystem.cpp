@@ -66,16 +66,23 @@ void ParticleSystem::Restart() {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* ps : Targets(withChildren)) {
+    auto play = [](ParticleSystem* ps) {
         if (ps->paused_) {
             ps->paused_ = false;
-            continue;
+            return;
         }
-        if (ps->playing_) continue;
+        if (ps->playing_) return;
         ps->Restart();
         ps->playing_ = true;
         ps->ranStopAction_ = false;
+    };
+    // The system alone (every enable plays so): no list to build, so a pooled effect that plays each time
+    // it is handed out allocates nothing.
+    if (!withChildren) {
+        play(this);
+        return;
     }
+    for (ParticleSystem* ps : Targets(true)) play(ps);
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "gameplay/combat/CombatStats.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/InventoryManager.h"
 
@@ -12,6 +13,9 @@ void AmmoScript::Update() {
 }
 
 void AmmoScript::Get() {
+    if (taken_) return;
+    taken_ = true;
+    ++CombatStats::Get().pickups;
     if (InventoryManager* inventory = InventoryManager::Instance.get())
         inventory->GetMagazine(AmmoWeaponType, AmmoAmont);
     if (AudioManager* audio = AudioManager::instance.get()) audio->Play_Grab();

@@ -1,6 +1,8 @@
 #pragma once
 // MedkitScript: a medkit pickup (tag "Medkit"). It turns at 75 degrees per second; Get() adds one medkit to
-// the inventory (it heals only when used from there), plays the grab sound and removes the pickup.
+// the inventory (it heals only when used from there), plays the grab sound and removes the pickup. It pays
+// once. HealthAmount is scene data that the heal does not use (the player controller heals to full).
+// Main thread only.
 
 #include "engine/core/Component.h"
 
@@ -12,6 +14,11 @@ public:
 
     void Update() override;
     void Get();
+
+    bool taken() const { return taken_; }
+
+private:
+    bool taken_ = false;
 };
 
 }  // namespace MetroSandbox

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "gameplay/combat/CombatStats.h"
 #include "gameplay/hud/AdRequests.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/InventoryUIController.h"
@@ -11,7 +12,7 @@
 namespace MetroSandbox {
 
 void WeaponScript::Update() {
-    transform().Rotate(0.0f, 75.0f * engine::Time::deltaTime, 0.0f, engine::Space::World);
+    transform().Rotate(0.0f, kTurnSpeed * engine::Time::deltaTime, 0.0f, engine::Space::World);
 }
 
 void WeaponScript::OnTriggerEnter(engine::Collider& other) {
@@ -22,13 +23,14 @@ void WeaponScript::OnTriggerEnter(engine::Collider& other) {
     }
     engine::Ref<WeaponScript> self(this);
     RequestRewardedVideo("Weapon_Env_RV", [self] {
-        if (self) self->Grant();
+        if (WeaponScript* pickup = self.get()) pickup->Grant();
     });
 }
 
 void WeaponScript::Grant() {
     if (granted_) return;
     granted_ = true;
+    ++CombatStats::Get().pickups;
     if (HeroController* hero = HeroController::instance.get()) hero->GrabWeapon(weaponType);
     if (AudioManager* audio = AudioManager::instance.get()) audio->Play_Grab();
     if (InventoryUIController* ui = InventoryUIController::Instance.get()) ui->ShowWeaponIcon(false);

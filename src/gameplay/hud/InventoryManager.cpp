@@ -1,6 +1,7 @@
 #include "gameplay/hud/InventoryManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -21,12 +22,12 @@ engine::Ref<InventoryManager> InventoryManager::Instance;
 namespace {
 constexpr const char* kMedkitKey = "MedkitAmount";
 
-std::string AmmoKey(WeaponType type) {
-    return std::string(WeaponTypeName(type)) + "AmmoAmount";
-}
-
 bool IsWeapon(WeaponType type) {
     return WeaponSlot(type) >= 0;
+}
+
+std::size_t Slot(WeaponType type) {
+    return static_cast<std::size_t>(WeaponSlot(type));
 }
 }  // namespace
 
@@ -43,7 +44,7 @@ int InventoryManager::MedkitAmount() {
 }
 
 int InventoryManager::AmmoAmount(WeaponType type) {
-    return IsWeapon(type) ? std::max(0, PlayerPrefs::GetInt(AmmoKey(type), 0)) : 0;
+    return IsWeapon(type) ? std::max(0, PlayerSave::Load().ammoAmount[Slot(type)]) : 0;
 }
 
 bool InventoryManager::Owns(WeaponType type) {
@@ -57,18 +58,23 @@ void InventoryManager::GetMedkit() {
 
 void InventoryManager::GetMagazine(WeaponType type, int ammoAmount) {
     if (!IsWeapon(type)) return;
-    PlayerPrefs::SetInt(AmmoKey(type), AmmoAmount(type) + ammoAmount);
-    PlayerPrefs::Save();
+    PlayerSave save = PlayerSave::Load();
+    int& stock = save.ammoAmount[Slot(type)];
+    // Saturating, and a corrupt negative stock counts as empty.
+    const long long sum = static_cast<long long>(std::max(0, stock)) + ammoAmount;
+    stock = static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
+    save.Save();
 }
 
 int InventoryManager::GetAmmo(WeaponType type, int requestedAmmoAmount, int capacity) {
     if (!IsWeapon(type)) return 0;
     // A magazine already fuller than its capacity needs nothing (and must not feed the stock).
     const int need = std::max(0, capacity - requestedAmmoAmount);
-    const int stock = AmmoAmount(type);
-    const int taken = std::min(stock, need);
-    PlayerPrefs::SetInt(AmmoKey(type), stock - taken);
-    PlayerPrefs::Save();
+    PlayerSave save = PlayerSave::Load();
+    int& stock = save.ammoAmount[Slot(type)];
+    const int taken = std::min(std::max(0, stock), need);
+    stock = std::max(0, stock) - taken;
+    save.Save();
     return taken;
 }
 

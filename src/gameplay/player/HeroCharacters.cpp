@@ -109,9 +109,12 @@ void HeroController::SelectCharacterIndex(int Index) {
             fmt::format("HeroController: there is no character {}; the selection is kept", Index));
         return;
     }
-    // Save the character being left under its own index, whatever the caller stored already.
+    // Save the character being left under its own index, whatever the caller stored already. A growth in
+    // progress ends at its target on the body being left (the new body does not take it over).
     if (shownCharacter_ >= 0 && shownCharacter_ < static_cast<int>(Characters.size()))
         SaveScaleAndCameraFor(shownCharacter_);
+    if (isScaling && bodyVisual) bodyVisual->transform().SetLocalScale(targetScale);
+    isScaling = false;
     PlayerSave save = LoadSave();
     save.SelectedCharacter = Index;
     save.Save();
@@ -153,11 +156,17 @@ void HeroController::SaveScaleAndCamera() {
 
 void HeroController::SaveScaleAndCameraFor(int i) {
     if (i < 0 || !bodyVisual) return;
-    const float scale = bodyVisual->transform().localScale().x;
+    // While the body grows, what is kept is where it is going: a save in the middle of the growth (or a
+    // switch or a quit before it ends) must not keep a size the character never settles at.
+    const bool growing = isScaling && i == shownCharacter_;
+    const float scale = growing ? targetScale.x : bodyVisual->transform().localScale().x;
     PlayerSave save = LoadSave();
     PlayerSave::CharacterSave& saved = save.characters[static_cast<std::size_t>(i)];
     saved.Scale = scale;
-    if (AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get()) {
+    if (growing) {
+        saved.CamDist = targetCameraDistance;
+        saved.CamHeight = targetCameraHeight;
+    } else if (AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get()) {
         saved.CamDist = camera->distance;
         saved.CamHeight = camera->height;
     }
@@ -218,9 +227,13 @@ void HeroController::OnScaleSliderChanged(float newScale) {
 
 engine::Routine HeroController::ScaleAndCameraLerp() {
     isScaling = true;
+    const Ref<GameObject> grown = bodyVisual;  // the body this growth is for
     while (true) {
         GameObject* body = bodyVisual.get();
         AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get();
+        // Ended by a switch of character (which settled the body being left) or by switching the player off;
+        // a growth of the new body may own isScaling by now.
+        if (!isScaling || body != grown.get()) co_return;
         if (!body) break;
         engine::Transform& t = body->transform();
         const bool scaleDone = Vector3::Distance(t.localScale(), targetScale) <= 0.001f;

@@ -162,7 +162,10 @@ void HeroController::Shoot() {
         animator->SetTrigger("ShootingModeOn");
     }
     if (GameObject* pistol = WeaponObject(currentWeaponType)->get())
-        if (auto* fire = pistol->GetComponentInChildren<FireScript>(true)) fire->Fire();
+        if (auto* fire = pistol->GetComponent<FireScript>()
+                             ? pistol->GetComponent<FireScript>()
+                             : pistol->GetComponentInChildren<FireScript>(true))
+            fire->Fire();
 }
 
 void HeroController::CheckWeaponSwitchInputs() {

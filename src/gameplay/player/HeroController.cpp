@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -88,6 +89,8 @@ void HeroController::EndCutRoutines() {
     const bool frozen = isHitting || gettingHit;
     isHitting = false;
     gettingHit = false;
+    // A growth cut short ends at its target, the size already saved.
+    if (isScaling && bodyVisual) bodyVisual->transform().SetLocalScale(targetScale);
     isScaling = false;
     if (frozen) RestoreSpeeds();
 }
@@ -148,7 +151,9 @@ void HeroController::RestoreSpeeds() {
 }
 
 void HeroController::UpdateCoin(int amount) {
-    Coin += amount;
+    // Saturating: cash never wraps around and never goes below 0 (a price above the balance empties it).
+    const long long sum = static_cast<long long>(Coin) + amount;
+    Coin = static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
     PlayerSave save = LoadSave();
     save.GameCash = Coin;
     save.Save();

@@ -5,6 +5,7 @@
 #include "gameplay/hud/AdRequests.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/player/GrowthReport.h"
 #include "gameplay/player/HeroController.h"
 
 namespace MetroSandbox {
@@ -14,18 +15,22 @@ void MeatScript::Update() {
 }
 
 void MeatScript::Get() {
+    if (eaten_) return;
     if (isGainable) {
         Eat();
         return;
     }
     engine::Ref<MeatScript> self(this);
     RequestRewardedVideo("Meat_Env_RV", [self] {
-        if (self) self->Eat();
+        if (MeatScript* meat = self.get()) meat->Eat();
     });
 }
 
 void MeatScript::Eat() {
+    if (eaten_) return;
+    eaten_ = true;
     if (HeroController* hero = HeroController::instance.get()) {
+        GrowthReport::RecordMeal(hero->SelectedCharacterIndex());
         hero->IncreaseScaleByMeat();
         hero->RefreshProperties();
     }

@@ -26,7 +26,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frontend/MusicManager.h"
+#include "gameplay/combat/CombatPrefabs.h"
+#include "gameplay/combat/CombatSetup.h"
 #include "gameplay/combat/FireScript.h"
+#include "gameplay/combat/GenericObjectPool.h"
+#include "gameplay/combat/WeaponTable.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/hud/InventoryManager.h"
@@ -37,6 +41,7 @@
 #include "gameplay/missions/NavmeshPathDraw.h"
 #include "gameplay/missions/ObjectiveManager.h"
 #include "gameplay/models/CharacterModel.h"
+#include "gameplay/models/ShotTracer.h"
 #include "gameplay/player/AdvancedTPSCamera.h"
 #include "gameplay/player/CharacterWeaponSelector.h"
 #include "gameplay/player/GameManager.h"
@@ -102,7 +107,8 @@ std::shared_ptr<const engine::AnimatorController> LoadController(const std::stri
 
 // One character's body under the player: the drawn shape, the feet, the weapon models and the selector.
 Characters BuildBody(engine::Scene& scene, GameObject& bodies, const CharacterProfile& profile,
-                     const std::shared_ptr<const engine::AnimatorController>& fallback) {
+                     const std::shared_ptr<const engine::AnimatorController>& fallback,
+                     const WeaponTable& weapons, const CombatSetup::Sounds& combatSounds) {
     GameObject* body = Child(scene, bodies, "Body_" + profile.name, {}, false);
     // The drawn body on its skeleton (animated by the player's Animator), its feet and its weapons.
     const CharacterModelParts model = CharacterModel::Build(*body, profile);
@@ -137,10 +143,38 @@ Characters BuildBody(engine::Scene& scene, GameObject& bodies, const CharacterPr
         fire->weapontype = static_cast<WeaponType>(static_cast<int>(WeaponType::Pistol1) + k);
         fire->firingPoint = pistol.firingPoint;
         fire->muzzle = pistol.muzzleFlash;
+        CombatSetup::ConfigurePistol(*fire, weapons, combatSounds);
+        // The pooled bullets draw themselves and their impacts: the model's own shot tracer stands down.
+        if (auto* tracer = pistol.root->GetComponent<ShotTracer>()) tracer->SetEnabled(false);
         *pistols[k] = pistol.root;
     }
     record.weaponselector = selector;
     return record;
+}
+
+// The burst of light around the player when meat makes the body grow.
+engine::ParticleSystem* AddGrowthEffect(engine::Scene& scene, GameObject& player) {
+    GameObject* holder = Child(scene, player, "PowerUp", {0.0f, 0.2f, 0.0f});
+    holder->transform().SetLocalRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+    auto* ps = holder->AddComponent<engine::ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.playOnAwake = false;
+    ps->main.duration = 0.6f;
+    ps->main.startLifetime = 0.9f;
+    ps->main.startSpeed = 2.5f;
+    ps->main.startSize = 0.18f;
+    ps->main.startColor = Color(1.0f, 0.85f, 0.3f, 1.0f);
+    ps->main.gravityModifier = -0.1f;
+    ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts = {{0.0f, 40}};
+    ps->shape.shapeType = engine::ParticleSystemShapeType::Cone;
+    ps->shape.angle = 35.0f;
+    ps->shape.radius = 0.6f;
+    ps->renderer.blendMode = engine::ParticleBlendMode::Additive;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.end = Color(1.0f, 0.5f, 0.1f, 0.0f);
+    return ps;
 }
 
 void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, GameObject& canvasObject) {
@@ -310,8 +344,11 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options
     GameObject* cameraRoot = Child(scene, *player, "PlayerCameraRoot", {0.0f, kCameraRootHeight, 0.0f});
     hero->playerCameraRoot = &cameraRoot->transform();
     GameObject* bodies = Child(scene, *player, "Bodies");
+    const WeaponTable weapons = WeaponTable::Load();
+    const CombatSetup::Sounds combatSounds = CombatPrefabs::LoadSounds();
     for (const CharacterProfile& profile : options.roster.characters)
-        hero->Characters.push_back(BuildBody(scene, *bodies, profile, controller));
+        hero->Characters.push_back(BuildBody(scene, *bodies, profile, controller, weapons, combatSounds));
+    hero->powerup = AddGrowthEffect(scene, *player);
     GameObject* swimEffect = Child(scene, *player, "SwimmingParticle", {0.0f, 0.9f, 0.0f}, false);
     auto* splash = swimEffect->AddComponent<engine::ParticleSystem>();
     splash->main.startSpeed = 1.0f;
@@ -349,6 +386,7 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options
         map->ActorCamera = &cameraObject->transform();
     }
     objectives->pathdraw->startPoint = &player->transform();
+    rig.pool = CombatSetup::BuildPool(scene, weapons, combatSounds);
     return rig;
 }
 

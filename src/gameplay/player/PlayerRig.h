@@ -8,10 +8,11 @@
 //                  panel, the mobile controls (SimpleJoystick among them) and the inventory icons
 //   "Main Camera"  Camera (tag "MainCamera"), AdvancedTPSCamera, AudioListener
 //   "Player"       tag "Player", layer kPlayerLayer: CharacterController (its only collider, so it is also
-//   the
-//                  interaction collider), Animator, ThirdPersonController, HeroController, the swimming
+//                  the interaction collider), Animator, ThirdPersonController, HeroController, the swimming
 //                  sound; children: the camera root, one body per roster character (its feet and weapon
-//                  models, a CharacterWeaponSelector) and the swimming effect.
+//                  models, a CharacterWeaponSelector; each pistol's FireScript takes its stats and sounds
+//                  from the weapon table), the swimming effect and the growth effect (`powerup`).
+//   "GenericObjectPool"  the object pool with the bullet and impact templates (CombatSetup)
 //
 // The player's transform is at its feet. Everything is built inside one construction batch, so the fields set
 // here are in place when the components awake. The rig names layer kPlayerLayer "Player". Main thread only.
@@ -37,6 +38,7 @@ class AdvancedTPSCamera;
 class AudioManager;
 class GameCanvas_Controller;
 class GameManager;
+class GenericObjectPool;
 class HeroController;
 class InventoryManager;
 class MapAndRadarManager;
@@ -71,6 +73,7 @@ struct PlayerRig {
     engine::Ref<ObjectiveManager> objectives;
     engine::Ref<MapAndRadarManager> map;
     engine::Ref<SimpleJoystick> joystick;
+    engine::Ref<GenericObjectPool> pool;
 
     static constexpr int kPlayerLayer = 8;
     static constexpr float kCapsuleHeight = 1.8f;

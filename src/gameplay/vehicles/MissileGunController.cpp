@@ -1,6 +1,10 @@
 #include "gameplay/vehicles/MissileGunController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "frontend/MusicManager.h"
 #include "gameplay/player/GameManager.h"
 
 namespace MetroSandbox {
@@ -20,6 +24,15 @@ void MissileGunController::Fire_Missile() {
     LastTime_Missile_Fire = now;
     ++Missile_Firing_Point_Index;
     ++shots_;
+    if (MusicManager* music = MusicManager::Instance.get())
+        if (AudioClip_Missile_Fire && music->sfxSource) music->PlaySFX(AudioClip_Missile_Fire, 1.0f);
+    engine::Transform* point = Missile_Firing_Points[Missile_Firing_Point_Index % 2].get();
+    if (!point || !Bullet_Missile.valid()) return;
+    engine::GameObject* missile = engine::Instantiate(Bullet_Missile, point->position(), point->rotation());
+    lastMissile_ = missile;
+    if (!missile) return;
+    if (auto* body = missile->GetComponentInChildren<engine::Rigidbody>(true))
+        body->AddForce(point->forward() * kLaunchImpulse, engine::ForceMode::Impulse);
 }
 
 }  // namespace MetroSandbox

@@ -1,17 +1,24 @@
 #pragma once
 // MissileGunController: the missile gun of a flown vehicle (the helicopter's and the airplane's guns are this
 // one class under their own names). Fire_Missile() fires when the firing interval has passed since the last
-// shot, alternating the two launch points (starting with the second). While the gun is enabled under keyboard
-// and mouse, holding the left mouse button fires. The vehicle enables the gun while it is flown. The missile
-// itself comes with the weapons' work: until then a shot is counted. Main thread only.
+// shot, alternating the two launch points (starting with the second): it plays AudioClip_Missile_Fire and
+// creates a missile from Bullet_Missile at the launch point, turned as it is, whose rigid body (on it or
+// below) gets an impulse of 90 along the launch point's forward direction. While the gun is enabled under
+// keyboard and mouse, holding the left mouse button fires. The vehicle enables the gun while it is flown.
+// Without a template or a launch point a shot is only counted. Main thread only.
+
+#include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/input/InputAction.h"
 
 namespace engine {
+class AudioClip;
+class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 namespace MetroSandbox {
 
@@ -21,6 +28,9 @@ public:
     float LastTime_Missile_Fire = -1.0e9f;
     int Missile_Firing_Point_Index = 0;
     engine::Ref<engine::Transform> Missile_Firing_Points[2];
+    engine::Prefab Bullet_Missile;  // the missile template
+    std::shared_ptr<const engine::AudioClip> AudioClip_Missile_Fire;
+    static constexpr float kLaunchImpulse = 90.0f;
     engine::InputAction mouseAction;
 
     void Awake() override;
@@ -28,6 +38,8 @@ public:
     void Fire_Missile();
 
     int shotsFired() const { return shots_; }
+    // The missile of the last shot (may be empty).
+    engine::GameObject* lastMissile() const { return lastMissile_.get(); }
 
 protected:
     // `fireActionName` names the gun's own left-button action ("HelicopterFire", "AirplaneFire").
@@ -36,6 +48,7 @@ protected:
 private:
     const char* fireActionName_;
     int shots_ = 0;
+    engine::Ref<engine::GameObject> lastMissile_;
 };
 
 }  // namespace MetroSandbox

@@ -156,9 +156,9 @@ TEST_F(Combat, HealthAndCashOperations) {
     EXPECT_FLOAT_EQ(rig.hud->Image_Health->fillAmount(), 150.0f / 150.7f);
     hero().UpdateCoin(30);
     hero().UpdateCoin(-50);
-    EXPECT_EQ(hero().Coin, -20) << "no lower bound";
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("GameCash", 0), -20);
-    EXPECT_EQ(rig.hud->Text_Coin->text, "-20");
+    EXPECT_EQ(hero().Coin, 0) << "cash never goes below 0";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("GameCash", -1), 0);
+    EXPECT_EQ(rig.hud->Text_Coin->text, "0");
     hero().RefreshProperties();
     EXPECT_EQ(hero().Health, 100);
     EXPECT_EQ(hero().TotalHealth, 100.0f);
