@@ -21,6 +21,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UISystem.h"
+#include "gameplay/combat/CombatReport.h"
+#include "gameplay/player/GrowthReport.h"
 #include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/PlayerReport.h"
 #include "sdk/core/StartupTimeline.h"
@@ -157,7 +159,12 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
     report.warnings = engine::Debug::WarningCount();
     report.errors = engine::Debug::ErrorCount();
     // The start-up from the splash scene to the main menu, step by step with its calling places.
-    if (autopilot || !options.scene.empty()) report.extra["player"] = MetroSandbox::PlayerReport::EndState();
+    if (autopilot || !options.scene.empty()) {
+        report.extra["player"] = MetroSandbox::PlayerReport::EndState();
+        // What the weapons did (shots, hits, kills, pools' high-water marks) and each character's growth.
+        report.extra["combat"] = MetroSandbox::CombatReport::ToJson();
+        report.extra["growth"] = MetroSandbox::GrowthReport::ToJson();
+    }
     report.extra["startupTimeline"] = StartupTimeline::ToJson();
     if (!adScript.empty()) report.extra["adRequests"] = adScript.Report();
 

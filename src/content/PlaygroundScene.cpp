@@ -11,6 +11,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -27,8 +28,12 @@
 #include "engine/storage/Resources.h"
 #include "gameplay/combat/AmmoScript.h"
 #include "gameplay/combat/CashScript.h"
+#include "gameplay/combat/CombatPrefabs.h"
+#include "gameplay/combat/CombatSetup.h"
 #include "gameplay/combat/MedkitScript.h"
+#include "gameplay/combat/PickupBuilder.h"
 #include "gameplay/combat/WeaponScript.h"
+#include "gameplay/combat/WeaponTable.h"
 #include "gameplay/models/AirplaneModel.h"
 #include "gameplay/models/BikeModel.h"
 #include "gameplay/models/BoatModel.h"
@@ -36,6 +41,7 @@
 #include "gameplay/models/HelicopterModel.h"
 #include "gameplay/models/HitReaction.h"
 #include "gameplay/models/HumanoidModel.h"
+#include "gameplay/player/CharacterPad.h"
 #include "gameplay/player/CharacterRoster.h"
 #include "gameplay/player/Human.h"
 #include "gameplay/player/MeatScript.h"
@@ -219,11 +225,16 @@ void BuildLevel(engine::Scene& scene, GameObject* env) {
     // Ground around the pool's hole, the pool floor and the way out of it.
     const Quaternion flat = Quaternion::identity();
     const engine::SurfaceKind paving = engine::SurfaceKind::Sidewalk;
-    SolidBox(scene, env, "Ground_West", {-11.0f, -0.5f, 0.0f}, {38.0f, 1.0f, 60.0f}, kGround, flat, paving);
-    SolidBox(scene, env, "Ground_East", {23.0f, -0.5f, 0.0f}, {14.0f, 1.0f, 60.0f}, kGround, flat, paving);
-    SolidBox(scene, env, "Ground_North", {12.0f, -0.5f, 17.0f}, {8.0f, 1.0f, 26.0f}, kGround, flat, paving);
-    SolidBox(scene, env, "Ground_South", {12.0f, -0.5f, -17.0f}, {8.0f, 1.0f, 26.0f}, kGround, flat, paving);
-    SolidBox(scene, env, "PoolFloor", {12.0f, -P::kPoolDepth - 0.5f, 0.0f}, {8.0f, 1.0f, 8.0f}, kConcrete);
+    SolidBox(scene, env, "Ground_West", {-11.0f, -0.5f, 0.0f}, {38.0f, 1.0f, 60.0f}, kGround, flat, paving)
+        ->tag = "Ground";
+    SolidBox(scene, env, "Ground_East", {23.0f, -0.5f, 0.0f}, {14.0f, 1.0f, 60.0f}, kGround, flat, paving)
+        ->tag = "Ground";
+    SolidBox(scene, env, "Ground_North", {12.0f, -0.5f, 17.0f}, {8.0f, 1.0f, 26.0f}, kGround, flat, paving)
+        ->tag = "Ground";
+    SolidBox(scene, env, "Ground_South", {12.0f, -0.5f, -17.0f}, {8.0f, 1.0f, 26.0f}, kGround, flat, paving)
+        ->tag = "Ground";
+    SolidBox(scene, env, "PoolFloor", {12.0f, -P::kPoolDepth - 0.5f, 0.0f}, {8.0f, 1.0f, 8.0f}, kConcrete)
+        ->tag = "Ground";
     Ramp(scene, env, "PoolRamp", {12.0f, -P::kPoolDepth, 0.0f}, {P::kPoolMaxX, 0.0f, 0.0f}, 8.0f, true);
     GameObject* water = Object(scene, env, "Pool", {12.0f, 0.0f, 0.0f});
     water->tag = "Water";
@@ -378,6 +389,55 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
 
     Dummy(scene, env, "TrainingDummy", "Character", PlaygroundScene::kDummy, Color(0.9f, 0.6f, 0.3f));
     Dummy(scene, env, "EnemyDummy", "Enemy", {-4.0f, 0.0f, 12.0f}, Color(0.6f, 0.1f, 0.1f));
+
+    // The flown vehicles' guns: two launch points each, on the model's flanks, facing forward.
+    const MetroSandbox::WeaponTable weapons = MetroSandbox::WeaponTable::Load();
+    const auto sounds = MetroSandbox::CombatPrefabs::LoadSounds();
+    auto arm = [&](MetroSandbox::MissileGunController& gun, GameObject& vehicle, float yaw) {
+        gun.Bullet_Missile = MetroSandbox::CombatSetup::MissileTemplate(weapons, sounds);
+        gun.AudioClip_Missile_Fire = sounds->Find("missile_fire");
+        const Quaternion facing = Quaternion::Euler(0.0f, yaw, 0.0f);
+        for (int k = 0; k < 2; ++k) {
+            const Vector3 side = facing * Vector3(k == 0 ? -1.2f : 1.2f, 1.0f, 1.5f);
+            GameObject* point = Object(scene, &vehicle, k == 0 ? "MissilePointLeft" : "MissilePointRight",
+                                       vehicle.transform().position() + side, facing);
+            gun.Missile_Firing_Points[k] = &point->transform();
+        }
+    };
+    arm(*heliGun, *helicopter, 90.0f);
+    arm(*planeGun, *airplane, 90.0f);
+}
+
+// The shooting range, and the dinosaur's corner with its changing pad and meat.
+void BuildRangeAndMeat(engine::Scene& scene, GameObject* env) {
+    using P = PlaygroundScene;
+    for (int k = 0; k < 3; ++k) {
+        const Vector3 at(P::kRangeTargetsX[k], 0.0f, P::kRangeTargetsZ);
+        Dummy(scene, env, "RangeTarget" + std::to_string(k + 1), "Enemy", at,
+              Color(0.85f, 0.25f + 0.2f * static_cast<float>(k), 0.15f));
+    }
+    SolidBox(scene, env, "Backstop", {23.0f, 1.5f, -5.0f}, {9.0f, 3.0f, 0.5f}, kWall);
+    MetroSandbox::PickupBuilder::Ammo(scene, env, "RangeAmmo", P::kRangeAmmo,
+                                      MetroSandbox::WeaponType::Pistol1, 24);
+    MetroSandbox::PickupBuilder::Medkit(scene, env, "RangeMedkit", {26.0f, 0.0f, -21.0f});
+    MetroSandbox::PickupBuilder::Weapon(scene, env, "RangePistol3", {27.0f, 0.0f, -26.0f},
+                                        MetroSandbox::WeaponType::Pistol3, false, false);
+
+    const Vector3 pad(1.6f, 2.0f, 1.6f);
+    GameObject* raptor = Volume(scene, env, "RaptorPad", "Untagged", P::kRaptorPad, pad);
+    raptor->AddComponent<MetroSandbox::CharacterPad>()->Index = 1;
+    Marker(scene, *raptor, pad, engine::PrimitiveType::Cylinder, {1.2f, 0.05f, 1.2f},
+           Color(0.35f, 0.6f, 0.25f));
+    GameObject* human = Volume(scene, env, "HeroPad", "Untagged", {18.0f, 0.0f, 8.0f}, pad);
+    human->AddComponent<MetroSandbox::CharacterPad>()->Index = 0;
+    Marker(scene, *human, pad, engine::PrimitiveType::Cylinder, {1.2f, 0.05f, 1.2f},
+           Color(0.2f, 0.45f, 0.85f));
+    for (int k = 0; k < 8; ++k)
+        MetroSandbox::PickupBuilder::Meat(scene, env, "Meat" + std::to_string(k + 1),
+                                          {P::kMeatX, 0.0f, P::kMeatZ[k]}, false);
+    Dummy(scene, env, "Bystander", "Character", P::kBystander, Color(0.3f, 0.5f, 0.8f));
+    MetroSandbox::PickupBuilder::Meat(scene, env, "VideoMeat", {27.0f, 0.0f, 15.0f}, true);
+    MetroSandbox::PickupBuilder::Cash(scene, env, "VideoCash", {27.0f, 0.0f, 19.0f}, 300, true);
 }
 
 }  // namespace
@@ -387,6 +447,7 @@ void PlaygroundScene::Build(engine::Scene& scene) {
     GameObject* environment = scene.CreateGameObject("Environment");
     BuildLevel(scene, environment);
     BuildInteractions(scene, environment);
+    BuildRangeAndMeat(scene, environment);
 
     MetroSandbox::PlayerRigOptions options;
     options.spawnPosition = kSpawn;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -177,6 +178,23 @@ void GameCanvas_Controller::Click_Button_WeaponInOut() {
 void GameCanvas_Controller::Click_Button_Jump() {
     HeroController* hero = HeroController::instance.get();
     if (hero && hero->thirdPersonController) hero->thirdPersonController->JumpNow();
+}
+
+void GameCanvas_Controller::Click_Roar_Button() {
+    if (isRoaring) return;
+    isRoaring = true;
+    if (HeroController* hero = HeroController::instance.get())
+        if (hero->animator) hero->animator->Play(roarAnimationName, 0, 0.0f);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySFX(audio->roarsfx, 0.5f);
+    if (gameObject().activeInHierarchy())
+        StartCoroutine(RoarEnd());
+    else
+        isRoaring = false;
+}
+
+engine::Routine GameCanvas_Controller::RoarEnd() {
+    co_await engine::WaitForSeconds(2.5f);
+    isRoaring = false;
 }
 
 void GameCanvas_Controller::Click_GetWeapon(int i) {

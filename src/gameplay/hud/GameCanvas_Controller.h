@@ -58,6 +58,8 @@ public:
     engine::Ref<engine::Image> Image_Health;  // filled, 0..1
     engine::Ref<engine::Image> Image_Damage;  // full-screen flash
     engine::Color Damage_Effect_Color{1.0f, 0.0f, 0.0f, 0.35f};
+    std::string roarAnimationName = "Roar";
+    bool isRoaring = false;  // a roar is playing (2.5 s)
 
     void Awake() override;
 
@@ -96,12 +98,16 @@ public:
     void Click_Button_WeaponInOut();
     void Click_Button_Jump();
     void Click_GetWeapon(int i);
+    // The roar, unless one is playing: the player's state machine plays roarAnimationName on layer 0 from
+    // the start, the audio manager's roarsfx sounds at 0.5, and isRoaring holds for 2.5 s of game time.
+    void Click_Roar_Button();
 
     // True while the game-over sequence has begun (for the autoplay report).
     bool gameOverStarted() const { return gameOverStarted_; }
 
 private:
     engine::Routine DamageFlashEnd();
+    engine::Routine RoarEnd();
     engine::Routine HidePanelLater(engine::Ref<engine::GameObject> panel, float seconds);
 
     engine::Coroutine warningHide_;

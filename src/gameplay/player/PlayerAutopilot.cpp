@@ -14,8 +14,11 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/JsonUtility.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/TextFile.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/combat/FireScript.h"
+#include "gameplay/combat/WeaponStatus.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
@@ -54,6 +57,10 @@ std::string Describe(const PlayerAutopilot::Step& s) {
             return fmt::format("press {}", engine::KeyCodeName(s.key));
         case PlayerAutopilot::StepKind::Release:
             return fmt::format("release {}", engine::KeyCodeName(s.key));
+        case PlayerAutopilot::StepKind::AimAt:
+            return fmt::format("aim at ({}, {}, {})", s.x, s.y, s.z);
+        case PlayerAutopilot::StepKind::ShootAt:
+            return fmt::format("shoot at ({}, {}, {}) {}s", s.x, s.y, s.z, s.seconds);
         case PlayerAutopilot::StepKind::DriveTo:
             return fmt::format("drive to ({}, {})", s.x, s.z);
     }
@@ -100,15 +107,20 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
             step.kind = StepKind::Press;
         else if (kind == "release")
             step.kind = StepKind::Release;
-        else if (kind == "driveTo") {
+        else if (kind == "aimAt" || kind == "shootAt") {
+            step.kind = kind == "aimAt" ? StepKind::AimAt : StepKind::ShootAt;
+            step.within = 1.0f;
+            step.timeout = 3.0f;
+        } else if (kind == "driveTo") {
             step.kind = StepKind::DriveTo;
             step.within = 4.0f;
             step.timeout = 30.0f;
         } else
             return fail(fmt::format("{}: unknown action \"{}\"", where, kind));
         if (!Number(entry, "seconds", step.seconds, why) || !Number(entry, "x", step.x, why) ||
-            !Number(entry, "z", step.z, why) || !Number(entry, "within", step.within, why) ||
-            !Number(entry, "timeout", step.timeout, why) || !Number(entry, "speed", step.speed, why))
+            !Number(entry, "z", step.z, why) || !Number(entry, "y", step.y, why) ||
+            !Number(entry, "within", step.within, why) || !Number(entry, "timeout", step.timeout, why) ||
+            !Number(entry, "speed", step.speed, why))
             return fail(where + ": " + why);
         if (step.seconds < 0.0f || step.within <= 0.0f || step.timeout <= 0.0f)
             return fail(where + ": times and distances must be positive");
@@ -128,6 +140,10 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
         if ((step.kind == StepKind::WalkTo || step.kind == StepKind::DriveTo) &&
             (entry.find("x") == entry.end() || entry.find("z") == entry.end()))
             return fail(where + ": " + kind + " needs \"x\" and \"z\"");
+        if ((step.kind == StepKind::AimAt || step.kind == StepKind::ShootAt) &&
+            (entry.find("x") == entry.end() || entry.find("y") == entry.end() ||
+             entry.find("z") == entry.end()))
+            return fail(where + ": " + kind + " needs \"x\", \"y\" and \"z\"");
         if (step.speed <= 0.0f) return fail(where + ": \"speed\" must be positive");
         steps.push_back(step);
     }
@@ -277,12 +293,20 @@ void PlayerAutopilot::BeginStep() {
         case StepKind::Wait:
         case StepKind::DriveTo:
             break;
+        case StepKind::AimAt:
+        case StepKind::ShootAt:
+            aimSettled_ = 0;
+            break;
     }
 }
 
 void PlayerAutopilot::EndStep(const char* outcome) {
     const Step& step = steps_[current_];
     if (step.kind == StepKind::DriveTo) ReleaseDriving();
+    if (step.kind == StepKind::ShootAt && triggerHeld_) {
+        device_->Release(engine::KeyCode::Mouse0);
+        triggerHeld_ = false;
+    }
     if (step.kind == StepKind::WalkTo) {
         device_->SetLeftStick(engine::Vector2::zero());
         ReleaseJoystick();
@@ -329,6 +353,27 @@ void PlayerAutopilot::Update() {
                 }
                 done = Drive(step);
                 break;
+            case StepKind::AimAt:
+                if (elapsed >= step.timeout) {
+                    EndStep("timeout");
+                    continue;
+                }
+                done = Aim(step);
+                break;
+            case StepKind::ShootAt: {
+                done = elapsed >= step.seconds;
+                if (done) break;
+                float error = 180.0f;
+                Aim(step, &error);
+                if (!triggerHeld_ && error <= 2.0f * step.within) {
+                    device_->Press(engine::KeyCode::Mouse0);
+                    triggerHeld_ = true;
+                } else if (triggerHeld_ && error > 4.0f * step.within) {
+                    device_->Release(engine::KeyCode::Mouse0);
+                    triggerHeld_ = false;
+                }
+                break;
+            }
             case StepKind::WalkTo: {
                 if (elapsed >= step.timeout) {
                     EndStep("timeout");
@@ -360,6 +405,37 @@ void PlayerAutopilot::Update() {
         if (current_ >= steps_.size())
             engine::Debug::Log(fmt::format("autoplay: script \"{}\" finished", name_));
     }
+}
+
+bool PlayerAutopilot::Aim(const Step& step, float* errorOut) {
+    engine::Camera* camera = engine::Camera::main();
+    HeroController* hero = HeroController::instance.get();
+    if (!camera || !hero) return false;
+    // Shots leave the muzzle along the camera's centre line: aim that line parallel to muzzle -> point.
+    engine::Vector3 origin = camera->transform().position();
+    if (FireScript* fire = WeaponStatus::HeldPistol(*hero))
+        if (fire->firingPoint) origin = fire->firingPoint->position();
+    const engine::Vector3 wanted = (engine::Vector3(step.x, step.y, step.z) - origin).normalized();
+    const engine::Vector3 looking = camera->transform().forward();
+    if (wanted == engine::Vector3::zero()) return true;
+    const float error = engine::Vector3::Angle(looking, wanted);
+    if (errorOut) *errorOut = error;
+    aimSettled_ = error <= step.within ? aimSettled_ + 1 : 0;
+    if (aimSettled_ >= 3) return true;
+    // Yaw and pitch errors (degrees), turned into mouse pixels (0.5 degrees of yaw and 0.3 of pitch per
+    // pixel at sensitivity 1); half of it per frame, as the view follows with a lag.
+    const float yawError =
+        engine::Mathf::DeltaAngle(std::atan2(looking.x, looking.z) * engine::Mathf::Rad2Deg,
+                                  std::atan2(wanted.x, wanted.z) * engine::Mathf::Rad2Deg);
+    const float pitchError = (std::asin(engine::Mathf::Clamp(wanted.y, -1.0f, 1.0f)) -
+                              std::asin(engine::Mathf::Clamp(looking.y, -1.0f, 1.0f))) *
+                             engine::Mathf::Rad2Deg;
+    float sensitivity = engine::PlayerPrefs::GetFloat("MouseSensivity", 1.0f);
+    if (!(sensitivity > 0.01f)) sensitivity = 1.0f;
+    const float dx = engine::Mathf::Clamp(0.5f * yawError / (0.5f * sensitivity), -60.0f, 60.0f);
+    const float dy = engine::Mathf::Clamp(0.5f * pitchError / (0.3f * sensitivity), -60.0f, 60.0f);
+    device_->MoveMouseBy(engine::Vector2(dx, dy));
+    return false;
 }
 
 bool PlayerAutopilot::Drive(const Step& step) {

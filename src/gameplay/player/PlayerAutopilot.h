@@ -15,7 +15,13 @@
 // camera's yaw, and ends within `within` metres or after `timeout` seconds (logged); with "sprint" it holds
 // the sprint key meanwhile. driveTo drives the vehicle the player is in (the HUD's CurrentPlayer) towards
 // (x, z) with the keyboard: W (or S to brake) to hold about `speed` km/h (default 40), A or D to turn towards
-// the point; it ends within `within` metres (default 4) or after `timeout` seconds.
+// the point; it ends within `within` metres (default 4) or after `timeout` seconds. aimAt turns the view with
+// the mouse until a shot from the pistol in the hand would fly through the point (x, y, z): the camera's
+// centre line parallel to the line from the muzzle to the point (from the camera itself without a pistol);
+// it ends once that is within `within` degrees (default 1) or after `timeout` seconds (default 3). aimAt
+// moves the mouse, so it needs the keyboard-and-mouse scheme (under the mobile scheme it times out).
+// shootAt keeps aiming so for `seconds` and holds the fire button down while the aim is on the point
+// (within twice `within`), as a player tracking a target does; the button is let go at the end.
 //
 // Under the mobile scheme the autopilot plays with the on-screen controls, as a player's fingers would:
 // walkTo puts a finger on the joystick and pushes it towards the point (to 0.7 of its range for a walk, all
@@ -46,11 +52,12 @@ namespace MetroSandbox {
 
 class PlayerAutopilot : public engine::Component {
 public:
-    enum class StepKind { Wait, WalkTo, Tap, Hold, Press, Release, DriveTo };
+    enum class StepKind { Wait, WalkTo, Tap, Hold, Press, Release, DriveTo, AimAt, ShootAt };
     struct Step {
         StepKind kind = StepKind::Wait;
         float seconds = 0.0f;                                      // wait, hold
         float x = 0.0f, z = 0.0f, within = 0.5f, timeout = 10.0f;  // walkTo
+        float y = 0.0f;                                            // aimAt
         bool sprint = false;
         float speed = 40.0f;                          // driveTo, km/h
         engine::KeyCode key = engine::KeyCode::None;  // tap, hold, press, release
@@ -101,6 +108,9 @@ private:
     void BeginStep();
     void EndStep(const char* outcome);
     int Frames(float seconds) const;
+    // One frame of an aimAt (or shootAt) step; true once the aim has been on the point for a few frames.
+    // `error` gets the angle off the point, in degrees.
+    bool Aim(const Step& step, float* error = nullptr);
     // One frame of a driveTo step; true once the vehicle is there.
     bool Drive(const Step& step);
     void ReleaseDriving();
@@ -116,6 +126,8 @@ private:
     bool stepRunning_ = false;
     bool stickTouched_ = false;
     engine::KeyCode buttonHeld_ = engine::KeyCode::None;  // the key whose button a finger holds down
+    int aimSettled_ = 0;                                  // frames in a row the aim was on the point
+    bool triggerHeld_ = false;                            // shootAt holds the fire button
     engine::Vector2 stickFinger_;                         // where the joystick finger was sent last
     double startTime_ = 0.0;
     double stepStart_ = 0.0;

@@ -273,7 +273,8 @@ void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, 
     hud.Button_Interact =
         wire(button("Button_Interact", {-40, 170}, "USE"), &GameCanvas_Controller::Click_Interact_Button);
     hud.Button_Shield = button("Button_Shield", {-170, 170}, "SHIELD");
-    hud.Button_Roar = button("Button_Roar", {-300, 40}, "ROAR");
+    hud.Button_Roar =
+        wire(button("Button_Roar", {-300, 40}, "ROAR"), &GameCanvas_Controller::Click_Roar_Button);
     hud.Button_Pause = Widget(scene, canvasObject, "Button_Pause", top, {0, -20}, {80, 80});
     hud.BikeControls = Widget(scene, canvasObject, "BikeControls", centre, {0, 0}, {4096, 4096}, false);
     hud.CarControls = Widget(scene, canvasObject, "CarControls", centre, {0, 0}, {4096, 4096}, false);

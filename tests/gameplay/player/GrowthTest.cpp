@@ -45,40 +45,50 @@ struct GrowthCase {
     int meals;
 };
 
-class Growth : public PlayerTest, public ::testing::WithParamInterface<GrowthCase> {
+class Growth : public ::testing::TestWithParam<GrowthCase> {
 protected:
-    Growth() : PlayerTest(Roster(), 0) {}
-    void Eat(int meals) {
+    static constexpr double kFrame = 1.0 / 64.0;
+    static void Run(GameplayWorld& gw, double seconds) {
+        gw.world.Step(static_cast<int>(seconds / kFrame + 0.5));
+    }
+    static void Eat(GameplayWorld& gw, HeroController& hero, int meals) {
         for (int k = 0; k < meals; ++k) {
-            hero().IncreaseScaleByMeat();
-            Run(3.0);  // each piece after the previous growth has finished
+            hero.IncreaseScaleByMeat();
+            Run(gw, 3.0);  // each piece after the previous growth has finished
         }
     }
 };
 
-TEST_P(Growth, EachCharacterKeepsItsGrowthThroughANewScene) {
+TEST_P(Growth, EachCharacterKeepsItsGrowthThroughANewRun) {
     const GrowthCase c = GetParam();
-    hero().SelectCharacterIndex(c.character);
-    const MetroSandbox::Characters record = hero().Characters[static_cast<std::size_t>(c.character)];
-    Eat(c.meals);
-    const float expected =
-        std::min(record.maxScale, record.defaultscale + c.meals * record.scaleIncreasePerMeat);
-    ASSERT_NEAR(hero().bodyVisual->transform().localScale().x, expected, 1e-4f);
-    const float distance = rig.camera->distance, height = rig.camera->height;
-    EXPECT_NEAR(Stored(c.character, "Scale"), expected, 1e-4f);
-    EXPECT_NEAR(Stored(c.character, "CamDist"), distance, 1e-3f);
-    EXPECT_NEAR(Stored(c.character, "CamHeight"), height, 1e-3f);
+    std::map<std::string, float> keys;
+    float expected = 0.0f, distance = 0.0f, height = 0.0f;
+    {
+        GameplayWorld gw(kFrame);
+        gw.Ground();
+        MetroSandbox::PlayerRig rig = gw.BuildPlayer(Roster());
+        gw.world.Step(2);
+        HeroController& hero = *rig.hero;
+        hero.SelectCharacterIndex(c.character);
+        const MetroSandbox::Characters record = hero.Characters[static_cast<std::size_t>(c.character)];
+        Eat(gw, hero, c.meals);
+        expected = std::min(record.maxScale, record.defaultscale + c.meals * record.scaleIncreasePerMeat);
+        ASSERT_NEAR(hero.bodyVisual->transform().localScale().x, expected, 1e-4f);
+        distance = rig.camera->distance;
+        height = rig.camera->height;
+        EXPECT_NEAR(Stored(c.character, "Scale"), expected, 1e-4f);
+        EXPECT_NEAR(Stored(c.character, "CamDist"), distance, 1e-3f);
+        EXPECT_NEAR(Stored(c.character, "CamHeight"), height, 1e-3f);
 
-    // Another character grows by one piece meanwhile, and back: each keeps its own.
-    const int other = (c.character + 1) % 3;
-    hero().SelectCharacterIndex(other);
-    Eat(1);
-    hero().SelectCharacterIndex(c.character);
-    EXPECT_NEAR(hero().bodyVisual->transform().localScale().x, expected, 1e-4f);
-    EXPECT_NEAR(rig.camera->distance, distance, 1e-3f);
-
+        // Another character grows by one piece meanwhile, and back: each keeps its own.
+        hero.SelectCharacterIndex((c.character + 1) % 3);
+        Eat(gw, hero, 1);
+        hero.SelectCharacterIndex(c.character);
+        EXPECT_NEAR(hero.bodyVisual->transform().localScale().x, expected, 1e-4f);
+        EXPECT_NEAR(rig.camera->distance, distance, 1e-3f);
+        keys = GrowthKeys(3);
+    }
     // A new run of the game with the same store starts this character at its size and camera.
-    const auto keys = GrowthKeys(3);
     GameplayWorld next(kFrame);
     for (const auto& [key, value] : keys) PlayerPrefs::SetFloat(key, value);
     PlayerPrefs::SetInt("FirstSession", 1);

@@ -1,7 +1,7 @@
 // The Playground scene end to end: the tour script walks, jumps, fights the dummy, swims and opens the door,
 // with the keyboard or with the on-screen controls; the reproduction scripts of play faults (getting off
 // every vehicle, an aim released in the air, a sprint off the 5 m ledge) end on foot, out of aim, alive; the
-// door holds the way shut until it opens.
+// combat script clears the shooting range and grows the Raptor; the door holds the way shut until it opens.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@
 #include "engine/log/Debug.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/UISystem.h"
+#include "gameplay/combat/CombatReport.h"
 #include "gameplay/player/ControllerType.h"
+#include "gameplay/player/GrowthReport.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/PlayerReport.h"
@@ -130,6 +132,38 @@ INSTANTIATE_TEST_SUITE_P(Scripts, Reproduction,
                                  if (*c != '-') name += *c;
                              return name;
                          });
+
+// The combat script: picks up the pistol and ammunition, shoots the three range targets down (reloading on
+// the way), becomes the Raptor and eats eight pieces of meat, growing to its largest size.
+TEST(Playground, TheCombatScriptShootsTheRangeReloadsAndGrowsTheRaptor) {
+    PlaygroundRun run("combat", ControllerType::KeyboardMouse);
+    run.Play(120);
+    SCOPED_TRACE(run.state.dump(2));
+    ASSERT_TRUE(run.pilot && run.pilot->finished());
+    for (const auto& step : run.state["autopilot"]["timeline"])
+        EXPECT_EQ(step["outcome"], "done") << step["step"];
+    const nlohmann::ordered_json combat = MetroSandbox::CombatReport::ToJson();
+    SCOPED_TRACE(combat.dump(2));
+    EXPECT_GE(combat["shots"].get<int>(), 15);
+    EXPECT_EQ(combat["targetHits"], combat["shots"]) << "every round on a target";
+    EXPECT_EQ(combat["kills"], 3);
+    EXPECT_GE(combat["reloads"].get<int>(), 1);
+    EXPECT_EQ(combat["spareAmmo"]["Pistol1"], 24);
+    for (const auto& pool : combat["pools"]) EXPECT_EQ(pool["grown"], 0) << pool["tag"];
+    for (const auto& c : run.state["characters"]) {
+        if (c["name"].get<std::string>().rfind("RangeTarget", 0) == 0) {
+            EXPECT_EQ(c["health"], 0) << c["name"];
+        }
+    }
+    const nlohmann::ordered_json growth = MetroSandbox::GrowthReport::ToJson();
+    ASSERT_GE(growth.size(), 2u);
+    EXPECT_EQ(growth[1]["selected"], true);
+    EXPECT_EQ(growth[1]["meatEaten"], 8);
+    EXPECT_NEAR(growth[1]["scale"].get<double>(), 1.6, 1e-3);
+    EXPECT_NEAR(growth[1]["storedScale"].get<double>(), 1.6, 1e-3);
+    EXPECT_TRUE(run.gw.world.log().Messages(engine::LogLevel::Error).empty());
+    for (const auto& line : run.gw.world.log().Messages(engine::LogLevel::Warning)) ADD_FAILURE() << line;
+}
 
 TEST(Playground, TheClosedDoorBlocksTheWayUntilItOpens) {
     PlaygroundRun run("playground", ControllerType::KeyboardMouse);
