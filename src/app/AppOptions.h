@@ -40,9 +40,10 @@ struct AppOptions {
     std::string
         controls;  // "mobile" or "desktop": the control scheme, stored for later runs; empty: the stored one
 
-    // play
+    // play: the window's size; autoplay: the screenshots' size
     int width = 1280;
     int height = 720;
+    // play
     bool fullscreen = false;
 
     // bench

@@ -109,7 +109,8 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
     desktop::ScreenshotRecorder shots;
     if (!options.screenshotsDir.empty()) {
         std::string error;
-        if (!shots.Start(options.screenshotsDir, options.screenshotEvery, 1280, 720, error)) {
+        if (!shots.Start(options.screenshotsDir, options.screenshotEvery, options.width, options.height,
+                         error)) {
             std::cerr << "ruzo autoplay: screenshots: " << error << "\n";
             engine::SceneManager::RemoveSceneLoadedListener(listener);
             return 1;

@@ -78,6 +78,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     autoplay->add_option("--autopilot", out.autopilotFile,
                          "Player script to drive the player with (default: assets/autoplay/<scene>.json)");
     autoplay->add_option("--screenshots", out.screenshotsDir, "Render off-screen and write PNG files here");
+    autoplay->add_option("--width", out.width, "Width of the screenshots in pixels")
+        ->check(CLI::Range(320, 16384));
+    autoplay->add_option("--height", out.height, "Height of the screenshots in pixels")
+        ->check(CLI::Range(240, 16384));
     autoplay->add_option("--screenshot-every", out.screenshotEvery, "Virtual seconds between screenshots")
         ->check(kFinite)
         ->check(CLI::Range(0.01, 1e6));

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/input/Cursor.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "frontend/PlayerSave.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
@@ -111,18 +109,9 @@ void InventoryManager::Use(int i) {
     CloseInventory();
 }
 
-// The HUD's inventory close: the panel hides and play resumes (time scale 1, under both schemes, since
-// opening the inventory paused it under both); under keyboard and mouse the pointer is locked and hidden
-// again.
+// Closing is the HUD's: the panel hides and play resumes (not behind the game-over panel).
 void InventoryManager::CloseInventory() {
-    GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
-    if (!hud) return;
-    if (GameManager::UsesKeyboardMouse()) {
-        engine::Cursor::lockState = engine::CursorLockMode::Locked;
-        engine::Cursor::visible = false;
-    }
-    engine::Time::timeScale = 1.0f;
-    if (hud->Panel_Inventory) hud->Panel_Inventory->SetActive(false);
+    if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) hud->Click_CloseInventory();
 }
 
 }  // namespace MetroSandbox

@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "gameplay/hud/HudButtonTint.h"
+#include "gameplay/hud/HudWidgets.h"
 #include "gameplay/hud/InventoryManager.h"
 #include "gameplay/player/WeaponType.h"
 
@@ -48,50 +50,39 @@ bool InventorySlot::usable() const {
 std::string InventorySlot::Caption(int slot) {
     if (IsWeaponSlot(slot)) {
         const WeaponType type = SlotWeapon(slot);
-        std::string text(WeaponTypeName(type));
-        if (IsPistol(type)) text += "\n" + std::to_string(InventoryManager::AmmoAmount(type));
-        return text;
+        if (!IsPistol(type)) return "Bat";
+        const int number = static_cast<int>(type) - static_cast<int>(WeaponType::Pistol1) + 1;
+        return "Pistol " + std::to_string(number) + "\n" +
+               std::to_string(InventoryManager::AmmoAmount(type)) + " ammo";
     }
     if (slot == InventoryManager::kMedkitSlot)
-        return "Medkit\n" + std::to_string(InventoryManager::MedkitAmount());
+        return "Medkit\nx" + std::to_string(InventoryManager::MedkitAmount());
     return "";
 }
 
 void InventorySlot::Refresh() {
     if (label) label->text = Caption(slot);
     if (button) button->interactable = usable();
+    if (auto* tint = GetComponent<HudButtonTint>()) tint->Refresh();  // a slot that cannot be used fades
 }
 
 void InventorySlot::BuildRow(engine::GameObject& panel) {
     engine::Engine::ConstructionScope batch;
-    engine::Scene* scene = panel.scene();
-    constexpr float kSize = 70.0f, kGap = 8.0f;
+    constexpr float kSize = 82.0f, kGap = 8.0f;
     constexpr int kSlots = InventoryManager::kMedkitSlot + 1;
     const float left = -(kSlots * kSize + (kSlots - 1) * kGap) * 0.5f + kSize * 0.5f;
-    auto make = [&](engine::GameObject& parent, const std::string& name, float x, float y, float w, float h) {
-        engine::GameObject* object = scene ? scene->CreateGameObject(name) : engine::GameObject::Create(name);
-        object->layer = parent.layer;
-        object->transform().SetParent(&parent.transform(), false);
-        auto* rect = object->AddComponent<engine::RectTransform>();
-        rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rect->SetPivot({0.5f, 0.5f});
-        rect->SetSizeDelta({w, h});
-        rect->SetAnchoredPosition({x, y});
-        return object;
-    };
     for (int i = 0; i < kSlots; ++i) {
         engine::GameObject* object =
-            make(panel, "Slot_" + std::to_string(i), left + static_cast<float>(i) * (kSize + kGap), -60.0f,
-                 kSize, kSize);
-        auto* background = object->AddComponent<engine::Image>();
-        background->color = engine::Color(0.3f, 0.3f, 0.35f, 1.0f);
-        auto* text = make(*object, "Label", 0, 0, kSize, kSize)->AddComponent<engine::Text>();
-        text->fontSize = 13;
-        text->alignment = engine::TextAnchor::MiddleCenter;
+            HudWidgets::Rect(panel, "Slot_" + std::to_string(i), {0.5f, 0.5f},
+                             {left + static_cast<float>(i) * (kSize + kGap), -10.0f}, {kSize, kSize});
+        HudWidgets::Fill(*object, i == InventoryManager::kMedkitSlot
+                                      ? engine::Color(0.45f, 0.16f, 0.16f, 1.0f)
+                                      : engine::Color(0.26f, 0.29f, 0.37f, 1.0f));
         auto* slotComponent = object->AddComponent<InventorySlot>();
         slotComponent->slot = i;
         slotComponent->button = object->AddComponent<engine::Button>();
-        slotComponent->label = text;
+        object->AddComponent<HudButtonTint>();
+        slotComponent->label = HudWidgets::Caption(*object, "", 18, engine::TextAnchor::MiddleCenter, true);
     }
 }
 

@@ -28,7 +28,7 @@ public:
     void OnEnable() override;
     // Reads the store and updates the label and whether the button can be pressed.
     void Refresh();
-    // The text a slot shows, e.g. "Pistol3\n40" or "Medkit\n2".
+    // The text a slot shows: "Bat", "Pistol 3\n40 ammo" (its spare rounds) or "Medkit\nx2".
     static std::string Caption(int slot);
     bool usable() const;
 

@@ -1,8 +1,14 @@
 #pragma once
-// MapAndRadarManager: the world map and radar of the gameplay scene. One per scene, published as `Instance`
-// on creation. This class carries what the player and the vehicles set: the object the map follows (`Actor`:
-// the player on foot, or the vehicle driven) and the camera whose heading turns the map (`ActorCamera`), and
-// the map panel that the HUD reads. Drawing the map and radar comes with their own work. Main thread only.
+// MapAndRadarManager: the world map of the gameplay scene. One per scene, published as `Instance` on
+// creation. It carries what the player and the vehicles set, the object the map follows (`Actor`: the player
+// on foot, or the vehicle driven) and the camera whose heading the views use (`ActorCamera`), and the
+// full-screen map that the HUD reads (`Panel_Map`), toggled by the map button and the map key.
+//
+// The map: Click_Show_Map shows Panel_Map with the top-down camera (TopDownCameraForMap, placed above the
+// actor looking straight down, heading up) and frees the pointer, or hides both and gives the pointer back
+// to play under keyboard and mouse (under the mobile scheme it is left as it is). The radar panel, when
+// there is one, hides while the map shows (ShowRadarOnUI). The map key is ignored while a HUD panel that
+// stops play is up. The radar's icons come with the radar's own work. Main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -20,9 +26,26 @@ public:
 
     engine::Ref<engine::Transform> Actor;
     engine::Ref<engine::Transform> ActorCamera;
+    bool ShowMapButtonOnUI = true;
+    bool ShowRadarOnUI = true;
+    engine::Ref<engine::GameObject> ButtonMap;
     engine::Ref<engine::GameObject> Panel_Map;
+    engine::Ref<engine::GameObject> Panel_Radar;
+    engine::Ref<engine::GameObject> TopDownCameraForMap;
+    // Height of the map camera above the actor (metres) and half the height of what it shows.
+    float mapCameraHeight = 120.0f;
+    float mapViewHalfHeight = 45.0f;
 
-    void Awake() override { Instance = this; }
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void Click_Show_Map();
+    bool mapShown() const;
+
+private:
+    void Toggle();
 };
 
 }  // namespace MetroSandbox

@@ -16,11 +16,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "gameplay/hud/HudWidgets.h"
 
 namespace MetroSandbox {
 
 using engine::PlayerPrefs;
-using engine::Vector2;
 
 namespace {
 constexpr const char* kSensitivityKey = "MouseSensivity";
@@ -97,69 +97,36 @@ void SettingsScript::ChangeQuality(int index) {
     engine::QualitySettings::SetQualityLevel(index, true);
 }
 
-namespace {
-
-engine::GameObject* Widget(engine::GameObject& parent, const std::string& name, Vector2 position,
-                           Vector2 size) {
-    engine::Scene* scene = parent.scene();
-    engine::GameObject* object = scene ? scene->CreateGameObject(name) : engine::GameObject::Create(name);
-    object->layer = parent.layer;
-    object->transform().SetParent(&parent.transform(), false);
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return object;
-}
-
-engine::Text* Label(engine::GameObject& parent, const std::string& name, const std::string& text,
-                    Vector2 position, Vector2 size) {
-    auto* label = Widget(parent, name, position, size)->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = 22;
-    label->alignment = engine::TextAnchor::MiddleLeft;
-    return label;
-}
-
-engine::Image* Fill(engine::GameObject& object, const engine::Color& color) {
-    auto* image = object.AddComponent<engine::Image>();
-    image->color = color;
-    return image;
-}
-
-}  // namespace
-
 SettingsScript* SettingsScript::BuildPanel(engine::GameObject& panel) {
     engine::Engine::ConstructionScope batch;  // the script's fields are in place when it awakes
-    const engine::Color back(0.2f, 0.2f, 0.25f, 0.9f), front(0.9f, 0.7f, 0.2f, 1.0f);
+    using W = HudWidgets;
+    const engine::Vector2 centre(0.5f, 0.5f);
+    auto row = [&](const char* name, const char* text, float y) {
+        W::Label(*W::Rect(panel, name, centre, {-150.0f, y}, {240.0f, 40.0f}), text, 26,
+                 engine::TextAnchor::MiddleLeft);
+    };
 
-    Label(panel, "Label_Mouse", "Look sensitivity", {-150, 60}, {220, 36});
-    engine::GameObject* sliderObject = Widget(panel, "Slider_Mouse", {110, 60}, {260, 24});
-    Fill(*sliderObject, back);
-    engine::GameObject* fillArea = Widget(*sliderObject, "Fill Area", {0, 0}, {260, 24});
-    engine::GameObject* fill = Widget(*fillArea, "Fill", {0, 0}, {0, 0});
-    Fill(*fill, front)->raycastTarget = false;
-    fill->GetComponent<engine::RectTransform>()->SetAnchors({0, 0},
-                                                            {1, 1});  // full height; the slider sets x
-    auto* slider = sliderObject->AddComponent<engine::Slider>();
-    slider->fillRect = fill->GetComponent<engine::RectTransform>();
-    slider->SetMinValue(kMinSensitivity);
-    slider->SetMaxValue(kMaxSensitivity);
+    row("Label_Mouse", "Look sensitivity", 70.0f);
+    auto* slider = W::HorizontalSlider(panel, "Slider_Mouse", centre, {130.0f, 70.0f}, {280.0f, 34.0f},
+                                       kMinSensitivity, kMaxSensitivity);
 
-    Label(panel, "Label_Sound", "Sound", {-150, 0}, {220, 36});
-    engine::GameObject* toggleObject = Widget(panel, "Toggle_SoundFX", {0, 0}, {36, 36});
-    Fill(*toggleObject, back);
-    engine::GameObject* check = Widget(*toggleObject, "Checkmark", {0, 0}, {24, 24});
-    auto* mark = Fill(*check, front);
-    mark->raycastTarget = false;
+    row("Label_Sound", "Sound", 10.0f);
+    engine::GameObject* toggleObject =
+        W::Rect(panel, "Toggle_SoundFX", centre, {10.0f, 10.0f}, {40.0f, 40.0f});
+    W::Fill(*toggleObject, engine::Color(0.25f, 0.27f, 0.33f, 1.0f));
+    engine::GameObject* check = W::Rect(*toggleObject, "Checkmark", centre, {0, 0}, {26.0f, 26.0f});
+    auto* mark = W::Fill(*check, W::kAccent, false);
     auto* toggle = toggleObject->AddComponent<engine::Toggle>();
     toggle->graphic = mark;
 
-    Label(panel, "Label_Quality", "Graphics quality", {-150, -60}, {220, 36});
-    engine::GameObject* dropdownObject = Widget(panel, "DropDown_Quality", {110, -60}, {260, 36});
-    Fill(*dropdownObject, back);
-    auto* caption = Label(*dropdownObject, "Label", "", {0, 0}, {240, 36});
+    row("Label_Quality", "Graphics quality", -50.0f);
+    engine::GameObject* dropdownObject =
+        W::Rect(panel, "DropDown_Quality", centre, {130.0f, -50.0f}, {280.0f, 42.0f});
+    W::Fill(*dropdownObject, engine::Color(0.25f, 0.27f, 0.33f, 1.0f));
+    auto* caption =
+        W::Label(*W::Stretch(*dropdownObject, "Label", 10.0f), "", 24, engine::TextAnchor::MiddleLeft);
+    W::Label(*W::Rect(*dropdownObject, "Arrow", {1.0f, 0.5f}, {-8.0f, 0.0f}, {30.0f, 30.0f}), "v", 22,
+             engine::TextAnchor::MiddleCenter, true, W::kSubtle);
     auto* dropdown = dropdownObject->AddComponent<engine::Dropdown>();
     dropdown->captionText = caption;
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -166,7 +167,10 @@ void AdvancedTPSCamera::LateUpdate() {
         // The mouse reports its movement in pixels; the rotation speeds are tuned for look units of
         // kLookUnitsPerPixel each, which gives 0.5 degrees of yaw per pixel at sensitivity 1. Applied to
         // pixels directly the same speeds would turn the view 125 degrees per pixel.
-        const engine::Vector2 delta = mouseDeltaAction.ReadVector2() * kLookUnitsPerPixel;
+        // Only while the pointer is captured for play: moving it over a panel or the map turns nothing.
+        const bool captured = engine::Cursor::lockState == engine::CursorLockMode::Locked;
+        const engine::Vector2 delta =
+            captured ? mouseDeltaAction.ReadVector2() * kLookUnitsPerPixel : engine::Vector2::zero();
         h += delta.x * horizontalRotationSpeed * 0.5f * sensitivity;
         v -= delta.y * verticalRotationSpeed * 0.5f * sensitivity;
         // The aim state follows the button: a release in the air (where leaving is refused) is taken on

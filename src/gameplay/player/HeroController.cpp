@@ -20,6 +20,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Cursor.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/hud/AudioManager.h"
@@ -102,10 +103,14 @@ void HeroController::Update() {
 
     GameManager* manager = GameManager::Instance.get();
     if (manager && manager->controllerType == ControllerType::KeyboardMouse) {
-        if (manager->interactAction.WasReleasedThisFrame()) CheckInteractionInputs();
-        CheckWeaponSwitchInputs();
-        const bool inventoryShown = hud && hud->Panel_Inventory && hud->Panel_Inventory->activeSelf();
-        if (mouseAction.IsPressed() && !(hud && hud->isPaused) && !inventoryShown) CheckWeaponHitInputs();
+        // While a HUD panel is up (pause, settings, inventory, game over) the keys and the mouse are the
+        // panel's; the mouse button hits only while the pointer is captured for play (not over the map).
+        const bool panelUp = hud && hud->panelUp();
+        if (!panelUp && manager->interactAction.WasReleasedThisFrame()) CheckInteractionInputs();
+        if (!panelUp) CheckWeaponSwitchInputs();
+        if (mouseAction.IsPressed() && !panelUp &&
+            engine::Cursor::lockState == engine::CursorLockMode::Locked)
+            CheckWeaponHitInputs();
     }
 
     ThirdPersonController* motor = thirdPersonController.get();

@@ -63,6 +63,8 @@ std::string Describe(const PlayerAutopilot::Step& s) {
             return fmt::format("shoot at ({}, {}, {}) {}s", s.x, s.y, s.z, s.seconds);
         case PlayerAutopilot::StepKind::DriveTo:
             return fmt::format("drive to ({}, {})", s.x, s.z);
+        case PlayerAutopilot::StepKind::Click:
+            return fmt::format("click {}", s.target);
     }
     return "?";
 }
@@ -115,6 +117,8 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
             step.kind = StepKind::DriveTo;
             step.within = 4.0f;
             step.timeout = 30.0f;
+        } else if (kind == "click") {
+            step.kind = StepKind::Click;
         } else
             return fail(fmt::format("{}: unknown action \"{}\"", where, kind));
         if (!Number(entry, "seconds", step.seconds, why) || !Number(entry, "x", step.x, why) ||
@@ -136,6 +140,12 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
             if (!key || *key == engine::KeyCode::None)
                 return fail(fmt::format("{}: unknown key \"{}\"", where, keyIt->get<std::string>()));
             step.key = *key;
+        }
+        if (step.kind == StepKind::Click) {
+            auto targetIt = entry.find("target");
+            if (targetIt == entry.end() || !targetIt->is_string() || targetIt->get<std::string>().empty())
+                return fail(where + ": click needs a \"target\" (the name of a UI object)");
+            step.target = targetIt->get<std::string>();
         }
         if ((step.kind == StepKind::WalkTo || step.kind == StepKind::DriveTo) &&
             (entry.find("x") == entry.end() || entry.find("z") == entry.end()))
@@ -228,6 +238,21 @@ bool PlayerAutopilot::PressButton(engine::KeyCode key, int frames) {
     return true;
 }
 
+bool PlayerAutopilot::ClickTarget(const std::string& target) {
+    engine::GameObject* object = engine::GameObject::Find(target);
+    auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return false;
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    if (OnScreenControls()) {
+        device_->BeginTouch(kButtonFinger, centre);
+        device_->EndTouch(kButtonFinger, 1);
+    } else {
+        device_->Click(engine::MouseButton::Left, centre);
+    }
+    return true;
+}
+
 void PlayerAutopilot::SteerWithJoystick(const engine::Vector2& stick) {
     GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
     SimpleJoystick* joystick = SimpleJoystick::Instance.get();
@@ -263,7 +288,7 @@ void PlayerAutopilot::ReleaseJoystick() {
 void PlayerAutopilot::BeginStep() {
     const Step& step = steps_[current_];
     stepRunning_ = true;
-    stepStart_ = engine::Time::time;
+    stepStart_ = engine::Time::unscaledTime;
     timeline_.push_back({Describe(step), stepStart_ - startTime_, 0.0, ""});
     const bool onScreen = OnScreenControls();
     switch (step.kind) {
@@ -290,6 +315,7 @@ void PlayerAutopilot::BeginStep() {
             if (step.sprint && !onScreen && GameManager::Instance)
                 device_->Press(GameManager::Instance->Keycode_Sprint);
             break;
+        case StepKind::Click:
         case StepKind::Wait:
         case StepKind::DriveTo:
             break;
@@ -313,7 +339,7 @@ void PlayerAutopilot::EndStep(const char* outcome) {
         if (step.sprint && GameManager::Instance) device_->Release(GameManager::Instance->Keycode_Sprint);
     }
     Record& record = timeline_.back();
-    record.endedAt = engine::Time::time - startTime_;
+    record.endedAt = engine::Time::unscaledTime - startTime_;
     record.outcome = outcome;
     if (std::string_view(outcome) != "done")
         engine::Debug::LogWarning(
@@ -328,18 +354,25 @@ void PlayerAutopilot::Update() {
     if (!started_) {
         if (!hero || !hero->gameObject().activeInHierarchy()) return;
         started_ = true;
-        startTime_ = engine::Time::time;
+        startTime_ = engine::Time::unscaledTime;
         engine::Debug::Log(fmt::format("autoplay: script \"{}\" starts ({} steps)", name_, steps_.size()));
     }
     while (current_ < steps_.size()) {
         if (!stepRunning_) BeginStep();
         const Step& step = steps_[current_];
-        const double elapsed = engine::Time::time - stepStart_;
+        const double elapsed = engine::Time::unscaledTime - stepStart_;
         bool done = false;
         switch (step.kind) {
             case StepKind::Tap:
             case StepKind::Press:
             case StepKind::Release:
+                done = true;
+                break;
+            case StepKind::Click:
+                if (!ClickTarget(step.target)) {
+                    EndStep("missing");
+                    continue;
+                }
                 done = true;
                 break;
             case StepKind::Wait:

@@ -5,11 +5,17 @@
 // steps run one after another:
 //
 //   {"name": "playground-tour", "steps": [
-//     {"do": "wait", "seconds": 1.0},                          game seconds
+//     {"do": "wait", "seconds": 1.0},                          seconds
 //     {"do": "walkTo", "x": 0, "z": 8, "within": 0.5, "timeout": 10, "sprint": false},
 //     {"do": "tap", "key": "Space"},                           one frame; key codes by name ("E", "Mouse0")
 //     {"do": "hold", "key": "Mouse0", "seconds": 0.2},
-//     {"do": "press", "key": "Mouse1"}, {"do": "release", "key": "Mouse1"}]}   down until released
+//     {"do": "press", "key": "Mouse1"}, {"do": "release", "key": "Mouse1"},    down until released
+//     {"do": "click", "target": "Button_Resume"}]}          the mouse (or a finger) on a shown UI object
+//
+// Times are the player's seconds (unscaled): they run on while the game is paused, so a script can wait on
+// a pause panel and press its buttons. A click goes to the centre of the active object of that name (a
+// button of the HUD, say) with the left mouse button under keyboard and mouse, with a finger under the
+// mobile scheme; a click on something not shown ends its step as "missing" (logged).
 //
 // walkTo steers with the gamepad's left stick towards the point (x, z) on the ground, relative to the main
 // camera's yaw, and ends within `within` metres or after `timeout` seconds (logged); with "sprint" it holds
@@ -52,7 +58,7 @@ namespace MetroSandbox {
 
 class PlayerAutopilot : public engine::Component {
 public:
-    enum class StepKind { Wait, WalkTo, Tap, Hold, Press, Release, DriveTo, AimAt, ShootAt };
+    enum class StepKind { Wait, WalkTo, Tap, Hold, Press, Release, DriveTo, AimAt, ShootAt, Click };
     struct Step {
         StepKind kind = StepKind::Wait;
         float seconds = 0.0f;                                      // wait, hold
@@ -61,10 +67,11 @@ public:
         bool sprint = false;
         float speed = 40.0f;                          // driveTo, km/h
         engine::KeyCode key = engine::KeyCode::None;  // tap, hold, press, release
+        std::string target;                           // click: the name of a UI object
     };
     struct Record {
         std::string what;
-        double startedAt = 0.0;  // game seconds since the script started
+        double startedAt = 0.0;  // seconds (unscaled) since the script started
         double endedAt = 0.0;
         std::string outcome;  // "done", "timeout"
     };
@@ -103,6 +110,9 @@ private:
     // has none or it is hidden.
     bool PressButton(engine::KeyCode key, int frames);
     // A finger on the joystick, pushed by `stick` (each axis -1..1 of its range).
+    // The mouse or a finger clicks the centre of the shown UI object named `target`; false when none is
+    // shown.
+    bool ClickTarget(const std::string& target);
     void SteerWithJoystick(const engine::Vector2& stick);
     void ReleaseJoystick();
     void BeginStep();

@@ -19,12 +19,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/Resources.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "frontend/MusicManager.h"
 #include "gameplay/combat/CombatPrefabs.h"
 #include "gameplay/combat/CombatSetup.h"
@@ -33,11 +27,9 @@
 #include "gameplay/combat/WeaponTable.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/hud/HudBuilder.h"
 #include "gameplay/hud/InventoryManager.h"
-#include "gameplay/hud/InventorySlot.h"
-#include "gameplay/hud/InventoryUIController.h"
 #include "gameplay/hud/MapAndRadarManager.h"
-#include "gameplay/hud/SettingsScript.h"
 #include "gameplay/missions/NavmeshPathDraw.h"
 #include "gameplay/missions/ObjectiveManager.h"
 #include "gameplay/models/CharacterModel.h"
@@ -48,14 +40,12 @@
 #include "gameplay/player/HeroController.h"
 #include "gameplay/player/SimpleJoystick.h"
 #include "gameplay/player/ThirdPersonController.h"
-#include "gameplay/player/Touchpad.h"
 
 namespace MetroSandbox {
 
 using engine::Color;
 using engine::GameObject;
 using engine::Quaternion;
-using engine::Vector2;
 using engine::Vector3;
 
 namespace {
@@ -68,32 +58,6 @@ GameObject* Child(engine::Scene& scene, GameObject& parent, std::string name,
     child->transform().SetLocalPosition(localPosition);
     if (!active) child->SetActive(false);
     return child;
-}
-
-// A UI child with its rectangle anchored at `anchor` (normalised), offset by `position` pixels.
-GameObject* Widget(engine::Scene& scene, GameObject& parent, std::string name, Vector2 anchor,
-                   Vector2 position, Vector2 size, bool active = true) {
-    GameObject* object = Child(scene, parent, std::move(name), {}, active);
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return object;
-}
-
-engine::Text* Label(GameObject& object, std::string text, int fontSize) {
-    auto* label = object.AddComponent<engine::Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    return label;
-}
-
-engine::Image* Panel(GameObject& object, const Color& color) {
-    auto* image = object.AddComponent<engine::Image>();
-    image->color = color;
-    return image;
 }
 
 std::shared_ptr<const engine::AnimatorController> LoadController(const std::string& name) {
@@ -150,135 +114,6 @@ Characters BuildBody(engine::Scene& scene, GameObject& bodies, const CharacterPr
     }
     record.weaponselector = selector;
     return record;
-}
-
-// The burst of light around the player when meat makes the body grow.
-engine::ParticleSystem* AddGrowthEffect(engine::Scene& scene, GameObject& player) {
-    GameObject* holder = Child(scene, player, "PowerUp", {0.0f, 0.2f, 0.0f});
-    holder->transform().SetLocalRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));
-    auto* ps = holder->AddComponent<engine::ParticleSystem>();
-    ps->main.loop = false;
-    ps->main.playOnAwake = false;
-    ps->main.duration = 0.6f;
-    ps->main.startLifetime = 0.9f;
-    ps->main.startSpeed = 2.5f;
-    ps->main.startSize = 0.18f;
-    ps->main.startColor = Color(1.0f, 0.85f, 0.3f, 1.0f);
-    ps->main.gravityModifier = -0.1f;
-    ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-    ps->emission.rateOverTime = 0.0f;
-    ps->emission.bursts = {{0.0f, 40}};
-    ps->shape.shapeType = engine::ParticleSystemShapeType::Cone;
-    ps->shape.angle = 35.0f;
-    ps->shape.radius = 0.6f;
-    ps->renderer.blendMode = engine::ParticleBlendMode::Additive;
-    ps->colorOverLifetime.enabled = true;
-    ps->colorOverLifetime.end = Color(1.0f, 0.5f, 0.1f, 0.0f);
-    return ps;
-}
-
-void BuildHud(engine::Scene& scene, PlayerRig& rig, GameCanvas_Controller& hud, GameObject& canvasObject) {
-    canvasObject.AddComponent<engine::Canvas>();
-    canvasObject.AddComponent<engine::EventSystem>();
-    const Vector2 topLeft(0, 1), top(0.5f, 1), centre(0.5f, 0.5f), bottomLeft(0, 0), bottomRight(1, 0),
-        bottom(0.5f, 0);
-
-    GameObject* healthBack = Widget(scene, canvasObject, "HealthBar", topLeft, {20, -20}, {260, 24});
-    Panel(*healthBack, Color(0.1f, 0.1f, 0.1f, 0.7f));
-    GameObject* healthFill = Widget(scene, *healthBack, "Fill", {0, 0.5f}, {0, 0}, {260, 24});
-    auto* fill = Panel(*healthFill, Color(0.85f, 0.15f, 0.15f, 1.0f));
-    fill->type = engine::ImageType::Filled;
-    hud.Image_Health = fill;
-
-    GameObject* coin = Widget(scene, canvasObject, "CoinText", {1, 1}, {-20, -20}, {200, 32});
-    hud.Text_Coin = Label(*coin, "0", 24);
-
-    GameObject* prompt = Widget(scene, canvasObject, "InteractionText", bottom, {0, 120}, {600, 40}, false);
-    hud.InteractionText = Label(*prompt, "", 26);
-
-    GameObject* damage = Widget(scene, canvasObject, "DamageFlash", centre, {0, 0}, {4096, 4096});
-    auto* flash = Panel(*damage, Color(0, 0, 0, 0));
-    flash->raycastTarget = false;
-    hud.Image_Damage = flash;
-
-    GameObject* warning = Widget(scene, canvasObject, "Panel_Warning", top, {0, -90}, {420, 60}, false);
-    Panel(*warning, Color(0, 0, 0, 0.6f));
-    Label(*Widget(scene, *warning, "Text", centre, {0, 0}, {400, 50}), "LOCKED!", 28);
-    hud.Panel_Warning = warning;
-    GameObject* objectiveWarning =
-        Widget(scene, canvasObject, "Panel_Objective_Warning", top, {0, -160}, {520, 60}, false);
-    Panel(*objectiveWarning, Color(0, 0, 0, 0.6f));
-    Label(*Widget(scene, *objectiveWarning, "Text", centre, {0, 0}, {500, 50}), "", 26);
-    hud.Panel_Objective_Warning = objectiveWarning;
-
-    GameObject* gameOver = Widget(scene, canvasObject, "Panel_GameOver", centre, {0, 0}, {4096, 4096}, false);
-    Panel(*gameOver, Color(0, 0, 0, 0.75f));
-    Label(*Widget(scene, *gameOver, "Title", centre, {0, 40}, {600, 80}), "GAME OVER", 56);
-    hud.Panel_GameOver = gameOver;
-
-    GameObject* pause = Widget(scene, canvasObject, "Panel_Pause", centre, {0, 0}, {4096, 4096}, false);
-    Panel(*pause, Color(0, 0, 0, 0.6f));
-    Label(*Widget(scene, *pause, "Title", centre, {0, 200}, {600, 80}), "PAUSED", 48);
-    SettingsScript::BuildPanel(*pause);
-
-    GameObject* inventory = Widget(scene, canvasObject, "Panel_Inventory", centre, {0, 0}, {640, 360}, false);
-    Panel(*inventory, Color(0.1f, 0.1f, 0.15f, 0.9f));
-    auto* icons = inventory->AddComponent<InventoryUIController>();
-    GameObject* melee = Widget(scene, *inventory, "MeleeIcon", topLeft, {20, -20}, {64, 64});
-    Panel(*melee, Color(0.7f, 0.5f, 0.3f, 1.0f));
-    GameObject* bullet = Widget(scene, *inventory, "BulletIcon", topLeft, {100, -20}, {64, 64}, false);
-    Panel(*bullet, Color(0.8f, 0.8f, 0.2f, 1.0f));
-    icons->MeleeIcon = melee;
-    icons->BulletIcon = bullet;
-    InventorySlot::BuildRow(*inventory);
-    hud.Panel_Inventory = inventory;
-
-    GameObject* meat = Widget(scene, canvasObject, "MeatParticle", centre, {0, 0}, {10, 10}, false);
-    hud.MeatParticle = meat;
-
-    // On-screen controls: shown under the mobile scheme only (GameManager configures them on its first
-    // frame).
-    GameObject* human = Widget(scene, canvasObject, "HumanControls", centre, {0, 0}, {0, 0});
-    human->GetComponent<engine::RectTransform>()->SetAnchors(
-        {0, 0}, {1, 1});  // the screen: corner-anchored controls on it
-    hud.HumanControls = human;
-    // The touchpad takes the right half of the screen, whatever its size, below the joystick and the buttons
-    // (later siblings are on top), so a finger on either never turns the camera instead.
-    GameObject* touchpad = Widget(scene, *human, "Touchpad", {1, 0.5f}, {0, 0}, {0, 0});
-    touchpad->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0.0f}, {1.0f, 1.0f});
-    Touchpad::AddTo(*touchpad);
-    hud.Touchpad = touchpad;
-    GameObject* stick = Widget(scene, *human, "Joystick", bottomLeft, {60, 60}, {220, 220});
-    Panel(*stick, Color(1, 1, 1, 0.25f));
-    rig.joystick = SimpleJoystick::AddTo(*stick, 60.0f);
-    hud.Joystick = stick;
-    auto button = [&](const char* name, Vector2 position, const char* text) {
-        GameObject* b = Widget(scene, *human, name, bottomRight, position, {110, 110});
-        Panel(*b, Color(1, 1, 1, 0.3f));
-        Label(*Widget(scene, *b, "Label", centre, {0, 0}, {110, 110}), text, 20);
-        return b;
-    };
-    // The buttons act on a click (a finger, or the mouse as a finger): jump, hit, and use (interact; it also
-    // gets off a boat, helicopter or airplane).
-    engine::Ref<GameCanvas_Controller> hudRef(&hud);
-    auto wire = [&hudRef](GameObject* b, void (GameCanvas_Controller::*click)()) {
-        b->AddComponent<engine::Button>()->onClick.AddListener([hudRef, click] {
-            if (GameCanvas_Controller* h = hudRef.get()) (h->*click)();
-        });
-        return b;
-    };
-    hud.Button_Jump =
-        wire(button("Button_Jump", {-40, 40}, "JUMP"), &GameCanvas_Controller::Click_Button_Jump);
-    hud.Button_Hit = wire(button("Button_Hit", {-170, 40}, "HIT"), &GameCanvas_Controller::Click_Hit_Button);
-    hud.Button_Interact =
-        wire(button("Button_Interact", {-40, 170}, "USE"), &GameCanvas_Controller::Click_Interact_Button);
-    hud.Button_Shield = button("Button_Shield", {-170, 170}, "SHIELD");
-    hud.Button_Roar =
-        wire(button("Button_Roar", {-300, 40}, "ROAR"), &GameCanvas_Controller::Click_Roar_Button);
-    hud.Button_Pause = Widget(scene, canvasObject, "Button_Pause", top, {0, -20}, {80, 80});
-    hud.BikeControls = Widget(scene, canvasObject, "BikeControls", centre, {0, 0}, {4096, 4096}, false);
-    hud.CarControls = Widget(scene, canvasObject, "CarControls", centre, {0, 0}, {4096, 4096}, false);
-    hud.HeliControls = Widget(scene, canvasObject, "HeliControls", centre, {0, 0}, {4096, 4096}, false);
 }
 
 }  // namespace
@@ -380,7 +215,12 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options
     hud->HeroControllerObj = player;
     hud->CurrentPlayer = player;
     hud->TPSCamera = cameraObject;
-    BuildHud(scene, rig, *hud, *canvas);
+    HudBuildOptions hudOptions;
+    for (const CharacterProfile& profile : options.roster.characters)
+        hudOptions.characterRoars.push_back(profile.kind == "dinosaur");
+    hudOptions.inventory = rig.inventory;
+    hudOptions.map = rig.map;
+    rig.joystick = HudBuilder::Build(scene, *hud, *canvas, hudOptions);
     rig.hud = hud;
     if (auto* map = rig.map.get()) {
         map->Actor = &player->transform();

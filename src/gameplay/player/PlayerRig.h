@@ -4,8 +4,8 @@
 //
 //   "GameManager"  GameManager (input map, control scheme), AudioManager with its sources, InventoryManager,
 //                  ObjectiveManager with the objective path, MapAndRadarManager
-//   "GameCanvas"   GameCanvas_Controller with the prompt, health bar, cash, damage flash, warnings, game-over
-//                  panel, the mobile controls (SimpleJoystick among them) and the inventory icons
+//   "GameCanvas"   GameCanvas_Controller with every widget and panel of the HUD (HudBuilder), the mobile
+//                  controls (SimpleJoystick among them); "MapCamera", the world map's top-down view
 //   "Main Camera"  Camera (tag "MainCamera"), AdvancedTPSCamera, AudioListener
 //   "Player"       tag "Player", layer kPlayerLayer: CharacterController (its only collider, so it is also
 //                  the interaction collider), Animator, ThirdPersonController, HeroController, the swimming

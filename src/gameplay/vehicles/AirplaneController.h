@@ -17,9 +17,13 @@ public:
     bool isAD = false;
     bool canFire = true;
     engine::Ref<AirplaneGunController> airplaneGunController;
+    // The target speed the engine-power slider asks for (EngineLevel); the flight reads it.
+    float CacheTopSpeed = 0.0f;
 
     AirplaneController() : RiddenVehicle("Get_On_AirPlane") {}
     void Leave() override;
+    // The HUD's engine-power slider, rounded: the new target speed.
+    void EngineLevel(int power) { CacheTopSpeed = static_cast<float>(power); }
 
 protected:
     bool& VideoFirst() override { return isAD; }

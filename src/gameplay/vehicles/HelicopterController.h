@@ -25,6 +25,9 @@ public:
     bool canFire = true;
     engine::Ref<HelicopterGunController> helicopterGunController;
     engine::Ref<engine::AudioSource> audioSource;
+    // The HUD's climb and descent buttons are held (the HUD sets them on press and release).
+    bool isUpPressed = false;
+    bool isDownPressed = false;
 
     HelicopterController() : RiddenVehicle("Get_On_Helicopter") {}
     void Awake() override;

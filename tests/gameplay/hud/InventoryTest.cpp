@@ -136,9 +136,9 @@ TEST_F(Inventory, SlotButtonsFollowTheStoreWhenThePanelOpensAndUseTheirSlot) {
     EXPECT_TRUE(slots[0]->button->interactable);   // the bat the player starts with
     EXPECT_FALSE(slots[1]->button->interactable);  // no Pistol1
     EXPECT_TRUE(slots[2]->button->interactable);   // Pistol2
-    EXPECT_EQ(slots[2]->label->text, "Pistol2\n24");
+    EXPECT_EQ(slots[2]->label->text, "Pistol 2\n24 ammo");
     EXPECT_TRUE(slots[7]->button->interactable);
-    EXPECT_EQ(slots[7]->label->text, "Medkit\n1");
+    EXPECT_EQ(slots[7]->label->text, "Medkit\nx1");
 
     slots[2]->button->onClick.Invoke();
     EXPECT_FALSE(PanelOpen());

@@ -1,0 +1,206 @@
+// The control groups: on foot and in each vehicle the vehicle code shows its group and hides the others, and
+// inside the group the scheme decides: the phone's buttons under the mobile scheme, a line of keys under
+// keyboard and mouse. The buttons and keys act: OUT gets off, the helicopter's climb and descent follow a
+// held finger or the jump and sprint keys.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "HudFixture.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/player/GameManager.h"
+#include "gameplay/player/HeroController.h"
+#include "gameplay/vehicles/CarComponents.h"
+#include "gameplay/vehicles/CarInteraction.h"
+#include "gameplay/vehicles/DrivableCar.h"
+#include "gameplay/vehicles/HelicopterController.h"
+#include "gameplay/vehicles/InteractionObject.h"
+#include "gameplay/vehicles/bike_physics/MotoDynController.h"
+
+namespace ruzo::test {
+namespace {
+
+using engine::GameObject;
+using MetroSandbox::ControllerType;
+using MetroSandbox::GameCanvas_Controller;
+
+enum class Kind { Car, Bike, Helicopter };
+
+struct GroupCase {
+    Kind kind;
+    ControllerType scheme;
+    const char* name;
+};
+
+MetroSandbox::PlayerRigOptions Scheme(ControllerType type) {
+    MetroSandbox::PlayerRigOptions options;
+    options.controllerType = type;
+    return options;
+}
+
+class ControlGroups : public HudTest, public ::testing::WithParamInterface<GroupCase> {
+protected:
+    ControlGroups() : HudTest(Scheme(GetParam().scheme)) { engine::Screen::Reset(); }
+    ~ControlGroups() override { engine::Screen::Reset(); }
+
+    GameCanvas_Controller& hud() { return *rig.hud; }
+    bool mobile() const { return GetParam().scheme == ControllerType::Mobile; }
+    static bool Shown(const engine::Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+    static bool ChildShown(const engine::Ref<GameObject>& group, const char* child) {
+        engine::Transform* t = group ? group->transform().Find(child) : nullptr;
+        return t && t->gameObject().activeInHierarchy();
+    }
+    engine::Ref<GameObject> GroupOf(Kind kind) {
+        switch (kind) {
+            case Kind::Car:
+                return hud().CarControls;
+            case Kind::Bike:
+                return hud().BikeControls;
+            case Kind::Helicopter:
+                return hud().HeliControls;
+        }
+        return {};
+    }
+    // A vehicle of `kind` beside the player, free to board; returns how to get on.
+    std::function<void()> Park(Kind kind) {
+        GameObject* vehicle = gw.Box("Vehicle", {1.0f, 1.0f, 0.0f}, {3, 2, 3},
+                                     kind == Kind::Car    ? "Car"
+                                     : kind == Kind::Bike ? "Bike"
+                                                          : "Helicopter",
+                                     true);
+        GameObject* out = gw.world.Create("GetOutPoint");
+        out->transform().SetParent(&vehicle->transform(), false);
+        out->transform().SetLocalPosition({-3.0f, -1.0f, 0.0f});
+        switch (kind) {
+            case Kind::Car: {
+                auto* car = vehicle->AddComponent<MetroSandbox::CarInteraction>();
+                car->isAd = false;
+                car->Car = engine::Prefab("Car", [](GameObject& root) {
+                    root.AddComponent<MetroSandbox::DrivableCar>();
+                    root.AddComponent<MetroSandbox::CarComponents>();
+                });
+                return [car] { car->GetOn(); };
+            }
+            case Kind::Bike: {
+                auto* bike = vehicle->AddComponent<MetroSandbox::InteractionObject>();
+                bike->isAd = false;
+                bike->Bike = engine::Prefab("Bike", [](GameObject& root) {
+                    auto* moto = root.AddComponent<MotoDyn::MotoDynController>();
+                    GameObject* point = root.scene()->CreateGameObject("GetOutPoint");
+                    point->transform().SetParent(&root.transform(), false);
+                    point->transform().SetLocalPosition({-3.0f, 0.0f, 0.0f});
+                    moto->playerGetOutPoint = &point->transform();
+                });
+                return [bike] { bike->GetOn(); };
+            }
+            case Kind::Helicopter: {
+                auto* heli = vehicle->AddComponent<MetroSandbox::HelicopterController>();
+                heli->playerGetOutPoint = &out->transform();
+                return [heli] { heli->GetOn(); };
+            }
+        }
+        return {};
+    }
+    engine::Vector2 Centre(const char* name) {
+        GameObject* object = GameObject::Find(name);
+        EXPECT_NE(object, nullptr) << name << " is not shown";
+        if (!object) return {};
+        const auto corners = object->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+    void Tap(const char* name) {
+        gw.device.BeginTouch(4, Centre(name));
+        gw.device.EndTouch(4, 1);
+        gw.world.Step(4);
+    }
+    bool OnFoot() { return rig.hero->gameObject().activeSelf() && !rig.hero->isRidingParented(); }
+
+    engine::UISystem ui;
+};
+
+TEST_P(ControlGroups, TheVehicleShowsItsGroupAndTheSchemeWhatIsInside) {
+    const GroupCase c = GetParam();
+    EXPECT_TRUE(Shown(hud().HumanControls));
+    EXPECT_EQ(ChildShown(hud().HumanControls, "KeyHints"), !mobile());
+    for (Kind other : {Kind::Car, Kind::Bike, Kind::Helicopter})
+        ASSERT_TRUE(GroupOf(other) && !GroupOf(other)->activeSelf()) << "built, and hidden until a ride";
+
+    std::function<void()> getOn = Park(c.kind);
+    gw.world.Step(3);
+    getOn();
+    gw.world.Step(12);
+    ASSERT_FALSE(OnFoot());
+    const engine::Ref<GameObject> group = GroupOf(c.kind);
+    EXPECT_TRUE(Shown(group));
+    for (Kind other : {Kind::Car, Kind::Bike, Kind::Helicopter})
+        if (other != c.kind) {
+            EXPECT_FALSE(Shown(GroupOf(other)));
+        }
+    // The helicopter is steered with the on-foot stick; a car and a bike have their own buttons.
+    EXPECT_EQ(Shown(hud().HumanControls), c.kind == Kind::Helicopter);
+    EXPECT_EQ(ChildShown(group, "Buttons"), mobile());
+    EXPECT_EQ(ChildShown(group, "KeyHints"), !mobile());
+
+    if (c.kind == Kind::Helicopter) {
+        MetroSandbox::HelicopterController* heli = rig.hero->currentHelicopterController.get();
+        ASSERT_NE(heli, nullptr);
+        if (mobile()) {
+            gw.device.BeginTouch(5, Centre("Button_Up"));
+            gw.world.Step(3);
+            EXPECT_TRUE(heli->isUpPressed);
+            gw.device.EndTouch(5);
+            gw.world.Step(3);
+            EXPECT_FALSE(heli->isUpPressed);
+            gw.device.BeginTouch(5, Centre("Button_Down"));
+            gw.world.Step(3);
+            EXPECT_TRUE(heli->isDownPressed);
+            gw.device.EndTouch(5);
+            gw.world.Step(3);
+            EXPECT_FALSE(heli->isDownPressed);
+        } else {
+            gw.device.Hold(rig.manager->Keycode_Jump, 5);
+            gw.world.Step(3);
+            EXPECT_TRUE(heli->isUpPressed);
+            gw.world.Step(5);
+            EXPECT_FALSE(heli->isUpPressed);
+            gw.device.Hold(rig.manager->Keycode_Sprint, 5);
+            gw.world.Step(3);
+            EXPECT_TRUE(heli->isDownPressed);
+            gw.world.Step(5);
+            EXPECT_FALSE(heli->isDownPressed);
+        }
+    }
+
+    // Off again: OUT under the mobile scheme (USE for the helicopter), the interact key under the keyboard.
+    if (!mobile()) {
+        gw.device.Tap(rig.manager->Keycode_Interact);
+    } else {
+        Tap(c.kind == Kind::Car    ? "Button_CarOut"
+            : c.kind == Kind::Bike ? "Button_BikeOut"
+                                   : "Button_Interact");
+    }
+    gw.world.Step(40);
+    EXPECT_TRUE(OnFoot());
+    EXPECT_FALSE(Shown(group));
+    EXPECT_TRUE(Shown(hud().HumanControls));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindsAndSchemes, ControlGroups,
+    ::testing::Values(GroupCase{Kind::Car, ControllerType::KeyboardMouse, "CarKeyboard"},
+                      GroupCase{Kind::Car, ControllerType::Mobile, "CarPhone"},
+                      GroupCase{Kind::Bike, ControllerType::KeyboardMouse, "BikeKeyboard"},
+                      GroupCase{Kind::Bike, ControllerType::Mobile, "BikePhone"},
+                      GroupCase{Kind::Helicopter, ControllerType::KeyboardMouse, "HelicopterKeyboard"},
+                      GroupCase{Kind::Helicopter, ControllerType::Mobile, "HelicopterPhone"}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+}  // namespace
+}  // namespace ruzo::test
