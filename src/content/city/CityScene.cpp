@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/Resources.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/hud/MapAndRadarManager.h"
 #include "gameplay/player/CharacterRoster.h"
 #include "gameplay/player/ControllerType.h"
 #include "gameplay/player/PlayerRig.h"
@@ -132,6 +133,7 @@ void Build(engine::Scene& scene, CityLoad& load, bool withPlayer) {
             const MetroSandbox::PlayerRig rig = MetroSandbox::PlayerRig::Build(scene, options);
             if (load.city) {
                 Cameras(scene, *load.city, rig.hud.get());
+                if (rig.map) rig.map->mapViewHalfHeight = 150.0f;  // the world map shows the blocks around
                 auto* spawn = (root ? root : scene.CreateGameObject("CitySpawn"))->AddComponent<CitySpawn>();
                 spawn->city = load.city;
             }

@@ -7,7 +7,10 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Slider.h"
 #include "frontend/MusicManager.h"
+#include "gameplay/hud/GameCanvas_Controller.h"
 
 namespace MetroSandbox {
 
@@ -81,6 +84,9 @@ void AudioManager::Start() {
     if (!player) return;
     player->PlayMusic(GameBG, true);
     player->SetMusicVolume(kGameplayMusicVolume);
+    GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
+    if (hud && hud->MusicSlider)
+        hud->MusicSlider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat("MusicVolume", 0.0f));
 }
 
 void AudioManager::PlaySFX(const Clip& clip, float volume) {

@@ -495,6 +495,12 @@ SimpleJoystick* HudBuilder::Build(engine::Scene& scene, GameCanvas_Controller& h
     BuildPause(c);
     BuildSettings(c);
     BuildGameOver(c);
+    // The first frame already shows the scheme's controls (GameManager applies the scheme again on its
+    // first frame, with the pointer).
+    if (options.controllerType == ControllerType::Mobile)
+        hud.Configure_For_Mobile();
+    else
+        hud.Configure_For_PCConsole();
     return joystick;
 }
 

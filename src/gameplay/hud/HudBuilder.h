@@ -18,6 +18,7 @@
 
 #include "engine/core/Ref.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/player/ControllerType.h"
 
 namespace engine {
 class GameObject;
@@ -31,6 +32,8 @@ class MapAndRadarManager;
 class SimpleJoystick;
 
 struct HudBuildOptions {
+    // The scheme the HUD starts in (GameManager applies the stored one again on its first frame).
+    ControllerType controllerType = ControllerType::KeyboardMouse;
     // Per character of the roster, whether it roars (the dinosaurs).
     std::vector<bool> characterRoars;
     // The portraits of the player's card, by the stored "Profile"; empty takes DefaultPortraits().

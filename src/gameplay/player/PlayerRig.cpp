@@ -116,6 +116,31 @@ Characters BuildBody(engine::Scene& scene, GameObject& bodies, const CharacterPr
     return record;
 }
 
+// The burst of light around the player when meat makes the body grow.
+engine::ParticleSystem* AddGrowthEffect(engine::Scene& scene, GameObject& player) {
+    GameObject* holder = Child(scene, player, "PowerUp", {0.0f, 0.2f, 0.0f});
+    holder->transform().SetLocalRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+    auto* ps = holder->AddComponent<engine::ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.playOnAwake = false;
+    ps->main.duration = 0.6f;
+    ps->main.startLifetime = 0.9f;
+    ps->main.startSpeed = 2.5f;
+    ps->main.startSize = 0.18f;
+    ps->main.startColor = Color(1.0f, 0.85f, 0.3f, 1.0f);
+    ps->main.gravityModifier = -0.1f;
+    ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts = {{0.0f, 40}};
+    ps->shape.shapeType = engine::ParticleSystemShapeType::Cone;
+    ps->shape.angle = 35.0f;
+    ps->shape.radius = 0.6f;
+    ps->renderer.blendMode = engine::ParticleBlendMode::Additive;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.end = Color(1.0f, 0.5f, 0.1f, 0.0f);
+    return ps;
+}
+
 }  // namespace
 
 PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options) {
@@ -216,6 +241,7 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options
     hud->CurrentPlayer = player;
     hud->TPSCamera = cameraObject;
     HudBuildOptions hudOptions;
+    hudOptions.controllerType = options.controllerType;
     for (const CharacterProfile& profile : options.roster.characters)
         hudOptions.characterRoars.push_back(profile.kind == "dinosaur");
     hudOptions.inventory = rig.inventory;
