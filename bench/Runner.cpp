@@ -19,6 +19,7 @@ namespace bench {
 [[gnu::weak]] std::vector<Figure> RenderFigures();
 [[gnu::weak]] std::vector<Figure> NavigationFigures();
 [[gnu::weak]] std::vector<Figure> CityFigures();
+[[gnu::weak]] std::vector<Figure> CombatFigures();
 }  // namespace bench
 
 namespace bench {
@@ -39,6 +40,7 @@ std::vector<Suite> Suites() {
         {"render", {&RenderFigures}},
         {"navigation", {&NavigationFigures}},
         {"city-load", {&CityFigures}},
+        {"combat", {&CombatFigures}},
     };
 }
 

@@ -84,7 +84,7 @@ void GenericObjectPool::Prepare() {
     for (std::size_t t = 0; t < queues_.size(); ++t) {
         const int size = std::max(0, pools[queues_[t].pool].size);
         for (int k = 0; k < size; ++k) {
-            GameObject* copy = MakeCopy(static_cast<int>(t));
+            PoolMember* copy = MakeCopy(static_cast<int>(t));
             if (!copy) break;
             Push(static_cast<int>(t), *copy);
         }
@@ -101,53 +101,52 @@ bool GenericObjectPool::HasTag(std::string_view tag) const {
 }
 
 // A new copy of the tag's template: inactive, under the pool, marked as this pool's.
-GameObject* GenericObjectPool::MakeCopy(int tagIndex) {
+PoolMember* GenericObjectPool::MakeCopy(int tagIndex) {
     TagQueue& queue = queues_[static_cast<std::size_t>(tagIndex)];
     const Pool& pool = pools[queue.pool];
     if (!pool.prefab.valid()) return nullptr;
     GameObject* copy =
         engine::Instantiate(pool.prefab, transform().position(), transform().rotation(), &transform());
     if (!copy) return nullptr;
-    copy->SetActive(false);
     auto* member = copy->AddComponent<PoolMember>();
+    copy->SetActive(false);
     member->owner = this;
     member->tagIndex = tagIndex;
     member->FindPooled();
-    queue.members.emplace_back(copy);
+    queue.members.emplace_back(member);
     CountMembers(queue);
-    return copy;
+    return member;
 }
 
 // Forgets copies that were destroyed by someone else, so the counts stay true.
 void GenericObjectPool::CountMembers(TagQueue& queue) {
-    if (std::any_of(queue.members.begin(), queue.members.end(), [](const Ref<GameObject>& m) { return !m; }))
-        queue.members.erase(std::remove_if(queue.members.begin(), queue.members.end(),
-                                           [](const Ref<GameObject>& m) { return !m; }),
-                            queue.members.end());
+    auto dead = [](const Ref<PoolMember>& m) { return !m; };
+    if (std::any_of(queue.members.begin(), queue.members.end(), dead))
+        queue.members.erase(std::remove_if(queue.members.begin(), queue.members.end(), dead), queue.members.end());
     queue.stats.created = static_cast<int>(queue.members.size());
 }
 
-void GenericObjectPool::Push(int tagIndex, GameObject& object) {
+void GenericObjectPool::Push(int tagIndex, PoolMember& member) {
     TagQueue& queue = queues_[static_cast<std::size_t>(tagIndex)];
     if (queue.count == queue.ring.size()) Grow(queue, static_cast<int>(queue.ring.size()) * 2);
-    queue.ring[(queue.head + queue.count) % queue.ring.size()] = &object;
+    queue.ring[(queue.head + queue.count) % queue.ring.size()] = &member;
     ++queue.count;
     queue.stats.idle = static_cast<int>(queue.count);
-    if (auto* member = object.GetComponent<PoolMember>()) member->queued = true;
+    member.queued = true;
 }
 
 // The oldest idle copy that still exists, or nullptr.
-GameObject* GenericObjectPool::Pop(int tagIndex) {
+PoolMember* GenericObjectPool::Pop(int tagIndex) {
     TagQueue& queue = queues_[static_cast<std::size_t>(tagIndex)];
     while (queue.count > 0) {
-        GameObject* object = queue.ring[queue.head].get();
+        PoolMember* member = queue.ring[queue.head].get();
         queue.ring[queue.head].reset();
         queue.head = (queue.head + 1) % queue.ring.size();
         --queue.count;
         queue.stats.idle = static_cast<int>(queue.count);
-        if (object) {
-            if (auto* member = object->GetComponent<PoolMember>()) member->queued = false;
-            return object;
+        if (member) {
+            member->queued = false;
+            return member;
         }
         CountMembers(queue);  // a copy destroyed while idle
     }
@@ -156,29 +155,27 @@ GameObject* GenericObjectPool::Pop(int tagIndex) {
 
 // At capacity: the copy handed out longest ago is taken back (switched off) to be handed out again. It stays
 // counted as in use.
-GameObject* GenericObjectPool::Reclaim(int tagIndex) {
+PoolMember* GenericObjectPool::Reclaim(int tagIndex) {
     TagQueue& queue = queues_[static_cast<std::size_t>(tagIndex)];
-    GameObject* oldest = nullptr;
+    PoolMember* oldest = nullptr;
     std::uint64_t oldestSerial = std::numeric_limits<std::uint64_t>::max();
-    for (const Ref<GameObject>& m : queue.members) {
-        GameObject* object = m.get();
-        if (!object) continue;
-        auto* member = object->GetComponent<PoolMember>();
+    for (const Ref<PoolMember>& m : queue.members) {
+        PoolMember* member = m.get();
         if (!member || !member->out) continue;
         if (member->spawnSerial < oldestSerial) {
             oldestSerial = member->spawnSerial;
-            oldest = object;
+            oldest = member;
         }
     }
     if (oldest) {
-        oldest->SetActive(false);
+        oldest->gameObject().SetActive(false);
         ++queue.stats.reclaimed;
     }
     return oldest;
 }
 
 void GenericObjectPool::Grow(TagQueue& queue, int newCapacity) {
-    std::vector<Ref<GameObject>> ring(static_cast<std::size_t>(std::max(newCapacity, 1)));
+    std::vector<Ref<PoolMember>> ring(static_cast<std::size_t>(std::max(newCapacity, 1)));
     for (std::size_t k = 0; k < queue.count; ++k) ring[k] = queue.ring[(queue.head + k) % queue.ring.size()];
     queue.ring = std::move(ring);
     queue.head = 0;
@@ -195,35 +192,28 @@ GameObject* GenericObjectPool::SpawnFromPool(std::string_view tag, const engine:
         return nullptr;
     }
     TagQueue& queue = queues_[static_cast<std::size_t>(t)];
-    GameObject* object = Pop(t);
-    if (!object) {
+    PoolMember* member = Pop(t);
+    if (!member) {
         CountMembers(queue);
         if (queue.stats.created < queue.stats.capacity) {
-            object = MakeCopy(t);
-            if (object) ++queue.stats.grown;
+            member = MakeCopy(t);
+            if (member) ++queue.stats.grown;
         } else {
-            object = Reclaim(t);
+            member = Reclaim(t);
         }
     }
-    if (!object) return nullptr;
-    object->transform().SetPositionAndRotation(position, rotation);
-    object->SetActive(true);
-    auto* member = object->GetComponent<PoolMember>();
-    if (member) {
-        member->spawnSerial = ++serial_;
-        if (!member->out) ++queue.stats.inUse;
-        member->out = true;
-    }
+    if (!member) return nullptr;
+    GameObject& object = member->gameObject();
+    object.transform().SetPositionAndRotation(position, rotation);
+    object.SetActive(true);
+    member->spawnSerial = ++serial_;
+    if (!member->out) ++queue.stats.inUse;
+    member->out = true;
     ++queue.stats.spawns;
     queue.stats.highWater = std::max(queue.stats.highWater, queue.stats.inUse);
-    queue.stats.idle = static_cast<int>(queue.count);
     // Every copy handed out is reset, a fresh one as much as a reused one.
-    if (member) {
-        if (IPooledObject* pooled = member->Pooled()) pooled->OnObjectSpawn();
-    } else if (auto* pooled = object->GetComponent<IPooledObject>()) {
-        pooled->OnObjectSpawn();
-    }
-    return object;
+    if (IPooledObject* pooled = member->Pooled()) pooled->OnObjectSpawn();
+    return &object;
 }
 
 void GenericObjectPool::Queue(int tagIndex, GameObject& object, PoolMember* member) {
@@ -234,19 +224,19 @@ void GenericObjectPool::Queue(int tagIndex, GameObject& object, PoolMember* memb
     if (!member || member->owner.get() != this) {
         // An object this pool did not make joins the tag's queue for good.
         if (!member) member = object.AddComponent<PoolMember>();
+        if (!member) return;
         member->owner = this;
         member->tagIndex = tagIndex;
         member->out = false;
         member->FindPooled();
-        queue.members.emplace_back(&object);
+        queue.members.emplace_back(member);
         CountMembers(queue);
     }
     if (member->out) {
         member->out = false;
         if (queue.stats.inUse > 0) --queue.stats.inUse;
     }
-    Push(tagIndex, object);
-    queue.stats.idle = static_cast<int>(queue.count);
+    Push(tagIndex, *member);
 }
 
 void GenericObjectPool::ReturnToPool(std::string_view tag, GameObject* objectToReturn) {
@@ -270,8 +260,7 @@ void GenericObjectPool::ReturnToPool(std::string_view tag, GameObject* objectToR
         }
     } else if (member && member->owner.get() == this && member->tagIndex != t) {
         engine::Debug::LogWarning(fmt::format(
-            "GenericObjectPool: '{}' was returned under \"{}\" but belongs to \"{}\"; it goes back to its "
-            "own "
+            "GenericObjectPool: '{}' was returned under \"{}\" but belongs to \"{}\"; it goes back to its own "
             "tag",
             objectToReturn->name, tag, queues_[static_cast<std::size_t>(member->tagIndex)].stats.tag));
         t = member->tagIndex;
@@ -282,13 +271,12 @@ void GenericObjectPool::ReturnToPool(std::string_view tag, GameObject* objectToR
 void GenericObjectPool::ReturnToPoolAfter(std::string_view tag, GameObject* objectToReturn, float seconds) {
     if (!objectToReturn) return;
     Prepare();
-    int t = TagIndex(tag);
-    if (t < 0) {
-        ReturnToPool(tag, objectToReturn);  // the same checks and warning, at once
+    auto* member = objectToReturn->GetComponent<PoolMember>();
+    if (TagIndex(tag) < 0 || !member || member->owner.get() != this) {
+        ReturnToPool(tag, objectToReturn);  // the same checks and warnings, at once
         return;
     }
-    auto* member = objectToReturn->GetComponent<PoolMember>();
-    pending_.push_back({Ref<GameObject>(objectToReturn), t, member ? member->spawnSerial : 0,
+    pending_.push_back({Ref<PoolMember>(member), member->spawnSerial,
                         engine::Time::time + std::max(0.0f, seconds)});
 }
 
@@ -303,12 +291,10 @@ void GenericObjectPool::Update() {
             ++kept;
             continue;
         }
-        GameObject* object = p.object.get();
-        if (!object) continue;
-        auto* member = object->GetComponent<PoolMember>();
+        PoolMember* member = p.member.get();
         // A copy taken back, or taken back and handed out again, since the request is left alone.
-        if (member && (member->queued || member->spawnSerial != p.serial)) continue;
-        Queue(member && member->owner.get() == this ? member->tagIndex : p.tagIndex, *object, member);
+        if (!member || member->queued || member->spawnSerial != p.serial) continue;
+        Queue(member->tagIndex, member->gameObject(), member);
     }
     pending_.resize(kept);
 }
@@ -324,7 +310,7 @@ void GenericObjectPool::ExpandPool(std::string_view tag, int additionalSize) {
     if (needed > queue.stats.capacity) Grow(queue, needed);
     pool.capacity = queue.stats.capacity;
     for (int k = 0; k < additionalSize; ++k) {
-        GameObject* copy = MakeCopy(t);
+        PoolMember* copy = MakeCopy(t);
         if (!copy) break;
         Push(t, *copy);
     }

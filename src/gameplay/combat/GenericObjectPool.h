@@ -97,27 +97,27 @@ public:
     static GenericObjectPool* Get() { return Instance.get(); }
 
 private:
-    // The idle copies of one tag: a ring of fixed size, oldest first.
+    // The idle copies of one tag: a ring of fixed size, oldest first. Copies are held through their
+    // PoolMember mark (it reads null once the copy is destroyed), so handing one out needs no search.
     struct TagQueue {
         std::size_t pool = 0;  // index into `pools`
-        std::vector<engine::Ref<engine::GameObject>> ring;
+        std::vector<engine::Ref<PoolMember>> ring;
         std::size_t head = 0;
         std::size_t count = 0;
-        std::vector<engine::Ref<engine::GameObject>> members;  // every copy made, for take-backs and stats
+        std::vector<engine::Ref<PoolMember>> members;  // every copy made, for take-backs and stats
         TagStats stats;
     };
     struct PendingReturn {
-        engine::Ref<engine::GameObject> object;
-        int tagIndex = -1;
+        engine::Ref<PoolMember> member;
         std::uint64_t serial = 0;  // the hand-out the request was made for
         double dueAt = 0.0;        // game seconds
     };
 
     int TagIndex(std::string_view tag) const;
-    engine::GameObject* MakeCopy(int tagIndex);
-    void Push(int tagIndex, engine::GameObject& object);
-    engine::GameObject* Pop(int tagIndex);
-    engine::GameObject* Reclaim(int tagIndex);
+    PoolMember* MakeCopy(int tagIndex);
+    void Push(int tagIndex, PoolMember& member);
+    PoolMember* Pop(int tagIndex);
+    PoolMember* Reclaim(int tagIndex);
     void Queue(int tagIndex, engine::GameObject& object, PoolMember* member);
     void Grow(TagQueue& queue, int newCapacity);
     void CountMembers(TagQueue& queue);
