@@ -15,6 +15,6 @@ std::vector<Figure> EngineJsonFigures();    // bench/engine/JsonTextBench.cpp: s
 std::vector<Figure> PhysicsFigures();       // bench/physics/PhysicsBench.cpp
 std::vector<Figure> SdkFigures();           // bench/sdk/SdkBench.cpp
 std::vector<Figure> NavigationFigures();    // bench/navigation/NavigationBench.cpp
-std::vector<Figure> CombatFigures();  // bench/combat/CombatBench.cpp: bullets_step_us, pool_spawn_ratio
+std::vector<Figure> CombatFigures();        // bench/combat/CombatBench.cpp: bullets_step_us, pool_spawn_ratio
 
 }  // namespace bench

@@ -1,11 +1,12 @@
 // Combat benchmark.
-//   bullets_step_us   one frame of the gameplay city (one physics step, 1/50 s) with 500 bullets in flight among
-//                     50 moving targets: each bullet sweeps its step, hits buildings, streets and targets, and
-//                     those that land are fired again from the pool (mean of 300 frames)
+//   bullets_step_us   one frame of the gameplay city (one physics step, 1/50 s) with 500 bullets in flight
+//   among
+//                     50 moving targets: each bullet sweeps its step, hits buildings, streets and targets,
+//                     and those that land are fired again from the pool (mean of 300 frames)
 //   bullets_cost_us   the bullets' share of it: the same frames with the targets and no bullets, subtracted
 //   pool_spawn_ratio  one hand-out and one return through GenericObjectPool against a plain free list of the
-//                     same bullets doing the same placing, switching on and off and reset, alternating, best of
-//                     five each (goal: at most 2)
+//                     same bullets doing the same placing, switching on and off and reset, alternating, best
+//                     of five each (goal: at most 2)
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,8 @@ void AddTargets(engine::Scene& scene, const Vector3& centre) {
         GameObject* go = scene.CreateGameObject("Target" + std::to_string(k));
         go->tag = "Enemy";
         const float a = static_cast<float>(k) * 0.7f;
-        const Vector3 at = centre + Vector3(std::cos(a) * (6.0f + k % 7 * 4.0f), 0.0f, std::sin(a) * (6.0f + k % 5 * 5.0f));
+        const Vector3 at =
+            centre + Vector3(std::cos(a) * (6.0f + k % 7 * 4.0f), 0.0f, std::sin(a) * (6.0f + k % 5 * 5.0f));
         go->transform().SetPosition(at);
         auto* capsule = go->AddComponent<engine::CapsuleCollider>();
         capsule->SetRadius(0.35f);
@@ -97,7 +99,8 @@ void TopUp(GenericObjectPool& pool, const Vector3& centre, int count, Dice& dice
     const GenericObjectPool::TagStats* stats = pool.StatsOf("Bullet");
     while (stats && stats->inUse < count) {
         const float a = dice.Next() * 6.2831853f;
-        const Vector3 from = centre + Vector3((dice.Next() - 0.5f) * 40.0f, 1.2f + dice.Next(), (dice.Next() - 0.5f) * 40.0f);
+        const Vector3 from =
+            centre + Vector3((dice.Next() - 0.5f) * 40.0f, 1.2f + dice.Next(), (dice.Next() - 0.5f) * 40.0f);
         const Vector3 direction = Vector3(std::cos(a), (dice.Next() - 0.5f) * 0.1f, std::sin(a)).normalized();
         GameObject* object = pool.SpawnFromPool("Bullet", from, Quaternion::LookRotation(direction));
         if (!object) return;
@@ -152,7 +155,8 @@ void SpawnTimings(double& poolSeconds, double& listSeconds) {
     GameObject* listHost = scene.CreateGameObject("FreeList");
     std::vector<GameObject*> freeList;
     for (int k = 0; k < 64; ++k) {
-        GameObject* copy = engine::Instantiate(bullets.prefab, {}, Quaternion::identity(), &listHost->transform());
+        GameObject* copy =
+            engine::Instantiate(bullets.prefab, {}, Quaternion::identity(), &listHost->transform());
         copy->SetActive(false);
         freeList.push_back(copy);
     }
@@ -162,7 +166,8 @@ void SpawnTimings(double& poolSeconds, double& listSeconds) {
     auto throughPool = [&] {
         for (int r = 0; r < kRounds / kBatch; ++r) {
             for (int k = 0; k < kBatch; ++k)
-                out[k] = pool->SpawnFromPool("Bullet", Vector3(static_cast<float>(k), 1.0f, 0.0f), Quaternion::identity());
+                out[k] = pool->SpawnFromPool("Bullet", Vector3(static_cast<float>(k), 1.0f, 0.0f),
+                                             Quaternion::identity());
             for (int k = 0; k < kBatch; ++k) pool->ReturnToPool("Bullet", out[k]);
         }
     };
@@ -171,7 +176,8 @@ void SpawnTimings(double& poolSeconds, double& listSeconds) {
             for (int k = 0; k < kBatch; ++k) {
                 GameObject* o = freeList.back();
                 freeList.pop_back();
-                o->transform().SetPositionAndRotation(Vector3(static_cast<float>(k), 1.0f, 0.0f), Quaternion::identity());
+                o->transform().SetPositionAndRotation(Vector3(static_cast<float>(k), 1.0f, 0.0f),
+                                                      Quaternion::identity());
                 o->SetActive(true);
                 if (auto* b = o->GetComponent<BulletScript>()) b->OnObjectSpawn();
                 out[k] = o;
@@ -213,7 +219,8 @@ std::vector<Figure> CombatFigures() {
     }
     double poolSeconds = 0.0, listSeconds = 0.0;
     SpawnTimings(poolSeconds, listSeconds);
-    figures.push_back({"pool_spawn_ratio", listSeconds > 0.0 ? poolSeconds / listSeconds : -1.0, "x", "goal: at most 2"});
+    figures.push_back(
+        {"pool_spawn_ratio", listSeconds > 0.0 ? poolSeconds / listSeconds : -1.0, "x", "goal: at most 2"});
     figures.push_back({"pool_spawn_ns", poolSeconds * 1e9, "ns", ""});
     engine::Debug::SetLevel(level);
     return figures;

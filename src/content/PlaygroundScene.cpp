@@ -32,6 +32,7 @@
 #include "gameplay/combat/CombatSetup.h"
 #include "gameplay/combat/MedkitScript.h"
 #include "gameplay/combat/PickupBuilder.h"
+#include "gameplay/combat/PracticeTarget.h"
 #include "gameplay/combat/WeaponScript.h"
 #include "gameplay/combat/WeaponTable.h"
 #include "gameplay/models/AirplaneModel.h"
@@ -413,8 +414,8 @@ void BuildRangeAndMeat(engine::Scene& scene, GameObject* env) {
     using P = PlaygroundScene;
     for (int k = 0; k < 3; ++k) {
         const Vector3 at(P::kRangeTargetsX[k], 0.0f, P::kRangeTargetsZ);
-        Dummy(scene, env, "RangeTarget" + std::to_string(k + 1), "Enemy", at,
-              Color(0.85f, 0.25f + 0.2f * static_cast<float>(k), 0.15f));
+        MetroSandbox::PracticeTarget::Build(scene, env, "RangeTarget" + std::to_string(k + 1), at, 180.0f,
+                                            100, Color(0.85f, 0.25f + 0.2f * static_cast<float>(k), 0.15f));
     }
     SolidBox(scene, env, "Backstop", {23.0f, 1.5f, -5.0f}, {9.0f, 3.0f, 0.5f}, kWall);
     MetroSandbox::PickupBuilder::Ammo(scene, env, "RangeAmmo", P::kRangeAmmo,

@@ -57,6 +57,7 @@ TEST(CityData, TheShippedCityLoadsWhole) {
     EXPECT_FALSE(city.targetPoints.empty());
     EXPECT_FALSE(city.enemyPosts.empty());
     EXPECT_FALSE(city.pickups.empty());
+    EXPECT_EQ(city.targets.size(), 3u);
     EXPECT_FALSE(city.radar.empty());
     EXPECT_FALSE(city.objectives.empty());
 }
@@ -159,7 +160,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownKey", "landmarks.json", [](J& j) { j["helipads"][0]["colour"] = "red"; }, nullptr,
                    nullptr, "helipads[0] \"Helipad\".colour: unknown key, ignored"},
         BrokenCase{"DoorWithoutKey", "garages.json", [](J& j) { j["keys"].erase(2); }, nullptr, nullptr,
-                   "garages \"Garage2\": no key opens its door (9); it stays locked"}),
+                   "garages \"Garage2\": no key opens its door (9); it stays locked"},
+        BrokenCase{"AmmoForNoPistol", "pickups.json", [](J& j) { j["pickups"][1]["weapon"] = "Shotgun"; },
+                   nullptr, nullptr, "pickups[1] \"Pickup1\".weapon: \"Shotgun\" is no weapon of this kind"},
+        BrokenCase{
+            "PadWithoutCharacter", "pickups.json",
+            [](J& j) {
+                j["pickups"].push_back({{"id", "Pad"}, {"kind", "character"}, {"position", {20, 0.15, 6.5}}});
+            },
+            nullptr, nullptr, "a character pad needs \"character\", skipped"},
+        BrokenCase{"TargetWithoutHealth", "targets.json", [](J& j) { j["targets"][0]["health"] = 0; },
+                   nullptr, "targets[0] \"RangeTarget1\".health: expected", nullptr}),
     [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.name); });
 
 TEST(CityData, AFileThatCannotBeReadIsNamed) {

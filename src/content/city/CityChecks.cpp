@@ -65,6 +65,7 @@ bool CityChecks::Run(CityData& c, std::string& error) {
         !Unique(c.targetPoints, "citypoints.json", "targetPoints", error) ||
         !Unique(c.enemyPosts, "enemies.json", "posts", error) ||
         !Unique(c.pickups, "pickups.json", "pickups", error) ||
+        !Unique(c.targets, "targets.json", "targets", error) ||
         !Unique(c.characters, "objectives.json", "characters", error))
         return false;
 
@@ -187,6 +188,7 @@ bool CityChecks::Run(CityData& c, std::string& error) {
     }
     SkipInsideBuildings(c, c.vehicles, "vehicles.json", "vehicles", warnings);
     SkipInsideBuildings(c, c.pickups, "pickups.json", "pickups", warnings);
+    SkipInsideBuildings(c, c.targets, "targets.json", "targets", warnings);
     SkipInsideBuildings(c, c.keys, "garages.json", "keys", warnings);
     SkipInsideBuildings(c, c.spawnPoints, "citypoints.json", "spawnPoints", warnings);
     SkipInsideBuildings(c, c.targetPoints, "citypoints.json", "targetPoints", warnings);

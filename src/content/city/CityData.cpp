@@ -45,7 +45,7 @@ bool CityData::HasObject(const std::string& id) const {
     };
     if (in(blocks) || in(buildings) || in(roads) || in(vehicles) || in(garages) || in(keys) || in(piers) ||
         in(water) || in(parks) || in(helipads) || in(carParks) || in(airfields) || in(characters) ||
-        in(enemyPosts) || in(pickups) || in(spawners) || in(checkpoints) || in(intersections))
+        in(enemyPosts) || in(pickups) || in(targets) || in(spawners) || in(checkpoints) || in(intersections))
         return true;
     for (const CityGarage& g : garages)
         if (g.doorId == id) return true;

@@ -225,14 +225,25 @@ struct CityEnemyPost {
     int health = 100;
 };
 
-enum class PickupKind { Medkit, Ammo, Cash, Meat };
+enum class PickupKind { Medkit, Ammo, Cash, Meat, Weapon, Character };
 
 struct CityPickup {
     std::string id;
     PickupKind kind = PickupKind::Medkit;
     engine::Vector3 position;
-    std::string weapon;  // ammo: "Pistol1" .. "Pistol6"
-    int amount = 0;      // cash
+    std::string weapon;      // ammo: "Pistol1" .. "Pistol6"; weapon: also "BaseballBat"
+    int amount = 0;          // cash, ammo (0: the pickup's own amount)
+    bool video = false;      // cash, meat, weapon: granted only after a rewarded video
+    bool levelItem = false;  // weapon: hidden rather than removed once taken
+    int character = -1;      // character: the roster index the pad changes the player into
+};
+
+// A person to shoot at (a practice range).
+struct CityTarget {
+    std::string id;
+    engine::Vector3 position;
+    float yaw = 0.0f;
+    int health = 100;
 };
 
 struct CityRadarObject {
@@ -291,6 +302,7 @@ struct CityData {
     std::vector<CityPoint> targetPoints;
     std::vector<CityEnemyPost> enemyPosts;
     std::vector<CityPickup> pickups;
+    std::vector<CityTarget> targets;
     std::vector<CityRadarObject> radar;
     std::vector<CityCharacter> characters;
     std::vector<CityObjective> objectives;

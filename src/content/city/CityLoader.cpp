@@ -7,6 +7,7 @@
 #include "engine/core/ResetHooks.h"
 #include "engine/storage/JsonText.h"
 #include "engine/storage/TextFile.h"
+#include "gameplay/player/WeaponType.h"
 
 namespace content {
 
@@ -420,29 +421,59 @@ bool ReadPickups(CityReader& r, const J& root, CityData& c) {
     r.Keys(root, "", {"schemaVersion", "pickups"});
     std::vector<CityPickup> all;
     if (!List(r, root, "", "pickups", all, true, [&](const J& o, const std::string& p, CityPickup& k) {
-            r.Keys(o, p, {"id", "kind", "position", "weapon", "amount"});
+            r.Keys(o, p, {"id", "kind", "position", "weapon", "amount", "video", "levelItem", "character"});
             std::string kind;
             if (!r.Id(o, p, k.id) || !r.String(o, p, "kind", kind, true) ||
                 !r.Vec3(o, p, "position", k.position, true) || !r.String(o, p, "weapon", k.weapon, false) ||
-                !r.Int(o, p, "amount", k.amount, false, 0, 1000000))
+                !r.Int(o, p, "amount", k.amount, false, 0, 1000000) ||
+                !r.Bool(o, p, "video", k.video, false) || !r.Bool(o, p, "levelItem", k.levelItem, false) ||
+                !r.Int(o, p, "character", k.character, false, 0, 1000))
                 return false;
-            static const std::pair<const char*, PickupKind> kKinds[] = {{"medkit", PickupKind::Medkit},
-                                                                        {"ammo", PickupKind::Ammo},
-                                                                        {"cash", PickupKind::Cash},
-                                                                        {"meat", PickupKind::Meat}};
+            static const std::pair<const char*, PickupKind> kKinds[] = {
+                {"medkit", PickupKind::Medkit}, {"ammo", PickupKind::Ammo},
+                {"cash", PickupKind::Cash},     {"meat", PickupKind::Meat},
+                {"weapon", PickupKind::Weapon}, {"character", PickupKind::Character}};
+            bool known = false;
             for (const auto& [name, value] : kKinds)
                 if (kind == name) {
                     k.kind = value;
-                    return true;
+                    known = true;
                 }
-            r.Warn(p, "unknown pickup kind \"" + kind + "\", skipped");
-            k.id.clear();
+            if (!known) {
+                r.Warn(p, "unknown pickup kind \"" + kind + "\", skipped");
+                k.id.clear();
+                return true;
+            }
+            // Ammunition is for a pistol; a weapon pickup holds a pistol or the bat; a pad names a character.
+            const auto weapon = MetroSandbox::ParseWeaponType(k.weapon);
+            const bool pistol = weapon && MetroSandbox::IsPistol(*weapon);
+            if ((k.kind == PickupKind::Ammo && !pistol) ||
+                (k.kind == PickupKind::Weapon &&
+                 !(pistol || weapon == MetroSandbox::WeaponType::BaseballBat))) {
+                r.Warn(CityReader::Join(p, "weapon"),
+                       "\"" + k.weapon + "\" is no weapon of this kind, skipped");
+                k.id.clear();
+            } else if (k.kind == PickupKind::Character && k.character < 0) {
+                r.Warn(p, "a character pad needs \"character\", skipped");
+                k.id.clear();
+            }
             return true;
         }))
         return false;
     for (CityPickup& k : all)
         if (!k.id.empty()) c.pickups.push_back(std::move(k));
     return true;
+}
+
+bool ReadTargets(CityReader& r, const J& root, CityData& c) {
+    r.Keys(root, "", {"schemaVersion", "targets"});
+    return List(r, root, "", "targets", c.targets, true,
+                [&](const J& o, const std::string& p, CityTarget& t) {
+                    r.Keys(o, p, {"id", "position", "yaw", "health"});
+                    return r.Id(o, p, t.id) && r.Vec3(o, p, "position", t.position, true) &&
+                           r.Number(o, p, "yaw", t.yaw, false, -360.0f, 360.0f) &&
+                           r.Int(o, p, "health", t.health, false, 1, 1000000);
+                });
 }
 
 bool ReadRadar(CityReader& r, const J& root, CityData& c) {
@@ -504,6 +535,7 @@ const std::vector<std::pair<std::string, FileReader>>& Readers() {
         {"citypoints.json", &ReadCityPoints},
         {"enemies.json", &ReadEnemies},
         {"pickups.json", &ReadPickups},
+        {"targets.json", &ReadTargets},
         {"radar.json", &ReadRadar},
         {"objectives.json", &ReadObjectives},
     };

@@ -23,6 +23,8 @@
 #include "gameplay/combat/AmmoScript.h"
 #include "gameplay/combat/CashScript.h"
 #include "gameplay/combat/MedkitScript.h"
+#include "gameplay/combat/PickupBuilder.h"
+#include "gameplay/combat/PracticeTarget.h"
 #include "gameplay/missions/ObjectiveChecker.h"
 #include "gameplay/models/AirplaneModel.h"
 #include "gameplay/models/BikeModel.h"
@@ -31,6 +33,7 @@
 #include "gameplay/models/HelicopterModel.h"
 #include "gameplay/models/HitReaction.h"
 #include "gameplay/models/HumanoidModel.h"
+#include "gameplay/player/CharacterPad.h"
 #include "gameplay/player/Human.h"
 #include "gameplay/player/MeatScript.h"
 #include "gameplay/player/WeaponType.h"
@@ -317,51 +320,50 @@ void Keys(engine::Scene& scene, GameObject& root, const CityData& city, CityMate
 }
 
 void Pickups(engine::Scene& scene, GameObject& root, const CityData& city, CityMaterials& materials) {
+    using MetroSandbox::PickupBuilder;
     GameObject& group = *Group(scene, root, "Pickups");
-    const Vector3 reach(0.8f, 1.0f, 0.8f);
     for (const CityPickup& p : city.pickups) {
         GameObject* item = nullptr;
+        const auto weapon =
+            MetroSandbox::ParseWeaponType(p.weapon).value_or(MetroSandbox::WeaponType::Pistol1);
         switch (p.kind) {
-            case PickupKind::Medkit: {
-                item = Volume(scene, group, p.id, "Medkit", p.position, 0.0f, reach);
-                item->AddComponent<MetroSandbox::MedkitScript>();
-                Shape(scene, *item, "Body", PrimitiveType::Cube, p.position + Vector3(0, 0.3f, 0),
-                      {0.45f, 0.3f, 0.45f},
-                      materials.Get(SurfaceKind::Plain, Color(0.92f, 0.92f, 0.92f, 1.0f)));
-                Shape(scene, *item, "Cross", PrimitiveType::Cube, p.position + Vector3(0, 0.46f, 0),
-                      {0.3f, 0.02f, 0.08f},
-                      materials.Get(SurfaceKind::Emissive, Color(0.9f, 0.1f, 0.1f, 1.0f)));
+            case PickupKind::Medkit:
+                item = PickupBuilder::Medkit(scene, &group, p.id, p.position);
                 break;
-            }
-            case PickupKind::Ammo: {
-                item = Volume(scene, group, p.id, "Ammo", p.position, 0.0f, reach);
-                auto* ammo = item->AddComponent<MetroSandbox::AmmoScript>();
-                if (auto weapon = MetroSandbox::ParseWeaponType(p.weapon)) ammo->AmmoWeaponType = *weapon;
-                Shape(scene, *item, "Body", PrimitiveType::Cube, p.position + Vector3(0, 0.2f, 0),
-                      {0.3f, 0.2f, 0.5f},
-                      materials.Get(SurfaceKind::Plain, Color(0.35f, 0.38f, 0.15f, 1.0f)));
+            case PickupKind::Ammo:
+                item = PickupBuilder::Ammo(scene, &group, p.id, p.position, weapon, p.amount);
                 break;
-            }
-            case PickupKind::Cash: {
-                item = Volume(scene, group, p.id, "Cash", p.position, 0.0f, reach);
-                auto* cash = item->AddComponent<MetroSandbox::CashScript>();
-                cash->isGainable = true;
-                if (p.amount > 0) cash->CashAmount = p.amount;
-                Shape(scene, *item, "Body", PrimitiveType::Cylinder, p.position + Vector3(0, 0.5f, 0),
-                      {0.5f, 0.05f, 0.5f},
-                      materials.Get(SurfaceKind::Emissive, Color(0.3f, 0.85f, 0.3f, 1.0f)),
-                      Quaternion::Euler(90.0f, 0.0f, 0.0f));
+            case PickupKind::Cash:
+                item = PickupBuilder::Cash(scene, &group, p.id, p.position, p.amount, p.video);
                 break;
-            }
-            case PickupKind::Meat: {
-                item = Volume(scene, group, p.id, "Meat", p.position, 0.0f, reach);
-                item->AddComponent<MetroSandbox::MeatScript>()->isGainable = true;
-                Shape(scene, *item, "Body", PrimitiveType::Sphere, p.position + Vector3(0, 0.3f, 0),
-                      {0.4f, 0.3f, 0.5f}, materials.Get(SurfaceKind::Plain, Color(0.7f, 0.22f, 0.2f, 1.0f)));
+            case PickupKind::Meat:
+                item = PickupBuilder::Meat(scene, &group, p.id, p.position, p.video);
+                break;
+            case PickupKind::Weapon:
+                item = PickupBuilder::Weapon(scene, &group, p.id, p.position, weapon, p.levelItem, p.video);
+                break;
+            case PickupKind::Character: {
+                const Vector3 pad(1.6f, 2.0f, 1.6f);
+                item = Volume(scene, group, p.id, "Untagged", p.position, 0.0f, pad);
+                item->AddComponent<MetroSandbox::CharacterPad>()->Index = p.character;
+                Shape(scene, *item, "Pad", PrimitiveType::Cylinder, p.position + Vector3(0, 0.03f, 0),
+                      {1.4f, 0.03f, 1.4f},
+                      materials.Get(SurfaceKind::Emissive, Color(0.35f, 0.6f, 0.25f, 1.0f)));
                 break;
             }
         }
         if (item) Checker(*item, city, p.id);
+    }
+}
+
+void Targets(engine::Scene& scene, GameObject& root, const CityData& city) {
+    GameObject& group = *Group(scene, root, "Targets");
+    int k = 0;
+    for (const CityTarget& t : city.targets) {
+        const float shade = 0.2f * static_cast<float>(k++ % 4);
+        MetroSandbox::Human* human = MetroSandbox::PracticeTarget::Build(
+            scene, &group, t.id, t.position, t.yaw, t.health, Color(0.85f, 0.25f + shade, 0.15f, 1.0f));
+        Checker(human->gameObject(), city, t.id);
     }
 }
 
@@ -397,6 +399,7 @@ void CityPlacements::Build(engine::Scene& scene, GameObject& root, const CityDat
     Garages(scene, root, city, materials);
     Keys(scene, root, city, materials);
     Pickups(scene, root, city, materials);
+    Targets(scene, root, city);
     Characters(scene, root, city);
 }
 

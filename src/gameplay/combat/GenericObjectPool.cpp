@@ -122,7 +122,8 @@ PoolMember* GenericObjectPool::MakeCopy(int tagIndex) {
 void GenericObjectPool::CountMembers(TagQueue& queue) {
     auto dead = [](const Ref<PoolMember>& m) { return !m; };
     if (std::any_of(queue.members.begin(), queue.members.end(), dead))
-        queue.members.erase(std::remove_if(queue.members.begin(), queue.members.end(), dead), queue.members.end());
+        queue.members.erase(std::remove_if(queue.members.begin(), queue.members.end(), dead),
+                            queue.members.end());
     queue.stats.created = static_cast<int>(queue.members.size());
 }
 
@@ -260,7 +261,8 @@ void GenericObjectPool::ReturnToPool(std::string_view tag, GameObject* objectToR
         }
     } else if (member && member->owner.get() == this && member->tagIndex != t) {
         engine::Debug::LogWarning(fmt::format(
-            "GenericObjectPool: '{}' was returned under \"{}\" but belongs to \"{}\"; it goes back to its own "
+            "GenericObjectPool: '{}' was returned under \"{}\" but belongs to \"{}\"; it goes back to its "
+            "own "
             "tag",
             objectToReturn->name, tag, queues_[static_cast<std::size_t>(member->tagIndex)].stats.tag));
         t = member->tagIndex;
@@ -276,8 +278,8 @@ void GenericObjectPool::ReturnToPoolAfter(std::string_view tag, GameObject* obje
         ReturnToPool(tag, objectToReturn);  // the same checks and warnings, at once
         return;
     }
-    pending_.push_back({Ref<PoolMember>(member), member->spawnSerial,
-                        engine::Time::time + std::max(0.0f, seconds)});
+    pending_.push_back(
+        {Ref<PoolMember>(member), member->spawnSerial, engine::Time::time + std::max(0.0f, seconds)});
 }
 
 void GenericObjectPool::Update() {
