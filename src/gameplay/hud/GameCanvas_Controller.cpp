@@ -142,6 +142,7 @@ void GameCanvas_Controller::Update() {
         if (roarFace->activeSelf() != roars) roarFace->SetActive(roars);
     }
     RefreshPlayLayer();
+    FollowBanner();
     if (!Mobile()) HandleKeyboardShortcuts();
 }
 
@@ -289,10 +290,24 @@ void GameCanvas_Controller::Update_ProfileDetails(const std::string& playerName,
     ShowPortrait(Image_Profile, portrait);
 }
 
-void GameCanvas_Controller::SetTopInset(float units) {
-    topInset_ = units > 0.0f ? units : 0.0f;
+void GameCanvas_Controller::SetTopInset(float fraction) {
+    topInset_ = std::clamp(fraction, 0.0f, 0.5f);
     if (!topArea) return;
-    if (auto* rect = topArea->GetComponent<engine::RectTransform>()) rect->SetOffsetMax({0.0f, -topInset_});
+    if (auto* rect = topArea->GetComponent<engine::RectTransform>())
+        rect->SetAnchorMax({1.0f, 1.0f - topInset_});
+}
+
+void GameCanvas_Controller::FollowBanner() {
+    float band = 0.0f;
+    if (Yieldra* sdk = Yieldra::Instance(); sdk && sdk->getbannerBeingShown()) {
+        // Position codes: AdMob 0 top, 2 top left, 3 top right; MAX 0 top left, 1 top centre, 2 top right.
+        // A banner request names its place for both networks at once, so both say where it is.
+        const int admob = sdk->getAdmobBannerPosition();
+        const int max = sdk->getMaxBannerPosition();
+        const bool top = (admob == 0 || admob == 2 || admob == 3) && max >= 0 && max <= 2;
+        if (top) band = kBannerBand;
+    }
+    if (band != topInset_) SetTopInset(band);
 }
 
 bool GameCanvas_Controller::gameOverShown() const {

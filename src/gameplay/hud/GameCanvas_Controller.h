@@ -114,8 +114,10 @@ public:
     // Per character of the player's roster, in order: whether it roars.
     std::vector<bool> characterRoars;
     // The top row (player card, cash, pause button, warnings) sits in this full-width area; its top edge
-    // moves down by SetTopInset so that a banner at the top of the screen does not cover it.
+    // moves down by SetTopInset so that a banner at the top of the screen does not cover it: while the SDK
+    // shows its banner at the top, the row keeps below kBannerBand of the screen's height.
     engine::Ref<engine::GameObject> topArea;
+    static constexpr float kBannerBand = 0.25f;
     // What play shows (controls, prompt, top row, hints): faded out and passed through while the world map
     // shows, so the map is seen whole.
     engine::Ref<engine::CanvasGroup> playLayer;
@@ -209,8 +211,11 @@ public:
     // Fades the play layer out while the world map shows and back in when it hides (every frame, and at once
     // when the map is toggled, so a touch right after the toggle reaches the controls).
     void RefreshPlayLayer();
-    // Moves the top row's area down by `units` of the canvas (0 = at the top of the screen).
-    void SetTopInset(float units);
+    // Keeps the top row below a banner the SDK shows at the top of the screen (none, or one at the bottom:
+    // the row stays at the top).
+    void FollowBanner();
+    // Moves the top row's area down by `fraction` of the screen's height (0 = at the top of the screen).
+    void SetTopInset(float fraction);
     float topInset() const { return topInset_; }
     // True once the game-over sequence has begun (for the autoplay report and the inventory rule).
     bool gameOverStarted() const { return gameOverStarted_; }

@@ -285,9 +285,11 @@ void BuildTopRow(Context& c, const HudBuildOptions& options) {
 // A hint card at the left: a title, a body per scheme, and a way to close it (a button or Enter).
 GameObject* HintCard(Context& c, const std::string& name, const std::string& title,
                      const std::string& phoneBody, const std::string& keyboardBody) {
-    GameObject* card = W::Rect(c.play, name, kLeft, {16, 30}, {440, 200}, false);
+    // Under the player card, in the top row's area (so a banner at the top moves it down too).
+    GameObject* area = c.hud.topArea ? c.hud.topArea.get() : &c.play;
+    GameObject* card = W::Rect(*area, name, kTopLeft, {16, -128}, {440, 166}, false);
     W::Fill(*card, W::kCard);
-    W::Fill(*W::Rect(*card, "Accent", kTopLeft, {0, 0}, {6, 200}), W::kAccent, false);
+    W::Fill(*W::Rect(*card, "Accent", kTopLeft, {0, 0}, {6, 166}), W::kAccent, false);
     W::Label(*W::Rect(*card, "Title", kTopLeft, {24, -12}, {400, 40}), title, 30, TextAnchor::MiddleLeft,
              true, W::kAccent);
     GameObject* phone = W::Rect(*card, "PhoneBody", kTopLeft, {24, -56}, {400, 80});

@@ -1,7 +1,7 @@
-// The control groups: on foot and in each vehicle the vehicle code shows its group and hides the others, and
-// inside the group the scheme decides: the phone's buttons under the mobile scheme, a line of keys under
-// keyboard and mouse. The buttons and keys act: OUT gets off, the helicopter's climb and descent follow a
-// held finger or the jump and sprint keys.
+// The control groups and the roar: on foot and in each vehicle the vehicle code shows its group and hides the
+// others, and inside the group the scheme decides: the phone's buttons under the mobile scheme, a line of
+// keys under keyboard and mouse. The buttons and keys act: OUT gets off, the helicopter's climb and descent
+// follow a held finger or the jump and sprint keys.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,14 @@
 #include <string>
 
 #include "HudFixture.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/player/CharacterRoster.h"
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/vehicles/CarComponents.h"
@@ -201,6 +203,68 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{Kind::Helicopter, ControllerType::KeyboardMouse, "HelicopterKeyboard"},
                       GroupCase{Kind::Helicopter, ControllerType::Mobile, "HelicopterPhone"}),
     [](const auto& tp) { return std::string(tp.param.name); });
+
+}  // namespace
+}  // namespace ruzo::test
+
+namespace ruzo::test {
+namespace {
+
+// The roar belongs to the dinosaurs: their ROAR button (a tap under the mobile scheme, R under keyboard and
+// mouse) roars for 2.5 s and ignores a second press meanwhile; a person has no roar.
+class Roar : public HudTest, public ::testing::WithParamInterface<ControllerType> {
+protected:
+    static MetroSandbox::PlayerRigOptions Options(ControllerType type) {
+        MetroSandbox::PlayerRigOptions options = Scheme(type);
+        options.roster = MetroSandbox::CharacterRoster::Load();
+        return options;
+    }
+    Roar() : HudTest(Options(GetParam())) { engine::Screen::Reset(); }
+    ~Roar() override { engine::Screen::Reset(); }
+    void Press() {
+        if (GetParam() == ControllerType::KeyboardMouse) {
+            gw.device.Tap(engine::KeyCode::R);
+        } else if (GameObject* face = rig.hud->roarFace.get(); face && face->activeInHierarchy()) {
+            const auto corners = face->GetComponent<engine::RectTransform>()->GetWorldCorners();
+            gw.device.BeginTouch(
+                6, {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+            gw.device.EndTouch(6, 1);
+        }
+        gw.world.Step(3);
+    }
+    engine::UISystem ui;
+};
+
+TEST_P(Roar, OnlyTheDinosaursRoarAndOneRoarAtATime) {
+    MetroSandbox::GameCanvas_Controller& hud = *rig.hud;
+    const bool mobile = GetParam() == ControllerType::Mobile;
+    int dinosaur = -1;
+    for (std::size_t i = 0; i < hud.characterRoars.size(); ++i)
+        if (hud.characterRoars[i] && dinosaur < 0) dinosaur = static_cast<int>(i);
+    ASSERT_GE(dinosaur, 1) << "the roster's first character is a person, a later one a dinosaur";
+
+    EXPECT_FALSE(hud.roarFace->activeInHierarchy()) << "a person has no roar";
+    Press();
+    EXPECT_FALSE(hud.isRoaring);
+
+    rig.hero->SelectCharacterIndex(dinosaur);
+    gw.world.Step(2);
+    EXPECT_EQ(hud.roarFace->activeInHierarchy(), mobile);
+    Press();
+    EXPECT_TRUE(hud.isRoaring);
+    EXPECT_EQ(rig.hero->animator->GetCurrentAnimatorStateInfo(0).name, hud.roarAnimationName);
+    gw.world.StepSeconds(1.0);
+    Press();  // ignored: the roar still runs and keeps its own end
+    gw.world.StepSeconds(1.6);
+    EXPECT_FALSE(hud.isRoaring) << "2.5 s after the first press, not after the second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, Roar,
+                         ::testing::Values(ControllerType::KeyboardMouse, ControllerType::Mobile),
+                         [](const auto& tp) {
+                             return std::string(tp.param == ControllerType::Mobile ? "Mobile"
+                                                                                   : "KeyboardMouse");
+                         });
 
 }  // namespace
 }  // namespace ruzo::test
