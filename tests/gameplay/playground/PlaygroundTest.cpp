@@ -16,6 +16,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/combat/CombatReport.h"
+#include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/ControllerType.h"
 #include "gameplay/player/GrowthReport.h"
 #include "gameplay/player/HeroController.h"
@@ -56,6 +57,8 @@ public:
                 airborne = airborne || hero->isFalling;
                 maxY = std::max<double>(maxY, hero->transform().position().y);
             }
+            if (auto* hud = MetroSandbox::GameCanvas_Controller::instance.get())
+                roared = roared || hud->isRoaring;
         }
         gw.world.Step(30);  // the last step's effects settle
         state = MetroSandbox::PlayerReport::EndState();
@@ -65,7 +68,7 @@ public:
     engine::UISystem ui;  // the on-screen controls take fingers through the UI
     engine::Ref<PlayerAutopilot> pilot;
     nlohmann::ordered_json state;
-    bool swam = false, airborne = false;
+    bool swam = false, airborne = false, roared = false;
     double maxY = -10;
 };
 
@@ -134,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, Reproduction,
                          });
 
 // The combat script: picks up the pistol and ammunition, shoots the three range targets down (reloading on
-// the way), becomes the Raptor and eats eight pieces of meat, growing to its largest size.
+// the way), becomes the Raptor, roars and eats eight pieces of meat, growing to its largest size.
 TEST(Playground, TheCombatScriptShootsTheRangeReloadsAndGrowsTheRaptor) {
     PlaygroundRun run("combat", ControllerType::KeyboardMouse);
     run.Play(120);
@@ -161,6 +164,7 @@ TEST(Playground, TheCombatScriptShootsTheRangeReloadsAndGrowsTheRaptor) {
     EXPECT_EQ(growth[1]["meatEaten"], 8);
     EXPECT_NEAR(growth[1]["scale"].get<double>(), 1.6, 1e-3);
     EXPECT_NEAR(growth[1]["storedScale"].get<double>(), 1.6, 1e-3);
+    EXPECT_TRUE(run.roared) << "the Raptor roared (R)";
     EXPECT_TRUE(run.gw.world.log().Messages(engine::LogLevel::Error).empty());
     for (const auto& line : run.gw.world.log().Messages(engine::LogLevel::Warning)) ADD_FAILURE() << line;
 }
