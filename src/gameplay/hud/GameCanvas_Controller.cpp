@@ -292,9 +292,16 @@ void GameCanvas_Controller::Update_ProfileDetails(const std::string& playerName,
 
 void GameCanvas_Controller::SetTopInset(float fraction) {
     topInset_ = std::clamp(fraction, 0.0f, 0.5f);
-    if (!topArea) return;
-    if (auto* rect = topArea->GetComponent<engine::RectTransform>())
-        rect->SetAnchorMax({1.0f, 1.0f - topInset_});
+    if (topArea)
+        if (auto* rect = topArea->GetComponent<engine::RectTransform>())
+            rect->SetAnchorMax({1.0f, 1.0f - topInset_});
+    const float scale = 1.0f - topInset_ * 0.8f;
+    for (const auto& area : modalAreas) {
+        if (!area) continue;
+        if (auto* rect = area->GetComponent<engine::RectTransform>())
+            rect->SetAnchorMax({1.0f, 1.0f - topInset_});
+        area->transform().SetLocalScale({scale, scale, 1.0f});
+    }
 }
 
 void GameCanvas_Controller::FollowBanner() {

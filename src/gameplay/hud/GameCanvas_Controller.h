@@ -118,6 +118,9 @@ public:
     // shows its banner at the top, the row keeps below kBannerBand of the screen's height.
     engine::Ref<engine::GameObject> topArea;
     static constexpr float kBannerBand = 0.25f;
+    // The areas the full-screen panels centre their cards in: below the banner band too, and scaled down
+    // with it so that the cards fit.
+    std::vector<engine::Ref<engine::GameObject>> modalAreas;
     // What play shows (controls, prompt, top row, hints): faded out and passed through while the world map
     // shows, so the map is seen whole.
     engine::Ref<engine::CanvasGroup> playLayer;

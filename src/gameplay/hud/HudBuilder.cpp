@@ -95,6 +95,14 @@ GameObject* KeyHints(Context& c, GameObject& parent, const std::string& text, Ve
     return hints;
 }
 
+// The part of a full-screen panel its card is centred in: the screen below a banner at the top (the HUD
+// moves and shrinks it with the top row).
+GameObject& ModalArea(Context& c, GameObject& backdrop) {
+    GameObject* area = W::Stretch(backdrop, "Area");
+    c.hud.modalAreas.push_back(area);
+    return *area;
+}
+
 void BuildCanvas(GameObject& canvasObject) {
     auto* canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
@@ -374,7 +382,7 @@ void BuildMap(Context& c, const HudBuildOptions& options) {
 
 void BuildInventory(Context& c) {
     GameObject* backdrop = W::Backdrop(c.canvas, "Panel_Inventory");
-    GameObject* card = W::Card(*backdrop, "Card", {800, 400}, "INVENTORY", 36);
+    GameObject* card = W::Card(ModalArea(c, *backdrop), "Card", {800, 400}, "INVENTORY", 36);
     auto* icons = backdrop->AddComponent<InventoryUIController>();
     GameObject* inHand = W::Rect(*card, "InHand", kTopLeft, {28, -76}, {400, 44});
     W::Label(*W::Rect(*inHand, "Label", kLeft, {0, 0}, {120, 44}), "In hand", 24, TextAnchor::MiddleLeft,
@@ -398,7 +406,7 @@ void BuildInventory(Context& c) {
 
 void BuildPause(Context& c) {
     GameObject* backdrop = W::Backdrop(c.canvas, "Panel_Pause");
-    GameObject* card = W::Card(*backdrop, "Card", {560, 620}, "PAUSED", 44);
+    GameObject* card = W::Card(ModalArea(c, *backdrop), "Card", {560, 620}, "PAUSED", 44);
 
     // Who is playing.
     GameObject* who = W::Rect(*card, "Profile", kTop, {0, -92}, {460, 72});
@@ -437,7 +445,7 @@ void BuildPause(Context& c) {
 
 void BuildSettings(Context& c) {
     GameObject* backdrop = W::Backdrop(c.canvas, "Panel_Settings");
-    GameObject* card = W::Card(*backdrop, "Card", {640, 420}, "SETTINGS", 40);
+    GameObject* card = W::Card(ModalArea(c, *backdrop), "Card", {640, 420}, "SETTINGS", 40);
     GameObject* body = W::Rect(*card, "Body", kCentre, {0, 0}, {640, 260});
     SettingsScript::BuildPanel(*body);
     W::TextButton(*card, "Button_Back", kBottom, {0, 24}, {240, 54}, "BACK", 26, W::kButton,
@@ -450,7 +458,7 @@ void BuildSettings(Context& c) {
 
 void BuildGameOver(Context& c) {
     GameObject* backdrop = W::Backdrop(c.canvas, "Panel_GameOver", Color(0.12f, 0.0f, 0.0f, 0.72f));
-    GameObject* card = W::Card(*backdrop, "Card", {600, 370}, "", 40);
+    GameObject* card = W::Card(ModalArea(c, *backdrop), "Card", {600, 370}, "", 40);
     if (engine::Transform* accent = card->transform().Find("Accent"))
         if (auto* image = accent->gameObject().GetComponent<engine::Image>()) image->color = W::kDanger;
     W::Label(*W::Rect(*card, "Title", kTop, {0, -26}, {560, 84}), "GAME OVER", 64, TextAnchor::MiddleCenter,
