@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,6 +20,7 @@
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/hud/HudBuilder.h"
+#include "gameplay/hud/MapAndRadarManager.h"
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
 
@@ -144,6 +146,25 @@ TEST_F(DesktopScreens, KeysAndClicksOpenAndCloseEveryPanel) {
     gw.world.Step(2);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu");
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f) << "the menu sets the time scale when it starts";
+}
+
+TEST_F(DesktopScreens, TheMapKeyTogglesTheMapAndTheInventoryKeyWaitsForIt) {
+    MetroSandbox::MapAndRadarManager& map = *rig.map;
+    Do(Key(KeyCode::M));
+    ASSERT_TRUE(map.mapShown());
+    EXPECT_TRUE(map.TopDownCameraForMap->activeSelf());
+    EXPECT_EQ(engine::Cursor::lockState, engine::CursorLockMode::Confined);
+    EXPECT_FLOAT_EQ(hud().playLayer->alpha, 0.0f) << "the map is seen whole";
+    Do(Key(KeyCode::I));
+    EXPECT_EQ(PanelUp(), "") << "no inventory over the map";
+    Do(Key(KeyCode::M));
+    EXPECT_FALSE(map.mapShown());
+    EXPECT_FALSE(map.TopDownCameraForMap->activeSelf());
+    EXPECT_EQ(engine::Cursor::lockState, engine::CursorLockMode::Locked);
+    EXPECT_FLOAT_EQ(hud().playLayer->alpha, 1.0f);
+    Do(Key(KeyCode::Escape));
+    Do(Key(KeyCode::M));
+    EXPECT_FALSE(map.mapShown()) << "no map over the pause panel";
 }
 
 class PhoneScreens : public HudScreens {
