@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -68,6 +69,10 @@ void BulletScript::ConfigureLayers() {
 void BulletScript::Awake() {
     ConfigureLayers();
     if (!rb) rb = GetComponent<engine::Rigidbody>();
+    // A bullet on a rigid body: on a phone its body uses discrete contacts (the sweep above them keeps it
+    // from passing through anything).
+    if (engine::Rigidbody* body = rb.get(); body && engine::Application::isMobilePlatform())
+        body->SetCollisionDetectionMode(engine::CollisionDetectionMode::Discrete);
     collider_ = GetComponent<engine::Collider>();
     defaults_.damagePower = damagePower;
     defaults_.enemydamagepower = enemydamagepower;

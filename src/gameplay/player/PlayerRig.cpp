@@ -24,6 +24,7 @@
 #include "gameplay/combat/CombatSetup.h"
 #include "gameplay/combat/FireScript.h"
 #include "gameplay/combat/GenericObjectPool.h"
+#include "gameplay/combat/MeleeWeaponScript.h"
 #include "gameplay/combat/WeaponTable.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
@@ -98,6 +99,7 @@ Characters BuildBody(engine::Scene& scene, GameObject& bodies, const CharacterPr
     // Weapons in the right hand: the bat and six pistols, hidden until drawn.
     auto* selector = body->AddComponent<CharacterWeaponSelector>();
     selector->BaseBallBat = model.bat;
+    if (model.bat) model.bat->AddComponent<MeleeWeaponScript>()->damagePower = 10;
     engine::Ref<GameObject>* pistols[] = {&selector->Pistol1, &selector->Pistol2, &selector->Pistol3,
                                           &selector->Pistol4, &selector->Pistol5, &selector->Pistol6};
     for (int k = 0; k < 6; ++k) {
