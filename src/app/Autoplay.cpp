@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AdRequestScript.h"
 #include "app/AutoplayReport.h"
@@ -20,15 +22,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/storage/TextFile.h"
 #include "engine/ui/UISystem.h"
+#include "frontend/MenuAutopilot.h"
+#include "frontend/MenuJournal.h"
+#include "frontend/UrlOpener.h"
 #include "gameplay/combat/CombatReport.h"
 #include "gameplay/player/GrowthReport.h"
 #include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/PlayerReport.h"
+#include "platform/SimulatedPlatform.h"
 #include "sdk/core/StartupTimeline.h"
 #ifdef RUZO_HAVE_DESKTOP
 #include "app/desktop/ScreenshotRecorder.h"
-#include "platform/SimulatedPlatform.h"
 #endif
 
 namespace app {
@@ -84,18 +90,28 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
 
     session.Start(engine, options, paths, GameSession::Mode{true, false});
 
-    // The autopilot: a script of inputs that plays the player once a player exists.
+    // The autopilot: a script of inputs that plays the player once a player exists, or (a script marked
+    // "menu") the menus once the main menu is up. A run from the splash plays the menu script by default;
+    // "--autopilot none" plays nothing.
     std::filesystem::path script = options.autopilotFile;
-    if (script.empty() && !options.scene.empty()) {
-        std::string lower = options.scene;
+    if (script.empty()) {
+        std::string lower = options.scene.empty() ? "mainmenu" : options.scene;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const auto candidate = paths.assetsDir / "autoplay" / (lower + ".json");
         if (std::filesystem::exists(candidate)) script = candidate;
     }
+    if (script == "none") script.clear();
     bool autopilot = false;
     if (!script.empty()) {
         std::string error;
-        autopilot = MetroSandbox::PlayerAutopilot::Spawn(script.string(), &error) != nullptr;
+        std::string text;
+        std::string why;
+        const bool menuScript = engine::TextFile::Read(script.string(), "the file", text, why) &&
+                                MenuAutopilot::IsMenuScript(text);
+        if (menuScript)
+            autopilot = MenuAutopilot::Spawn(script.string(), &error) != nullptr;
+        else
+            autopilot = MetroSandbox::PlayerAutopilot::Spawn(script.string(), &error) != nullptr;
         if (!autopilot) {
             std::cerr << "ruzo autoplay: autopilot " << script.string() << ": " << error << "\n";
             engine::SceneManager::RemoveSceneLoadedListener(listener);
@@ -120,6 +136,14 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         shots.ShowInspector(options.inspector);
     }
 #endif
+    // The menu autopilot asks for a picture of each screen it reaches; it is taken after that frame.
+    std::vector<std::string> pictures;
+    MenuAutopilot::SetScreenshotHook([&pictures](const std::string& name) { pictures.push_back(name); });
+    // Links the menu opens land in the service log: the simulated phone's browser.
+    UrlOpener::SetHandler([&session](const std::string& url) {
+        if (platform::SimulatedPlatform* sim = session.platform())
+            sim->runtime().log().Write("device", "openURL", {{"url", url}});
+    });
 
     // --ad-request: the debug requests, sent at their virtual times.
     AdRequestScript adScript(AdRequestScript::FromOptions(options.adRequests));
@@ -137,8 +161,10 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
             engine::QualitySettings::SetLodBias(10.0f);
             engine::RenderSettings::SetFog(false);
         }
+        for (const std::string& name : pictures) shots.TakeNamed(engine.clock().Now(), name);
         shots.AfterFrame(engine.clock().Now());
 #endif
+        pictures.clear();
         if (reachedScene) {
             report.stopReason = "until-scene";
             break;
@@ -154,6 +180,8 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         std::cerr << "ruzo autoplay: this build has no desktop front end; no screenshots\n";
 #endif
     engine::SceneManager::RemoveSceneLoadedListener(listener);
+    MenuAutopilot::SetScreenshotHook(nullptr);
+    UrlOpener::SetHandler(nullptr);
     report.frames = engine::Time::frameCount;
     report.virtualSeconds = engine.clock().Now();
     report.realSeconds = wall.Now();
@@ -165,6 +193,12 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         // What the weapons did (shots, hits, kills, pools' high-water marks) and each character's growth.
         report.extra["combat"] = MetroSandbox::CombatReport::ToJson();
         report.extra["growth"] = MetroSandbox::GrowthReport::ToJson();
+    }
+    // The menu: what its autopilot did step by step, what the menu did, and the gameplay load's bar.
+    if (MenuAutopilot* menu = MenuAutopilot::Current(); menu != nullptr || !MenuJournal::empty()) {
+        nlohmann::ordered_json section = MenuJournal::ToJson();
+        if (menu != nullptr) section["autopilot"] = menu->ToJson();
+        report.extra["menu"] = std::move(section);
     }
     report.extra["startupTimeline"] = StartupTimeline::ToJson();
     if (!adScript.empty()) report.extra["adRequests"] = adScript.Report();

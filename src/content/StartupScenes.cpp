@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/MainMenuPlaceholder.h"
+#include "content/MainMenuScene.h"
 #include "content/SplashScene.h"
 #include "engine/core/SceneManager.h"
 
@@ -11,8 +11,8 @@ namespace content {
 void RegisterStartupScenes() {
     engine::SceneManager::Register(std::string(SplashScene::kName), SplashScene::kBuildIndex,
                                    &SplashScene::Build);
-    engine::SceneManager::Register(std::string(MainMenuPlaceholder::kName), MainMenuPlaceholder::kBuildIndex,
-                                   &MainMenuPlaceholder::Build);
+    engine::SceneManager::Register(std::string(MainMenuScene::kName), MainMenuScene::kBuildIndex,
+                                   &MainMenuScene::Build);
 }
 
 }  // namespace content

@@ -24,12 +24,12 @@ void MusicManager::Awake() {
     }
     Instance = this;
     engine::Object::DontDestroyOnLoad(&gameObject());
-    // The volume reset runs at creation rather than on the first frame: a part created in the same scene
-    // (the gameplay audio) sets its volume on its own first frame, and that must not be undone.
-    if (PlayerPrefs::GetInt("SessionNum", 0) == 0) {
-        PlayerPrefs::SetFloat(kSfxVolume, 1.0f);
-        PlayerPrefs::SetFloat(kMusicVolume, 1.0f);
-    }
+    // The volumes are the player's choice and stand across sessions: a first start stores 1 for a volume
+    // not stored yet, and nothing resets a stored one. (Resetting both while "SessionNum" is 0 would reset
+    // them at every start, since nothing counts that number.) This runs at creation rather than on the first
+    // frame, so that a part created in the same scene reads the stored values on its own first frame.
+    if (!PlayerPrefs::HasKey(kSfxVolume)) PlayerPrefs::SetFloat(kSfxVolume, 1.0f);
+    if (!PlayerPrefs::HasKey(kMusicVolume)) PlayerPrefs::SetFloat(kMusicVolume, 1.0f);
     // The settings' master sound switch holds from the start of play, before any settings panel is shown.
     engine::AudioListener::SetVolume(PlayerPrefs::GetInt("Music", 1) == 1 ? 1.0f : 0.0f);
 }
@@ -96,6 +96,11 @@ void MusicManager::SetSoundVolumeSetting() {
     if (!sound) return;
     if (sfxSource) sfxSource->SetVolume(sound->value());
     PlayerPrefs::SetFloat(kSfxVolume, sound->value());
+}
+
+void MusicManager::ApplyStoredVolumes() {
+    if (musicSource) musicSource->SetVolume(PlayerPrefs::GetFloat(kMusicVolume, 1.0f));
+    if (sfxSource) sfxSource->SetVolume(PlayerPrefs::GetFloat(kSfxVolume, 1.0f));
 }
 
 void MusicManager::ResumeAudio() {

@@ -4,11 +4,11 @@
 // the first copy's sources and sliders stay in charge). It owns two sources: `musicSource` for background
 // music and `sfxSource` for one-shot sound effects; every other part plays its sounds through `Instance`.
 //
-// Volumes live in the preference store: "MusicVolume" and "SFXVolume" (floats, default 1). While the int
-// preference "SessionNum" is 0 (nothing writes it) both are reset to 1 when the player is created (before
-// any other part's first frame, so the gameplay audio's own setting on its first frame stands); creation also
-// applies the stored master sound switch "Music" (1 = on) to the listener volume. When the application
-// regains focus or is resumed, ResumeAudio restores both sources from the store.
+// Volumes live in the preference store: "MusicVolume" and "SFXVolume" (floats, default 1). They are the
+// player's choice and stand across sessions: creating the first player stores 1 for a volume that is not
+// stored yet and resets nothing else ("SessionNum" is not consulted). Creation also applies the stored master
+// sound switch "Music" (1 = on) to the listener volume. When the application regains focus or is resumed,
+// ResumeAudio restores both sources from the store.
 //
 // `music` and `sound` are optional volume sliders (0..1) of a settings panel; they are wired on start only
 // when both are set. Every reference may be empty; an operation skips what is missing. Main thread only.
@@ -53,6 +53,8 @@ public:
     // Slider handlers: apply the slider's value to the source and store it (nothing without the slider).
     void SetMusicVolumeSetting();
     void SetSoundVolumeSetting();
+    // Both sources take the stored volumes (what a scene does on entry instead of storing its own level).
+    void ApplyStoredVolumes();
     // Music volume from the store, and the music restarted when it holds a clip but stopped; the effect
     // volume from the store, and the effect source un-paused.
     void ResumeAudio();

@@ -1,6 +1,6 @@
 // The process-wide music player: one instance across scene loads (a later copy destroys itself and its
-// sliders stay unwired), stored volumes and their reset, music that does not restart, and the resume on
-// focus and un-pause.
+// sliders stay unwired), stored volumes that stand across starts, music that does not restart, and the resume
+// on focus and un-pause.
 
 #include <gtest/gtest.h>
 
@@ -88,17 +88,21 @@ TEST_F(MusicPlayer, OneInstanceSurvivesSceneLoadsAndALaterCopyDestroysItself) {
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("SFXVolume", -1.0f), 1.0f);
 }
 
-TEST_F(MusicPlayer, StartResetsVolumesWhileSessionNumIsZeroAndSlidersShowAndStoreThem) {
+// A player's volumes stand across sessions (whatever "SessionNum" says); a first start stores 1.
+TEST_F(MusicPlayer, StoredVolumesStandAcrossStartsAndSlidersShowAndStoreThem) {
     const struct {
         int sessionNum;
+        bool stored;
         float expectedMusic, expectedSfx;
-    } table[] = {{0, 1.0f, 1.0f}, {3, 0.4f, 0.6f}};
+    } table[] = {{0, true, 0.4f, 0.6f}, {3, true, 0.4f, 0.6f}, {0, false, 1.0f, 1.0f}};
     for (const auto& row : table) {
         TestWorld local;  // a fresh process
         PlayerPrefs::DeleteAll();
         PlayerPrefs::SetInt("SessionNum", row.sessionNum);
-        PlayerPrefs::SetFloat("MusicVolume", 0.4f);
-        PlayerPrefs::SetFloat("SFXVolume", 0.6f);
+        if (row.stored) {
+            PlayerPrefs::SetFloat("MusicVolume", 0.4f);
+            PlayerPrefs::SetFloat("SFXVolume", 0.6f);
+        }
         engine::Slider* music = nullptr;
         engine::Slider* sound = nullptr;
         MusicManager* manager = BuildWithSliders(local.scene(), &music, &sound);

@@ -1,5 +1,6 @@
 #include "app/desktop/ScreenshotRecorder.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -60,10 +61,23 @@ void ScreenshotRecorder::Finish(double seconds) {
 void ScreenshotRecorder::Take(double seconds) {
     last_ = last_ < 0.0 ? seconds : last_ + every_ * std::floor((seconds - last_) / every_ + 1e-9);
     lastTaken_ = seconds;
+    Write(seconds, "");
+}
+
+void ScreenshotRecorder::TakeNamed(double seconds, const std::string& label) {
+    if (!renderer_) return;
+    std::string clean;
+    for (char c : label)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') clean += c;
+    Write(seconds, clean.substr(0, 40));
+}
+
+void ScreenshotRecorder::Write(double seconds, const std::string& label) {
     renderer_->RenderFrame();
     char name[64];
-    std::snprintf(name, sizeof(name), "shot-%04d-t%07.2fs.png", static_cast<int>(files_.size()) + 1, seconds);
-    const std::string path = (std::filesystem::path(dir_) / name).string();
+    std::snprintf(name, sizeof(name), "shot-%04d-t%07.2fs", static_cast<int>(files_.size()) + 1, seconds);
+    const std::string file = std::string(name) + (label.empty() ? "" : "-" + label) + ".png";
+    const std::string path = (std::filesystem::path(dir_) / file).string();
     std::string error;
     if (renderer_->SavePng(path, error)) {
         files_.push_back(path);

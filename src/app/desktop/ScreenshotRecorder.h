@@ -36,6 +36,9 @@ public:
 
     void AfterFrame(double seconds);
     void Finish(double seconds);
+    // A picture of the current frame now, named DIR/shot-NNNN-tSSSS.SSs-LABEL.png (LABEL keeps letters,
+    // digits, '-' and '_'), outside the regular schedule (an autopilot asks for one on each screen).
+    void TakeNamed(double seconds, const std::string& label);
 
     bool started() const { return renderer_ != nullptr; }
     const std::vector<std::string>& files() const { return files_; }
@@ -43,6 +46,7 @@ public:
 
 private:
     void Take(double seconds);
+    void Write(double seconds, const std::string& label);
 
     std::unique_ptr<OffscreenRenderer> renderer_;
     std::unique_ptr<AdOverlay> ads_;

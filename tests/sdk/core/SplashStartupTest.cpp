@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestWorld.h"
-#include "content/MainMenuPlaceholder.h"
+#include "content/MainMenuScene.h"
 #include "content/RegisterScenes.h"
 #include "content/SimulatedServices.h"
 #include "engine/core/AsyncOperation.h"
@@ -131,13 +131,13 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, SplashStartup, ::testing::ValuesIn(kScenario
     return name;
 });
 
-TEST(MainMenuPlaceholderScene, SaysTheMenuIsNotBuiltYet) {
+TEST(MainMenuScene, IsTheSceneAfterTheSplash) {
     ruzo::test::TestWorld world;
     content::RegisterScenes();
     engine::SceneManager::LoadScene("MainMenu");
     world.Step(2);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu");
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, content::MainMenuPlaceholder::kBuildIndex);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, content::MainMenuScene::kBuildIndex);
 }
 
 }  // namespace
