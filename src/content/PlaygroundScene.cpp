@@ -42,6 +42,7 @@
 #include "gameplay/models/HelicopterModel.h"
 #include "gameplay/models/HitReaction.h"
 #include "gameplay/models/HumanoidModel.h"
+#include "gameplay/hud/CharacterTrigger.h"
 #include "gameplay/player/CharacterPad.h"
 #include "gameplay/player/CharacterRoster.h"
 #include "gameplay/player/Human.h"
@@ -378,6 +379,8 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
     GameObject* meat = Volume(scene, env, "Meat", "Meat", {x, 0.0f, 21.0f}, small);
     meat->AddComponent<MetroSandbox::MeatScript>()->isGainable = true;
     Marker(scene, *meat, small, engine::PrimitiveType::Sphere, {0.4f, 0.3f, 0.5f}, Color(0.7f, 0.2f, 0.2f));
+    // The Raptor offered for a rewarded video, once per visit.
+    MetroSandbox::CharacterTrigger::Place(scene, env, {x, 0.0f, 23.5f}, 1);
 
     // A pistol lying off the tour's path, for aiming.
     GameObject* pistol = Volume(scene, env, "PistolPickup", "Untagged", PlaygroundScene::kPistol, small);

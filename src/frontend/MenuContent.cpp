@@ -83,8 +83,9 @@ std::vector<PanelData> MenuContent::PanelList() const {
 
 MenuContent::Character MenuContent::CharacterAt(std::size_t index) const {
     if (index < characters.size()) return characters[index];
-    engine::Debug::LogWarning(fmt::format(
-        "MainMenu: no price and stats for character {}; it costs nothing and shows middle stats", index));
+    if (!builtIn)
+        engine::Debug::LogWarning(fmt::format(
+            "MainMenu: no price and stats for character {}; it costs nothing and shows middle stats", index));
     return Character{};
 }
 
@@ -96,6 +97,7 @@ MenuContent MenuContent::BuiltIn() {
                 {"Start", "", false, true, "Menu"}};
     c.characters = {{0, 0.6f, 0.4f, 0.6f}, {500, 0.7f, 0.7f, 0.8f}, {1500, 1.0f, 0.8f, 0.4f}};
     c.dailyRewards = {100, 150, 200, 250, 300, 400, 500};
+    c.builtIn = true;
     c.avatars = {{"avatar_red", {0.85f, 0.30f, 0.30f, 1.0f}},
                  {"avatar_green", {0.30f, 0.70f, 0.35f, 1.0f}},
                  {"avatar_blue", {0.25f, 0.45f, 0.90f, 1.0f}},
@@ -105,6 +107,7 @@ MenuContent MenuContent::BuiltIn() {
 
 MenuContent MenuContent::FromJson(std::string_view text, std::string_view context) {
     MenuContent content = BuiltIn();
+    content.builtIn = false;
     std::string error;
     if (!engine::JsonUtility::FromJsonOverwrite(text, content, &error, context)) {
         engine::Debug::LogError(
@@ -119,11 +122,12 @@ MenuContent MenuContent::FromJson(std::string_view text, std::string_view contex
     return content;
 }
 
-MenuContent MenuContent::Load() {
+MenuContent MenuContent::Load(bool quiet) {
     auto text = engine::Resources::LoadText(kResourceName);
     if (!text) {
-        engine::Debug::LogError(
-            "MainMenu: the resource \"menu/MainMenu\" is missing; using the built-in menu");
+        if (!quiet)
+            engine::Debug::LogError(
+                "MainMenu: the resource \"menu/MainMenu\" is missing; using the built-in menu");
         return BuiltIn();
     }
     return FromJson(*text);

@@ -84,8 +84,11 @@ struct MenuContent {
     std::vector<PanelData> PanelList() const;
     // The character entry for roster position `index`; the built-in values (warned) past the list.
     Character CharacterAt(std::size_t index) const;
+    bool builtIn = false;  // the built-in content (the resource was missing or unreadable)
 
     static MenuContent FromJson(std::string_view text, std::string_view context = "MainMenu");
-    static MenuContent Load();
+    // `quiet`: a missing resource gives the built-in content without a word (for readers other than the
+    // menu, which says it itself).
+    static MenuContent Load(bool quiet = false);
     static MenuContent BuiltIn();
 };

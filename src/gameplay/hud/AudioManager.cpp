@@ -18,7 +18,6 @@ engine::Ref<AudioManager> AudioManager::instance;
 
 namespace {
 constexpr std::size_t kPlayedKept = 64;
-constexpr float kGameplayMusicVolume = 0.3f;
 }  // namespace
 
 void AudioManager::Awake() {
@@ -83,10 +82,11 @@ void AudioManager::Start() {
     MusicManager* player = MusicManager::Instance.get();
     if (!player) return;
     player->PlayMusic(GameBG, true);
-    player->SetMusicVolume(kGameplayMusicVolume);
+    // The music plays at the volume the player chose; entering the scene stores no level of its own.
+    player->ApplyStoredVolumes();
     GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
     if (hud && hud->MusicSlider)
-        hud->MusicSlider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat("MusicVolume", 0.0f));
+        hud->MusicSlider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat("MusicVolume", 1.0f));
 }
 
 void AudioManager::PlaySFX(const Clip& clip, float volume) {

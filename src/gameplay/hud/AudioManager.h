@@ -4,10 +4,10 @@
 //
 // Each operation plays one clip as a one-shot through the process-wide player (MusicManager::Instance) at the
 // volume it names (arrays: one entry picked uniformly per play); nothing plays while that player is missing.
-// When it starts it plays GameBG as looping music (kept playing when it already is) and sets the music volume
-// to 0.3, which the player stores as "MusicVolume". The looping swimming sound has its own source. Clips are
-// scene data, taken from the scene's sound table by AssignClips; a missing clip plays nothing. `audioSource`
-// is the scene's own source, kept for scene data. Main thread only.
+// When it starts it plays GameBG as looping music (kept playing when it already is) at the music volume the
+// player chose ("MusicVolume"; nothing is stored on entry). The looping swimming sound has its own source.
+// Clips are scene data, taken from the scene's sound table by AssignClips; a missing clip plays nothing.
+// `audioSource` is the scene's own source, kept for scene data. Main thread only.
 
 #include <memory>
 #include <string>

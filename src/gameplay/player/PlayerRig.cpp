@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/Resources.h"
+#include "frontend/MenuContent.h"
 #include "frontend/MusicManager.h"
 #include "gameplay/combat/CombatPrefabs.h"
 #include "gameplay/combat/CombatSetup.h"
@@ -250,6 +251,22 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options
     hudOptions.map = rig.map;
     rig.joystick = HudBuilder::Build(scene, *hud, *canvas, hudOptions);
     rig.hud = hud;
+    // The character shop of the inventory: one entry per character of the roster, priced as in the menu.
+    if (auto* shop =
+            hud->Panel_Inventory ? hud->Panel_Inventory->GetComponent<InventoryUIController>() : nullptr) {
+        const MenuContent menu = MenuContent::Load(true);
+        std::vector<std::string> names;
+        std::vector<std::vector<float>> colours;
+        std::vector<int> prices;
+        for (std::size_t i = 0; i < options.roster.characters.size(); ++i) {
+            names.push_back(options.roster.characters[i].name);
+            colours.push_back(options.roster.characters[i].body.color);
+            prices.push_back(menu.CharacterAt(i).Price);
+        }
+        engine::Transform* card = hud->Panel_Inventory->transform().Find("Card");
+        shop->BuildCharacterRow(card != nullptr ? card->gameObject() : *hud->Panel_Inventory, names, colours,
+                                prices);
+    }
     if (auto* map = rig.map.get()) {
         map->Actor = &player->transform();
         map->ActorCamera = &cameraObject->transform();

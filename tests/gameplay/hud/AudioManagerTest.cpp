@@ -120,14 +120,18 @@ TEST_F(GameAudio, SwimmingLoopsOnceAndStops) {
     EXPECT_FALSE(swim.isPlaying());
 }
 
-TEST_F(GameAudio, GameplayMusicPlaysLoopingAtThreeTenthsWhateverWasStored) {
+// The music plays at the volume the player chose (a fresh store: 1); entering the scene stores nothing.
+TEST_F(GameAudio, GameplayMusicPlaysLoopingAtThePlayersVolume) {
     MusicManager& player = *MusicManager::Instance;
     ASSERT_TRUE(player.musicSource->clip());
     EXPECT_EQ(player.musicSource->clip()->name(), "GameBG");
     EXPECT_TRUE(player.musicSource->loop);
     EXPECT_TRUE(player.musicSource->isPlaying());
-    EXPECT_FLOAT_EQ(player.musicSource->volume(), 0.3f);
-    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("MusicVolume"), 0.3f);
+    EXPECT_FLOAT_EQ(player.musicSource->volume(), 1.0f);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("MusicVolume"), 1.0f);
+    player.SetMusicVolume(0.4f);  // the settings panel
+    rig.audio->Start();           // the next entry keeps it
+    EXPECT_FLOAT_EQ(player.musicSource->volume(), 0.4f);
 }
 
 // The shipped tables: every game sound is there, and no two clips sound alike.
