@@ -91,11 +91,11 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
     session.Start(engine, options, paths, GameSession::Mode{true, false});
 
     // The autopilot: a script of inputs that plays the player once a player exists, or (a script marked
-    // "menu") the menus once the main menu is up. A run from the splash plays the menu script by default;
+    // "menu") the menus once the main menu is up; "--scene MainMenu" plays the menu's own script.
     // "--autopilot none" plays nothing.
     std::filesystem::path script = options.autopilotFile;
-    if (script.empty()) {
-        std::string lower = options.scene.empty() ? "mainmenu" : options.scene;
+    if (script.empty() && !options.scene.empty()) {
+        std::string lower = options.scene;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const auto candidate = paths.assetsDir / "autoplay" / (lower + ".json");
         if (std::filesystem::exists(candidate)) script = candidate;

@@ -108,7 +108,7 @@ void GameSession::Start(engine::Engine& engine, const AppOptions& options, const
             "analytics are not served");
         engine::SceneManager::LoadScene(options.scene);
         return;
-    } else if (!options.scene.empty()) {
+    } else if (!options.scene.empty() && options.scene != "MainMenu") {
         const std::string target = options.scene;
         sceneListener_ = engine::SceneManager::AddSceneLoadedListener(
             [this, target](engine::Scene& scene, engine::LoadSceneMode) {

@@ -45,7 +45,7 @@ public:
     // Seeds the preference store from the scenario, builds the simulations, hands them to the SDK, registers
     // the scenes and asks for the first one: "Splash", or `options.scene` directly with --skip-sdk (with the
     // SDK start-up, `options.scene` is loaded one frame after "MainMenu" has become active, once the menu's
-    // start has opened the SDK facade).
+    // start has opened the SDK facade; "MainMenu" itself is simply where the start-up arrives).
     void Start(engine::Engine& engine, const AppOptions& options, const RuntimePaths& paths, Mode mode);
 
     // Takes the services away from the SDK and stops the simulations. Call after the Engine is gone (or it
