@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frontend/CurvedVerticalScroll2D.h"
 #include "frontend/DailyRewardManager.h"
 #include "frontend/MainMenuManager.h"
 #include "frontend/MenuCanvasFit.h"
@@ -275,7 +276,17 @@ void MainMenuScene::BuildKeyboard(Parts& p) {
     MainMenuManager* menu = p.menu;
     // Bottom first: the panels of the sequence, then the windows in the order they can stack.
     add(p.home, nullptr, p.homeFirst);
-    add(p.characters, back, p.charactersFirst);
+    engine::Ref<MainMenuManager> menuRef(menu);
+    add(p.characters, back, p.charactersFirst, [menuRef]() -> engine::Selectable* {
+        // The card of the character shown.
+        MainMenuManager* m = menuRef.get();
+        CurvedVerticalScroll2D* list = m != nullptr ? m->characterList.get() : nullptr;
+        if (list == nullptr || m->currentcharacterIndex < 0 ||
+            m->currentcharacterIndex >= static_cast<int>(list->items.size()))
+            return nullptr;
+        engine::RectTransform* card = list->items[static_cast<std::size_t>(m->currentcharacterIndex)].get();
+        return card != nullptr ? card->gameObject().GetComponent<engine::Selectable>() : nullptr;
+    });
     add(p.offers, back, nullptr);
     add(p.start, back, p.startFirst);
     add(p.profile, OnMenu(menu, [](MainMenuManager& m) { m.OnProfileCross(); }), p.profileFirst);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/MainMenuKitScene.h"
 #include "content/PlaygroundScene.h"
 #include "content/StartupScenes.h"
 #include "content/city/CityScene.h"
@@ -12,6 +13,8 @@ namespace content {
 
 void RegisterScenes() {
     RegisterStartupScenes();
+    engine::SceneManager::Register(std::string(MainMenuKitScene::kName), MainMenuKitScene::kBuildIndex,
+                                   &MainMenuKitScene::Build);
     engine::SceneManager::Register(std::string(PlaygroundScene::kName), PlaygroundScene::kBuildIndex,
                                    &PlaygroundScene::Build);
     CityScene::Register();

@@ -13,6 +13,7 @@
 #include "engine/storage/JsonText.h"
 #include "engine/storage/JsonUtility.h"
 #include "engine/storage/TextFile.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -83,6 +84,17 @@ engine::Vector2 Centre(const engine::GameObject& object) {
     if (rect == nullptr) return engine::Vector2::zero();
     const auto c = rect->GetWorldCorners();
     return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+}
+
+// Screen pixels per unit of the canvas `object` is drawn on (1 off a canvas).
+float CanvasScale(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        if (auto* canvas = t->gameObject().GetComponent<engine::Canvas>()) {
+            const float scale = canvas->rootCanvas()->EffectiveScaleFactor();
+            return scale > 0.0f ? scale : 1.0f;
+        }
+    }
+    return 1.0f;
 }
 
 bool IsUnder(const engine::GameObject* object, const engine::GameObject& root) {
@@ -291,11 +303,13 @@ bool MenuAutopilot::RunStep(const char** outcome) {
             }
             const engine::Vector2 at = Centre(*object);
             device_->MoveMouseTo(at, 0);
-            if (step.kind == StepKind::Click)
+            if (step.kind == StepKind::Click) {
                 device_->Click(engine::MouseButton::Left, at, 1);
-            else
-                device_->Drag(engine::MouseButton::Left, at, at + engine::Vector2(0.0f, step.dy), step.frames,
+            } else {
+                const float pixels = step.dy * CanvasScale(*object);
+                device_->Drag(engine::MouseButton::Left, at, at + engine::Vector2(0.0f, pixels), step.frames,
                               1);
+            }
             acted_ = true;
             return false;
         }

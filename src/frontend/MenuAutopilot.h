@@ -11,7 +11,8 @@
 //                                                               until it is shown and can be pressed
 //     {"do": "key", "key": "DownArrow"},                        one tap; key codes by name
 //     {"do": "type", "text": "Ada"},
-//     {"do": "drag", "target": "CharacterList", "dy": -130},    mouse drag from the object's centre (pixels)
+//     {"do": "drag", "target": "CharacterList", "dy": -76},     a mouse drag from the object's centre, "dy"
+//                                                               in its canvas's units (any screen size)
 //     {"do": "waitFor", "target": "Panel_Characters", "active": true, "timeout": 10},
 //     {"do": "waitScene", "scene": "RuzoGameplay", "timeout": 30},  any of "scene" | "scenes": [...]
 //     {"do": "screenshot", "name": "daily-reward"}]}            asks the run for a picture now
@@ -52,7 +53,7 @@ public:
         engine::KeyCode key = engine::KeyCode::None;  // key
         std::string text;                             // type, screenshot name
         std::vector<std::string> scenes;              // waitScene
-        float dy = 0.0f;                              // drag, pixels
+        float dy = 0.0f;                              // drag, canvas units
         int frames = 12;                              // drag
         std::string ifShown;                          // run only when this object is shown
         std::string ifHidden;                         // run only when this object is not shown

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/TestWorld.h"
+#include "content/MainMenuKitScene.h"
 #include "content/MainMenuScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -196,6 +197,34 @@ TEST_F(MainMenu, EveryScreenIsLegibleAndOnTheScreenFromSmallToLarge) {
         }
     }
     EXPECT_GT(textsChecked, 300u) << "every screen's texts were looked at";
+}
+
+// The kit's start menu as a scene, with the keyboard alone: NEW GAME, the count to 100, START.
+TEST(MainMenuKit, NewGameCountsUpAndStartEntersTheGame) {
+    PlayerPrefs::UseMemory();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("GameCash", 900);
+    TestWorld world;
+    engine::InputSystem input;
+    engine::UISystem ui;
+    engine::ScriptedInputDevice keys;
+    int entered = 0;
+    engine::SceneManager::Register("MainMenuKit", 4,
+                                   [](engine::Scene& s) { content::MainMenuKitScene::Build(s); });
+    engine::SceneManager::Register("RuzoGameplay", 2, [&entered](engine::Scene&) { ++entered; });
+    engine::SceneManager::LoadScene("MainMenuKit");
+    world.Step(3);
+    EXPECT_EQ(GameObject::Find("ButtonContinue"), nullptr) << "no saved location: no continue";
+    keys.Tap(engine::KeyCode::Return);  // NEW GAME has the focus
+    world.Step(3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("GameCash"));
+    world.StepSeconds(3.0);
+    ASSERT_NE(GameObject::Find("ButtonStart"), nullptr);
+    EXPECT_EQ(entered, 0);
+    keys.Tap(engine::KeyCode::Return);
+    world.Step(4);
+    EXPECT_EQ(entered, 1);
+    PlayerPrefs::DeleteAll();
 }
 
 }  // namespace

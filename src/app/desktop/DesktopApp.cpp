@@ -30,6 +30,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UISystem.h"
+#include "frontend/UrlOpener.h"
 #include "platform/SimulatedPlatform.h"
 
 namespace desktop {
@@ -87,6 +88,14 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
             });
         session.Start(engine, options, paths, app::GameSession::Mode{false, true});
         platform::SimulatedPlatform* sim = session.platform();
+
+        // The menus' links open in the desktop's browser (web links only, UrlOpener checks them), and the
+        // service log records them as the phone's opener would.
+        UrlOpener::SetHandler([sim](const std::string& url) {
+            if (sim != nullptr) sim->runtime().log().Write("device", "openURL", {{"url", url}});
+            if (SDL_OpenURL(url.c_str()) != 0)
+                engine::Debug::LogWarning("ruzo play: cannot open " + url + ": " + SDL_GetError());
+        });
 
         // Full-screen ads come from the simulations' presenter (none with --skip-sdk).
         AdOverlay ads(sim != nullptr ? &sim->presenter() : nullptr,
@@ -186,6 +195,7 @@ int RunPlay(const app::AppOptions& options, const app::RuntimePaths& paths) {
         engine::SceneManager::RemoveSceneLoadedListener(loadedToken);
         frame.SetAdOverlay(nullptr);
         frame.SetInspector(nullptr);
+        UrlOpener::SetHandler(nullptr);
         audio.Close();
     }
     // The engine is gone (its objects were torn down while the services still answered).
