@@ -82,7 +82,7 @@ void MainMenuScene::Build(engine::Scene& scene) {
     engine::Engine::ConstructionScope batch;
     Parts p(scene);
     p.content = MenuContent::Load();
-    p.roster = MetroSandbox::CharacterRoster::Load();
+    p.roster = ShowcaseRoster::Load();
     if (auto text = engine::Resources::LoadText("sounds/MenuSounds"))
         p.sounds.Load(*text, "MenuSounds");
     else

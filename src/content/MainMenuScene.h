@@ -25,10 +25,6 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
-namespace MetroSandbox {
-struct CharacterRoster;
-}
-
 class MainMenuManager;
 class PanelManager;
 class MenuKeyboard;

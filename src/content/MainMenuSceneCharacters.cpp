@@ -52,7 +52,7 @@ public:
     }
 };
 
-Color BodyColor(const MetroSandbox::CharacterProfile& profile) {
+Color BodyColor(const ShowcaseRoster::Character& profile) {
     const auto& c = profile.body.color;
     return Color(c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f);
 }
@@ -71,7 +71,7 @@ GameObject* Part(engine::Scene& scene, GameObject& parent, const std::string& na
 
 // A model of the character's body: a standing figure for a capsule body, a dinosaur on two or four legs for
 // a box body, in the body's size and colour.
-GameObject* Model(engine::Scene& scene, GameObject& parent, const MetroSandbox::CharacterProfile& profile,
+GameObject* Model(engine::Scene& scene, GameObject& parent, const ShowcaseRoster::Character& profile,
                   std::size_t index) {
     using engine::PrimitiveType;
     const auto& b = profile.body;
@@ -133,7 +133,7 @@ void MainMenuScene::BuildShowcase(Parts& p) {
     Part(scene, *p.showcase, "Plinth", engine::PrimitiveType::Cylinder, {0.0f, -0.05f, 0.0f},
          {3.4f, 0.05f, 3.4f}, Color(0.22f, 0.26f, 0.34f, 1.0f));
     for (std::size_t i = 0; i < p.roster.characters.size(); ++i) {
-        const MetroSandbox::CharacterProfile& profile = p.roster.characters[i];
+        const ShowcaseRoster::Character& profile = p.roster.characters[i];
         const MenuContent::Character entry = p.content.CharacterAt(i);
         CharacterSelection record;
         record.Index = static_cast<int>(i);
@@ -202,7 +202,7 @@ void MainMenuScene::BuildCharacters(Parts& p) {
     for (std::size_t i = 0; i < menu->Characters.size(); ++i) {
         CharacterSelection& record = menu->Characters[i];
         const int index = static_cast<int>(i);
-        const MetroSandbox::CharacterProfile& profile = p.roster.characters[i];
+        const ShowcaseRoster::Character& profile = p.roster.characters[i];
         engine::Button* card =
             W::MakeButton(scene, *list, "Character_" + std::to_string(i), {0.5f, 0.5f}, {0.0f, 0.0f},
                           {220.0f, 60.0f}, "", W::kPlain, 20, [menuRef, scrollRef, index] {

@@ -7,7 +7,7 @@
 #include "content/MainMenuScene.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "frontend/MenuContent.h"
-#include "gameplay/player/CharacterRoster.h"
+#include "frontend/ShowcaseRoster.h"
 
 namespace engine {
 class GameObject;
@@ -29,7 +29,7 @@ struct MainMenuScene::Parts {
 
     engine::Scene& scene;
     MenuContent content;
-    MetroSandbox::CharacterRoster roster;
+    ShowcaseRoster roster;
     engine::AudioClipLibrary sounds;
 
     engine::GameObject* canvas = nullptr;

@@ -22,6 +22,7 @@
 #include "frontend/MenuContent.h"
 #include "frontend/PanelManager.h"
 #include "frontend/RandomPopup.h"
+#include "frontend/ShowcaseRoster.h"
 #include "frontend/UrlOpener.h"
 
 namespace ruzo::test {
@@ -262,6 +263,29 @@ TEST(MenuContentReader, ReadsTheDocumentAndMendsWhatMakesNoSense) {
     const MenuContent broken = MenuContent::FromJson("{\"panels\": [");
     EXPECT_EQ(broken.panels.size(), MenuContent::BuiltIn().panels.size());
     EXPECT_EQ(world.log().Count("using the built-in menu"), 1u);
+}
+
+TEST(ShowcaseRosterReader, ReadsTheShownPartsOfTheRosterAndNeverGivesAnEmptyList) {
+    TestWorld world;
+    const ShowcaseRoster roster = ShowcaseRoster::FromJson(R"({"characters": [
+        {"name": "Raptor", "kind": "dinosaur", "maxScale": 1.6,
+         "body": {"shape": "box", "height": 1.1, "legs": 4, "color": [0.1, 0.2, 0.3]}},
+        {"name": "Odd", "body": {"shape": "blob", "height": -2, "legs": 3, "color": [1]}}]})");
+    ASSERT_EQ(roster.characters.size(), 2u);
+    EXPECT_EQ(roster.characters[0].name, "Raptor");
+    EXPECT_EQ(roster.characters[0].body.shape, "box");
+    EXPECT_EQ(roster.characters[0].body.legs, 4);
+    EXPECT_EQ(roster.characters[0].body.color.size(), 4u);
+    const ShowcaseRoster::Body defaults;
+    EXPECT_EQ(roster.characters[1].body.shape, "capsule");
+    EXPECT_FLOAT_EQ(roster.characters[1].body.height, defaults.height);
+    EXPECT_EQ(roster.characters[1].body.legs, 2);
+    EXPECT_EQ(roster.characters[1].body.color, defaults.color);
+    for (const char* bad : {"{", R"({"characters": []})", "[]"}) {
+        const ShowcaseRoster fallback = ShowcaseRoster::FromJson(bad);
+        ASSERT_EQ(fallback.characters.size(), 1u) << bad;
+        EXPECT_EQ(fallback.characters[0].name, "Hero") << bad;
+    }
 }
 
 }  // namespace
