@@ -213,15 +213,17 @@ void InventoryUIController::BuildCharacterRow(engine::GameObject& panel,
         });
         return object;
     };
-    // Between the card's "in hand" line and its weapon slots: the preview on the left, the entries above
-    // and the price, BUY, the video unlock or SELECT below them.
-    CharactersPanel = make(panel, "CharactersPanel", 0, 38, 760, 116, engine::Color(0, 0, 0, 0));
-    CharacterButtons = make(*CharactersPanel, "CharacterButtons", 60, 30, 620, 52, engine::Color(0, 0, 0, 0));
+    // On the HUD's inventory card, around its rows: the shown character's preview right of the "in hand"
+    // line, the entries between that line and the weapon slots, and the price, BUY and the video unlock (or
+    // SELECT) between the slots and CLOSE.
+    CharactersPanel = make(panel, "CharactersPanel", 0, 0, 760, 400, engine::Color(0, 0, 0, 0));
+    CharacterButtons = make(*CharactersPanel, "CharacterButtons", 0, 56, 620, 40, engine::Color(0, 0, 0, 0));
     CharacterPreviews =
-        make(*CharactersPanel, "CharacterPreviews", -310, 0, 120, 108, engine::Color(0, 0, 0, 0));
+        make(*CharactersPanel, "CharacterPreviews", 250, 102, 220, 40, engine::Color(0, 0, 0, 0));
     const std::size_t count = names.size();
-    const float width = 120.0f, gap = 10.0f;
-    const float left = -230.0f;  // the first entry's centre in CharacterButtons
+    const float width = 130.0f, gap = 10.0f;
+    const float left =
+        -(static_cast<float>(count) * width + static_cast<float>(count - 1) * gap) * 0.5f + width * 0.5f;
     characters.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const int index = static_cast<int>(i);
@@ -229,28 +231,28 @@ void InventoryUIController::BuildCharacterRow(engine::GameObject& panel,
             i < colours.size() && colours[i].size() >= 3 ? colours[i] : std::vector<float>{0.7f, 0.7f, 0.7f};
         const float x = left + static_cast<float>(i) * (width + gap);
         engine::GameObject* selector = make(*CharacterButtons, "CharacterSelector_" + std::to_string(i), x, 0,
-                                            width + 8, 52, engine::Color(1.0f, 0.82f, 0.25f, 1.0f), false);
+                                            width + 8, 44, engine::Color(1.0f, 0.82f, 0.25f, 1.0f), false);
         engine::GameObject* button = make(*CharacterButtons, "CharacterButton_" + std::to_string(i), x, 0,
-                                          width, 44, engine::Color(0.25f, 0.3f, 0.42f, 1.0f));
+                                          width, 36, engine::Color(0.25f, 0.3f, 0.42f, 1.0f));
         label(*button, names[i], 20);
         wire(button, [index](InventoryUIController& ui) { ui.OnCharacterClicked(index); });
         engine::GameObject* preview = make(*CharacterPreviews, "CharacterPreview_" + std::to_string(i), 0, 0,
-                                           120, 108, engine::Color(c[0], c[1], c[2], 1.0f), false);
+                                           220, 40, engine::Color(c[0], c[1], c[2], 1.0f), false);
         label(*preview, names[i], 20);
         characters.push_back({index, i < prices.size() ? prices[i] : 0, preview, selector});
     }
-    SelectCharacterButton = wire(make(*CharactersPanel, "Button_SelectCharacter", 0, -28, 260, 48,
+    SelectCharacterButton = wire(make(*CharactersPanel, "Button_SelectCharacter", 0, -86, 260, 44,
                                       engine::Color(0.22f, 0.62f, 0.32f, 1.0f), false),
                                  [](InventoryUIController& ui) { ui.SelectCharacter(); });
     label(*SelectCharacterButton, "SELECT", 22);
-    PriceCharacterPanel = make(*CharactersPanel, "PriceCharacterPanel", -140, -28, 130, 48,
+    PriceCharacterPanel = make(*CharactersPanel, "PriceCharacterPanel", -150, -86, 130, 44,
                                engine::Color(0.07f, 0.09f, 0.13f, 1.0f), false);
     PriceCharacterText = label(*PriceCharacterPanel, "0", 22);
-    BuyCharacterButton = wire(make(*CharactersPanel, "Button_BuyCharacter", 0, -28, 120, 48,
+    BuyCharacterButton = wire(make(*CharactersPanel, "Button_BuyCharacter", -5, -86, 130, 44,
                                    engine::Color(0.95f, 0.55f, 0.15f, 1.0f), false),
                               [](InventoryUIController& ui) { ui.BuyCharacter(); });
     label(*BuyCharacterButton, "BUY", 22);
-    RewardCharacterButton = wire(make(*CharactersPanel, "Button_RewardCharacter", 145, -28, 150, 48,
+    RewardCharacterButton = wire(make(*CharactersPanel, "Button_RewardCharacter", 150, -86, 150, 44,
                                       engine::Color(0.52f, 0.33f, 0.82f, 1.0f), false),
                                  [](InventoryUIController& ui) { ui.RewardUnlockCharacter(); });
     label(*RewardCharacterButton, "▶ FREE", 22);

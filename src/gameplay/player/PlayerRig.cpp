@@ -31,6 +31,7 @@
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/hud/HudBuilder.h"
 #include "gameplay/hud/InventoryManager.h"
+#include "gameplay/hud/InventoryUIController.h"
 #include "gameplay/hud/MapAndRadarManager.h"
 #include "gameplay/missions/NavmeshPathDraw.h"
 #include "gameplay/missions/ObjectiveManager.h"
