@@ -823,6 +823,9 @@ bool PhysicsWorld::Impl::StructurallyAllowed(const btCollisionObject* a, const b
 }
 
 bool PhysicsWorld::Impl::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+    // A query's probe (OverlapBox, OverlapSphere) carries no record: it may meet anything, the query's own
+    // callback filters. (Bullet asks here for each child of a compound body the probe touches.)
+    if (!a->getUserPointer() || !b->getUserPointer()) return true;
     if (!StructurallyAllowed(a, b)) return false;
     return !Physics::GetIgnoreLayerCollision(LayerOf(a), LayerOf(b));
 }

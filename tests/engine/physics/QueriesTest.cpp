@@ -105,6 +105,14 @@ TEST_F(Queries, OverlapAndCheckSphereHonourMasksAndTriggers) {
               (std::vector<std::string>{"Far", "Near"}));
 }
 
+TEST_F(Queries, OverlapsFindABodyOfSeveralColliders) {
+    // A body of two boxes is one compound shape: the query's probe meets each of its children.
+    GameObject* car = Box("Car", {20, 0.5f, 0}, {2, 1, 4}, 1000.0f);
+    car->AddComponent<BoxCollider>()->SetSize({1.5f, 0.6f, 2});
+    EXPECT_EQ(Physics::OverlapBox({20, 0.5f, 0}, {3, 2, 3}).size(), 2u);
+    EXPECT_EQ(Physics::OverlapSphere({20, 0.5f, 0}, 3.0f).size(), 2u);
+}
+
 TEST_F(Queries, LayerNamesAndMasks) {
     EXPECT_EQ(LayerMask::NameToLayer("Water"), 4);
     EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
