@@ -33,7 +33,19 @@ constexpr float kBackOffClearance = 3.5f;   // metres behind the car's centre th
 constexpr float kMaxMeasuredKmh = 1000.0f;  // a teleport does not read as an absurd speed
 constexpr float kFlippedUpY = 0.5f;         // the car's up axis below this (60 degrees) counts as overturned
 constexpr double kCollisionRepeatSeconds = 1.0;
-constexpr int kDetourKmh = 10;  // speed round an obstacle
+constexpr int kDetourKmh = 10;              // speed round an obstacle
+constexpr float kCorridorMargin = 0.6f;     // metres kept free beside a car going round something
+constexpr float kCorridorMinLength = 5.0f;  // and ahead of it
+constexpr float kCorridorBottom = 0.35f;    // above kerbs and the road's edges
+constexpr float kCorridorHeight = 1.4f;
+constexpr float kMovedOnMetres = 1.0f;  // a thing ahead that moved this far since it was first seen moves on
+constexpr float kPatienceSeconds = 4.0f;    // waited behind a stopped vehicle before going round it
+constexpr float kClearAgainSeconds = 2.0f;  // a clear way for this long ends the impatience
+
+// Speed over the ground (a body resting on the ground still reads a little fall each step).
+float Flat(const Vector3& v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 float SafeAsinDegrees(float value) {
     return std::asin(engine::Mathf::Clamp(value, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
@@ -174,13 +186,35 @@ void CarAIController::MeasureSpeed() {
 
 void CarAIController::TrackStanding() {
     const float dt = engine::Time::fixedDeltaTime;
+    // Patience with a person or vehicle ahead that does not move on (measured by where it is, not by the
+    // speed it reports); it lasts until the way has been clear for a while, or the thing moves on.
+    if (objectDetected && sawMoving_ && static_cast<float>(kmh) < minSpeedThreshold) patienceSeconds_ += dt;
+    if (engine::Transform* thing = waitingFor_.get()) {
+        const Vector3 moved = thing->position() - waitingFrom_;
+        if (Flat(moved) > kMovedOnMetres) {
+            waitingFrom_ = thing->position();
+            patienceSeconds_ = 0.0f;
+            impatient_ = false;
+        } else if (patienceSeconds_ > kPatienceSeconds) {
+            impatient_ = true;
+        }
+    }
+    clearSeconds_ = objectDetected || detouring_ ? 0.0f : clearSeconds_ + dt;
+    if (clearSeconds_ > kClearAgainSeconds) {
+        impatient_ = false;
+        patienceSeconds_ = 0.0f;
+        waitingFor_.reset();
+    }
     if (static_cast<float>(kmh) >= minSpeedThreshold) {
         standingSeconds_ = 0.0f;
         blockedSeconds_ = 0.0f;
+        stuckSeconds_ = 0.0f;
         lastMovedTime_ = engine::Time::time;
         return;
     }
-    blockedSeconds_ = objectDetected && sawStatic_ ? blockedSeconds_ + dt : 0.0f;
+    // Blocked: standing before something that does not move, or on a way round it that does not get it past.
+    blockedSeconds_ = (objectDetected && sawStatic_) || detouring_ ? blockedSeconds_ + dt : 0.0f;
+    stuckSeconds_ = !objectDetected && !isResetting && WantsToMove() ? stuckSeconds_ + dt : 0.0f;
     if (IsWaitingOnPurpose()) return;
     standingSeconds_ += dt;
     if (standingSeconds_ > TrafficStats::kStoodStillSeconds) TrafficStats::NoteStoodStill(GetInstanceID());
@@ -244,9 +278,19 @@ int CarAIController::Cast(float yaw, float pitch, float reach, Sighting& out) {
             if (other->objectDetected && other->seenCar_.get() == this &&
                 GetInstanceID() > other->GetInstanceID())
                 continue;
-        } else if (hit.collider->attachedRigidbody() ||
-                   dynamic_cast<engine::CharacterController*>(hit.collider)) {
-            out.moving = true;
+        } else if (dynamic_cast<engine::CharacterController*>(hit.collider)) {
+            out.moving = true;  // a person: always waited for, never gone round
+        } else if (hit.collider->attachedRigidbody()) {
+            // A vehicle or a loose thing: waited for while it moves on, and for a while when it does not; one
+            // that stays where it is (a car left in the lane) is then gone round, slowly, like anything else
+            // that does not move.
+            engine::Transform* thing = hit.transform();
+            if (impatient_ && thing == waitingFor_.get()) {
+                out.still = true;
+            } else {
+                out.moving = true;
+                out.thing = thing;
+            }
         } else {
             out.still = true;
         }
@@ -255,9 +299,39 @@ int CarAIController::Cast(float yaw, float pitch, float reach, Sighting& out) {
     return hits;
 }
 
+bool CarAIController::CorridorClear(float yaw, float reach) const {
+    // The sensors' lines leave gaps a person fits in, and a car turning round something sweeps its side in:
+    // the way round must be free over the car's width and a margin, from its nose on, above kerb height.
+    float halfWidth = 0.0f, nose = 0.0f;
+    for (const auto& check : checks)
+        if (const engine::Transform* sensor = check.get()) {
+            halfWidth = std::max(halfWidth, std::fabs(sensor->localPosition().x));
+            nose = std::max(nose, sensor->localPosition().z);
+        }
+    const float length = std::max(reach, kCorridorMinLength);
+    const engine::Transform& t = transform();
+    const Quaternion heading = t.rotation() * Quaternion::Euler(0.0f, yaw, 0.0f);
+    const Vector3 centre = t.TransformPoint({0.0f, kCorridorBottom + kCorridorHeight * 0.5f, nose}) +
+                           heading * Vector3(0.0f, 0.0f, length * 0.5f);
+    const Vector3 half{halfWidth + kCorridorMargin, kCorridorHeight * 0.5f, length * 0.5f};
+    const engine::Rigidbody* own = GetComponent<engine::Rigidbody>();
+    for (engine::Collider* c : engine::Physics::OverlapBox(centre, half, heading, seenLayers,
+                                                           engine::QueryTriggerInteraction::Ignore)) {
+        if (own && c->attachedRigidbody() == own) continue;
+        if (dynamic_cast<engine::WheelCollider*>(c)) continue;
+        return false;
+    }
+    return true;
+}
+
 bool CarAIController::Sense(float pitch, float reach) {
     Sighting sighting;
     int hits = Cast(steerAngle, pitch, reach, sighting);
+    // Round an obstacle (or just after), the sensors' lines are not enough: the car's whole width must pass.
+    if (hits == 0 && (detouring_ || impatient_) && !CorridorClear(steerAngle, reach)) {
+        hits = 1;
+        sighting.still = true;
+    }
     if (hits > 0 && sighting.still && !sighting.car && !sighting.moving) {
         // Only something that does not move (a wall, a parked thing, a corner) is in the way: look for a
         // way round it, turning first towards the checkpoint's side, and take it at walking pace.
@@ -265,7 +339,7 @@ bool CarAIController::Sense(float pitch, float reach) {
         for (float turn : {15.0f, -15.0f, 30.0f, -30.0f, 45.0f, -45.0f, 60.0f, -60.0f}) {
             const float yaw = engine::Mathf::Clamp(steerAngle + side * turn, -90.0f, 90.0f);
             Sighting around;
-            if (Cast(yaw, pitch, reach, around) > 0) continue;
+            if (Cast(yaw, pitch, reach, around) > 0 || !CorridorClear(yaw, reach)) continue;
             steerAngle = engine::Mathf::Clamp(yaw, -maxSteerAngle, maxSteerAngle);
             Turn(steerAngle);
             detouring_ = true;
@@ -279,6 +353,12 @@ bool CarAIController::Sense(float pitch, float reach) {
     seenCar_ = sighting.car;
     sawStatic_ = sighting.still;
     sawMoving_ = sighting.moving;
+    if (sighting.thing && sighting.thing != waitingFor_.get()) {
+        waitingFor_ = sighting.thing;
+        waitingFrom_ = sighting.thing->position();
+        patienceSeconds_ = 0.0f;
+        impatient_ = false;
+    }
     return hits > 0;
 }
 
@@ -359,11 +439,18 @@ engine::Routine CarAIController::StuckRecovery() {
         co_await engine::WaitForSeconds(stuckCheckInterval);
         if (isResetting || aiPausedByPlayer) continue;
         if (static_cast<float>(kmh) >= minSpeedThreshold) continue;
+        // Stuck: it has wanted to drive, seeing nothing in its way, and stood for a whole interval (a car
+        // just starting off from a queue stands for a moment too, and is not stuck).
         const bool overturned = transform().up().y < kFlippedUpY;
-        if (overturned || (!objectDetected && WantsToMove())) {
+        // A car whose way round an obstacle does not get it moving is wedged against it: it backs out at
+        // once; one that stands before the obstacle waits backOffAfterSeconds first (it may be moved away).
+        const float blockedFor = detouring_ ? stuckCheckInterval : backOffAfterSeconds;
+        if (overturned) {
             recoveryRoutine_ = StartCoroutine(Unstick());
-        } else if (objectDetected && sawStatic_ && blockedSeconds_ >= backOffAfterSeconds && WantsToMove()) {
+        } else if (blockedSeconds_ >= blockedFor && WantsToMove()) {
             recoveryRoutine_ = StartCoroutine(BackOff());
+        } else if (!objectDetected && WantsToMove() && stuckSeconds_ >= stuckCheckInterval) {
+            recoveryRoutine_ = StartCoroutine(Unstick());
         }
     }
 }

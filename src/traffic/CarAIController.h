@@ -10,8 +10,9 @@
 //
 // Routines: every time the controller is switched on it resets to the pose it was first switched on at
 // (kinematic for two physics steps, then driving); while it is on, a stuck check every `stuckCheckInterval`
-// seconds lifts a car that wants to move but stands with nothing in front of it, and backs a car out that
-// has stood in front of a wall or a parked thing for a while. Switching it off stops both and clears
+// seconds lifts a car that has wanted to move for that long but stood with nothing in front of it (and
+// rights one that lies on its side), and backs a car out that has stood in front of a wall or a parked
+// thing for `backOffAfterSeconds`. Switching it off stops both and clears
 // `isResetting`, so the next switch-on resets again.
 //
 // Damage: GetDamage (also reachable as the message "GetDamage" with an int, for code that does not link
@@ -124,12 +125,15 @@ private:
     void DriveToCheckpoint();
     void TrackStanding();
     struct Sighting {
-        CarAIController* car = nullptr;  // a traffic car in the way
-        bool moving = false;             // something else with a body, or a character
-        bool still = false;              // something static
+        CarAIController* car = nullptr;      // a traffic car in the way
+        bool moving = false;                 // something else with a body, or a character
+        bool still = false;                  // something static
+        engine::Transform* thing = nullptr;  // the moving thing seen
     };
     // Aims the sensors `yaw` degrees from the car's forward and casts them; the number of hits that count.
     int Cast(float yaw, float pitch, float reach, Sighting& out);
+    // Whether a box as wide as the car and a margin, reaching `reach` ahead of it at `yaw`, is free.
+    bool CorridorClear(float yaw, float reach) const;
     // Casts towards steerAngle; true when the car must yield (it may steer round a static obstacle instead).
     bool Sense(float pitch, float reach);
     void StepBackOff();
@@ -157,7 +161,13 @@ private:
     bool resetInterrupted_ = false;  // switched off between the two halves of a reset
     int targetSpeed_ = 0;
     float standingSeconds_ = 0.0f;
-    float blockedSeconds_ = 0.0f;  // standing with a static obstacle ahead
+    float blockedSeconds_ = 0.0f;                // standing with a static obstacle ahead
+    float stuckSeconds_ = 0.0f;                  // standing, wanting to drive, with nothing ahead
+    float patienceSeconds_ = 0.0f;               // standing behind a vehicle that does not move on
+    float clearSeconds_ = 0.0f;                  // driving with a clear way
+    bool impatient_ = false;                     // the thing waited for has stayed put: it is gone round
+    engine::Ref<engine::Transform> waitingFor_;  // the person or vehicle ahead being waited for
+    engine::Vector3 waitingFrom_;                // where it was when the wait began
     float backOffSeconds_ = 0.0f;
     double lastMovedTime_ = 0.0;
     int registrySlot_ = -1;

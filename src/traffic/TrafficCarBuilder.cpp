@@ -64,10 +64,12 @@ CarAIController* TrafficCarBuilder::Build(engine::GameObject& root, const Traffi
         *w.collider = wc;
     }
 
-    // Sensors just ahead of the bumper, at both corners and the middle.
+    // Sensors just behind the front bumper, at both corners and the middle. Inside the body, whose own
+    // collider the rays ignore, so that a car pressed against another still sees it (a ray starting inside
+    // the other car's body would not).
     car->checks.clear();
-    const float front = s.length * 0.5f + 0.05f;
-    for (float x : {-(s.width * 0.5f - 0.15f), 0.0f, s.width * 0.5f - 0.15f})
+    const float front = s.length * 0.5f - 0.3f;
+    for (float x : {-(s.width * 0.5f - 0.05f), 0.0f, s.width * 0.5f - 0.05f})
         car->checks.emplace_back(&Child(root, "Sensor", {x, s.sensorHeight, front})->transform());
     return car;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // TrafficCarBuilder: puts the physical traffic car together on a root object: a body and a cabin box on a
 // Rigidbody (the root's pose is the car's pose on the ground), four WheelColliders hanging so that the car
-// rests on them, three sensor origins across the front bumper, and the CarAIController wired to them, with
-// the root tagged "AICar" (player bullets damage what carries that tag). The drawn car is added by the
-// scene (a model whose wheels follow the colliders). Sizes in metres, torques in N·m.
+// rests on them, three sensor origins across the front, just inside the body, and the CarAIController wired
+// to them, with the root tagged "AICar" (player bullets damage what carries that tag). The drawn car is added
+// by the scene (a model whose wheels follow the colliders). Sizes in metres, torques in N·m.
 
 #include "engine/core/Prefab.h"
 

@@ -6,6 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "traffic/CarAIController.h"
@@ -60,7 +64,7 @@ std::vector<carspawnerscript*> TrafficDensity::FreeSpawnersNear(const engine::Ve
         const engine::Vector3 p = s->transform().position();
         const float d = engine::Vector3::Distance(p, at);
         if (d < spawnMinDistance || d > spawnMaxDistance || InSight(p)) continue;
-        if (!s->RefreshCanSpawn()) continue;
+        if (!s->RefreshCanSpawn() || !LaneClear(*s)) continue;
         out.push_back(s);
     }
     // A seeded shuffle: spread the cars over the spawners, the same way in every run.
@@ -69,6 +73,19 @@ std::vector<carspawnerscript*> TrafficDensity::FreeSpawnersNear(const engine::Ve
         std::swap(out[i - 1], out[static_cast<std::size_t>(j)]);
     }
     return out;
+}
+
+bool TrafficDensity::LaneClear(const carspawnerscript& spawner) const {
+    // The spawner's volume only covers the car it makes: a car arriving from behind, or one just ahead,
+    // would be run into by (or run into) the new one.
+    const engine::Transform& t = spawner.transform();
+    const engine::Vector3 centre =
+        t.position() + t.up() * 1.0f + t.forward() * ((kClearAhead - kClearBehind) * 0.5f);
+    const engine::Vector3 half{1.8f, 0.9f, (kClearAhead + kClearBehind) * 0.5f};
+    for (engine::Collider* c : engine::Physics::OverlapBox(
+             centre, half, t.rotation(), engine::Physics::AllLayers, engine::QueryTriggerInteraction::Ignore))
+        if (c->attachedRigidbody() || dynamic_cast<engine::CharacterController*>(c)) return false;
+    return true;
 }
 
 void TrafficDensity::Check() {
@@ -105,7 +122,8 @@ void TrafficDensity::Check() {
             continue;
         const engine::Vector3 p = car->transform().position();
         const bool far = engine::Vector3::Distance(p, at) > keepRadius;
-        const bool stuck = car->standingSeconds() > stuckRecycleSeconds;
+        const bool stuck = car->standingSeconds() > stuckRecycleSeconds ||
+                           engine::Time::time - car->lastMovedTime() > jamRecycleSeconds;
         if (!far && !stuck) continue;
         if (InSight(p)) continue;
         free[nextSpawner++]->Recycle(*car);

@@ -20,6 +20,10 @@ void TrafficStats::Reset() {
     data() = Data{};
 }
 
+bool TrafficStats::Seen() {
+    return data().samples > 0 || !CarAIController::Active().empty();
+}
+
 void TrafficStats::Sample(double now) {
     Data& d = data();
     int cars = 0;
@@ -46,7 +50,9 @@ nlohmann::ordered_json TrafficStats::Report(double now) {
         ++alive;
         if (now - car->lastMovedTime() <= kMovingWindowSeconds) ++moving;
     }
-    const double minutes = now > 0.0 ? now / 60.0 : 0.0;
+    // Per minute of traffic: from the first sample (the traffic's scene starting) on.
+    const double since = d.firstSample >= 0.0 ? now - d.firstSample : now;
+    const double minutes = since > 0.0 ? since / 60.0 : 0.0;
     auto rounded = [](double v) { return std::round(v * 10.0) / 10.0; };
     nlohmann::ordered_json out;
     out["carsAlive"] = alive;

@@ -14,6 +14,8 @@ public:
     static constexpr float kStoodStillSeconds = 30.0f;
 
     static void Reset();
+    // Whether the run had traffic (a sample was taken or a traffic car is live).
+    static bool Seen();
 
     static void CountStuckRecovery() { ++data().stuckRecoveries; }
     static void CountBackOff() { ++data().backOffs; }
@@ -36,8 +38,10 @@ public:
 
     // {"carsAlive", "carsMoving", "averageSpeedKmh", "stuckRecoveries", "backOffs",
     //  "trafficCollisionsPerMinute", "stoodStillOver30s", "recycled", "replaced", "explosions",
-    //  "carsAliveMin"} at virtual time `now` (seconds since the run began). carsMoving counts the live cars
-    // that moved in the last 30 seconds; carsAliveMin is the fewest live cars sampled after the first minute.
+    //  "carsAliveMin"} at game time `now` (Time::time). carsMoving counts the live cars that moved in the
+    //  last
+    // 30 seconds; carsAliveMin is the fewest live cars sampled after the first minute of traffic; the
+    // collision rate is per minute since the first sample.
     static nlohmann::ordered_json Report(double now);
 
 private:

@@ -4,6 +4,7 @@
 
 #include "TrafficFixture.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
 
 using namespace engine;
 
@@ -140,6 +141,38 @@ TEST_F(Driving, KeepsItsDistanceBehindAStandingCar) {
     EXPECT_TRUE(car->objectDetected);
     EXPECT_EQ(car->seenCar(), parked);
     EXPECT_EQ(TrafficStats::collisions(), 0);
+}
+
+TEST_F(Driving, WaitsForAPersonInTheRoadForAsLongAsTheyStay) {
+    CheckpointScript* far = Checkpoint("Far", {0, 0, 150});
+    GameObject* person = world.Create("Person");
+    person->transform().SetPosition({0, 1.0f, 30});
+    person->AddComponent<CharacterController>();
+    CarAIController* car = Car({0, 0, 0}, 0, far, 30);
+    world.StepSeconds(40.0);
+    EXPECT_LT(person->transform().position().z - car->transform().position().z, 6.0f);
+    EXPECT_GT(person->transform().position().z - car->transform().position().z, 2.5f);
+    EXPECT_EQ(car->kmh, 0);
+    EXPECT_TRUE(car->IsWaitingOnPurpose());
+    EXPECT_EQ(TrafficStats::collisions(), 0);
+    EXPECT_EQ(TrafficStats::stoodStillOver30s(), 0);
+    person->transform().SetPosition({8, 1.0f, 30});  // steps aside
+    EXPECT_TRUE(StepUntil([&] { return car->transform().position().z > 60.0f; }, 15.0));
+}
+
+TEST_F(Driving, GoesRoundACarLeftStandingInItsLaneAfterAWhile) {
+    CheckpointScript* far = Checkpoint("Far", {0, 0, 150});
+    GameObject* parked = Box("Parked", {0, 0.8f, 40}, {1.8f, 1.4f, 4.3f});
+    parked->AddComponent<Rigidbody>()->SetMass(1200.0f);
+    CarAIController* car = Car({0, 0, 0}, 0, far, 30);
+    world.StepSeconds(8.0);
+    const float waitedAt = car->transform().position().z;
+    EXPECT_LT(waitedAt, 40.0f - 4.3f) << "it stopped behind the car at first";
+    EXPECT_TRUE(StepUntil([&] { return car->transform().position().z > 55.0f; }, 30.0)) << "then went round";
+    EXPECT_EQ(TrafficStats::collisions(), 0);
+    EXPECT_NEAR(parked->transform().position().z, 40.0f, 0.05f) << "without pushing it";
+    EXPECT_TRUE(StepUntil([&] { return std::fabs(car->transform().position().x) < 0.6f; }, 20.0))
+        << "and came back to its lane";
 }
 
 TEST_F(Driving, WithoutSensorsItSeesNothing) {
