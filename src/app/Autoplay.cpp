@@ -33,6 +33,7 @@
 #include "gameplay/player/PlayerReport.h"
 #include "platform/SimulatedPlatform.h"
 #include "sdk/core/StartupTimeline.h"
+#include "traffic/TrafficStats.h"
 #ifdef RUZO_HAVE_DESKTOP
 #include "app/desktop/ScreenshotRecorder.h"
 #endif
@@ -201,6 +202,7 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         report.extra["menu"] = std::move(section);
     }
     report.extra["startupTimeline"] = StartupTimeline::ToJson();
+    if (TrafficStats::Seen()) report.extra["gameplay"]["traffic"] = TrafficStats::Report(engine::Time::time);
     if (!adScript.empty()) report.extra["adRequests"] = adScript.Report();
 
     report.Print(std::cout);

@@ -48,8 +48,17 @@ TEST(CityData, TheShippedCityLoadsWhole) {
                       content::VehicleKind::Helicopter, content::VehicleKind::Airplane})
         EXPECT_TRUE(std::any_of(city.vehicles.begin(), city.vehicles.end(),
                                 [&](const content::CityVehicle& v) { return v.kind == kind; }));
-    // The traffic graph: two checkpoints per lane, lights at every junction of three or more roads.
-    EXPECT_EQ(city.checkpoints.size(), city.roads.size() * 4);
+    // The traffic graph: every lane begins and ends with a checkpoint (with a slowing one and the turns
+    // across the junctions between), lights at every junction of three or more roads.
+    auto endingIn = [&](const std::string& suffix) {
+        return std::count_if(city.checkpoints.begin(), city.checkpoints.end(),
+                             [&](const content::CityCheckpoint& k) {
+                                 return k.id.size() > suffix.size() &&
+                                        k.id.compare(k.id.size() - suffix.size(), suffix.size(), suffix) == 0;
+                             });
+    };
+    EXPECT_EQ(endingIn("_in"), static_cast<long>(city.roads.size() * 2));
+    EXPECT_EQ(endingIn("_out"), static_cast<long>(city.roads.size() * 2));
     EXPECT_FALSE(city.signals.empty());
     EXPECT_FALSE(city.spawners.empty());
     EXPECT_FALSE(city.taxiRoutes.empty());
@@ -109,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"RoadToNowhere", "roads.json", [](J& j) { j["roads"][3]["to"] = "Nowhere"; }, nullptr,
                    "roads \"H30\": a road to nowhere: \"to\" \"Nowhere\"", nullptr},
         BrokenCase{"CheckpointWithoutNext", "traffic.json",
-                   [](J& j) { j["checkpoints"][1]["next"] = J::array(); }, nullptr,
+                   [](J& j) { j["checkpoints"][2]["next"] = J::array(); }, nullptr,
                    "checkpoints \"H00_F_out\".next: a checkpoint without a next one", nullptr},
         BrokenCase{"CheckpointToNowhere", "traffic.json",
                    [](J& j) { j["checkpoints"][0]["next"][0] = "CP_X"; }, nullptr,

@@ -9,6 +9,7 @@
 #include "content/city/CityMap.h"
 #include "content/city/CityMaterials.h"
 #include "content/city/CityPlacements.h"
+#include "content/city/CityTraffic.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -168,6 +169,7 @@ engine::GameObject* CityBuilder::Build(engine::Scene& scene, const std::shared_p
     Solids(scene, groups, plan, materials);
     WaterVolumes(scene, groups, *city);
     Traffic(scene, groups, *city, materials);
+    CityTraffic::Build(scene, *root, *city);
     Points(scene, groups, *city);
     CityPlacements::Build(scene, *root, *city, materials);
     return root;
