@@ -136,10 +136,11 @@ TEST_F(RuzoCommand, TheControlSchemeIsKeptForLaterRuns) {
 }
 
 // The city's autopilot walks a sidewalk, takes the car parked by the plaza, drives round the block's corner
-// and leaves the car: the player ends on foot, a block away, with every step done.
+// and leaves the car: the player ends on foot, a block away, with every step done. The drive waits in the
+// traffic at the corner's red light, so the run is long enough for a whole cycle of the lights.
 TEST_F(RuzoCommand, CityAutopilotDrivesABlock) {
     fs::path report = dir / "c.json";
-    RunResult r = RunRuzo(Global() + " autoplay --scene RuzoGameplay --skip-sdk --seconds 40 --report " +
+    RunResult r = RunRuzo(Global() + " autoplay --scene RuzoGameplay --skip-sdk --seconds 85 --report " +
                           report.string());
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(report);

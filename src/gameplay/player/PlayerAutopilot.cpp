@@ -12,6 +12,11 @@
 #include "engine/input/ScriptedInputDevice.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/JsonUtility.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -494,10 +499,19 @@ bool PlayerAutopilot::Drive(const Step& step) {
         else
             device_->Release(key);
     };
-    // Slower into sharp turns.
+    // Slower into sharp turns; and, in traffic, it brakes for a vehicle or a person close ahead (what it
+    // would run into within about a second and a half), as a driver waits in a queue, rather than push
+    // into them.
     const float wanted = std::fabs(turn) > 30.0f ? std::min(step.speed, 20.0f) : step.speed;
-    set(engine::KeyCode::W, kmh < wanted);
-    set(engine::KeyCode::S, kmh > wanted + 12.0f);
+    engine::RaycastHit hit;
+    const bool blocked =
+        engine::Physics::Raycast(p + t.up() * 0.7f, forward, hit, 4.0f + kmh / 3.6f * 1.5f,
+                                 engine::Physics::DefaultRaycastLayers,
+                                 engine::QueryTriggerInteraction::Ignore) &&
+        hit.collider &&
+        (hit.collider->attachedRigidbody() || dynamic_cast<engine::CharacterController*>(hit.collider));
+    set(engine::KeyCode::W, kmh < wanted && !blocked);
+    set(engine::KeyCode::S, kmh > wanted + 12.0f || (blocked && kmh > 2.0f));
     set(engine::KeyCode::D, turn > 4.0f);
     set(engine::KeyCode::A, turn < -4.0f);
     return false;
