@@ -69,6 +69,16 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
     std::erase_if(Registry(), [this](const Ref<EventSystem>& e) { return !e || e.get() == this; });
+    // Switched off by a handler of its own events (a button that hides the panel holding the event system):
+    // Process is still walking the pointer list, so the let-go waits until it returns.
+    if (processing_ > 0) {
+        letGoAfterProcess_ = true;
+        return;
+    }
+    LetGoOfEveryPointer();
+}
+
+void EventSystem::LetGoOfEveryPointer() {
     // Pointers held when the event system goes away are let go without clicks.
     Frame none;
     for (PointerState& s : pointers_) {
@@ -179,8 +189,14 @@ PointerEventData EventSystem::MakeData(const PointerState& s, const Frame& f) co
 }
 
 void EventSystem::Process() {
+    ++processing_;
     if (processMouse) ProcessMouse();
-    if (processTouch) ProcessTouches();
+    if (processTouch && isActiveAndEnabled()) ProcessTouches();
+    --processing_;
+    if (processing_ == 0 && letGoAfterProcess_) {
+        letGoAfterProcess_ = false;
+        if (!isActiveAndEnabled()) LetGoOfEveryPointer();
+    }
 }
 
 void EventSystem::ProcessMouse() {
@@ -212,6 +228,7 @@ void EventSystem::ProcessMouse() {
         const ButtonControl& c = mouse.button(device);
         PointerState& s = StateFor(-1 - static_cast<int>(button), button);
         ProcessButton(s, f, c.wasPressedThisFrame(), c.isPressed());
+        if (!isActiveAndEnabled()) return;  // a handler switched the event system off
     }
     if (mouse.scroll().sqrMagnitude() > 0.0f && f.hit.gameObject) {
         PointerEventData d = MakeData(StateFor(-1, B::Left), f);
@@ -242,6 +259,7 @@ void EventSystem::ProcessTouches() {
             s.down = false;
             UpdateHover(HoverFor(t.fingerId), RaycastResult{}, f);
         }
+        if (!isActiveAndEnabled()) return;  // a handler switched the event system off
     }
     // Fingers that vanished without an end (device reset) are let go without clicks.
     Frame none;

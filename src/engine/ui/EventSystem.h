@@ -91,6 +91,7 @@ private:
         Vector2 delta{};
     };
 
+    void LetGoOfEveryPointer();
     void ProcessMouse();
     void ProcessTouches();
     void ProcessButton(PointerState& s, const Frame& f, bool pressedEdge, bool downNow);
@@ -107,6 +108,9 @@ private:
     Ref<GameObject> selected_;
     Vector2 lastMousePosition_{};
     bool hasLastMouse_ = false;
+    // Process is running (a handler may switch this event system off meanwhile) and the let-go it then owes.
+    int processing_ = 0;
+    bool letGoAfterProcess_ = false;
 };
 
 }  // namespace engine

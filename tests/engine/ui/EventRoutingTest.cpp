@@ -193,5 +193,26 @@ TEST_F(DragTest, LockedCursorRoutesNoMouseEvents) {
     EXPECT_TRUE(r->log.empty());
 }
 
+// A click handler that switches off the object holding the event system (a dialog's button hiding the
+// dialog): the press ends with one up and one click, and the event system routes again once back on.
+TEST_F(DragTest, AHandlerSwitchingTheEventSystemOffEndsThePressOnce) {
+    PointerRecorder* r = Target(canvasObject(), "target", 100, 100, 200, 200);
+    engine::GameObject* holder = &engine::EventSystem::current()->gameObject();
+    auto* button = r->gameObject().AddComponent<engine::Button>();
+    button->onClick.AddListener([holder] { holder->SetActive(false); });
+    world_.Step();
+    player_.Click(engine::MouseButton::Left, {150, 150});
+    world_.Step(3);
+    EXPECT_EQ(r->Names(), (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_FALSE(holder->activeSelf());
+
+    holder->SetActive(true);
+    r->log.clear();
+    world_.Step();
+    player_.Click(engine::MouseButton::Left, {150, 150});
+    world_.Step(3);
+    EXPECT_EQ(r->Names(), (std::vector<std::string>{"down", "up", "click"}));
+}
+
 }  // namespace
 }  // namespace ruzo::test
