@@ -7,6 +7,10 @@
 // linked in: Screen, quality, render settings, audio listener, physics settings and layer names, input
 // devices and cursor, GUI state); destroying it drops the Engine (every object gets OnDisable/OnDestroy) and
 // resets them again, so tests do not leak into each other. One TestWorld at a time.
+//
+// Misuse of the engine (a failed RUZO_CHECK, engine/core/Check.h) fails the running test, with or without a
+// TestWorld: the test executables' main installs the handler (TestMain.cpp). A test of a refusal declares
+// the failure it causes with an ExpectedCheck (ExpectedCheck.h).
 
 #include <cstdint>
 #include <memory>
