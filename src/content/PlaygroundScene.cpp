@@ -51,10 +51,9 @@
 #include "gameplay/vehicles/AirplaneController.h"
 #include "gameplay/vehicles/AirplaneGunController.h"
 #include "gameplay/vehicles/BoatController.h"
-#include "gameplay/vehicles/CarComponents.h"
 #include "gameplay/vehicles/CarInteraction.h"
 #include "gameplay/vehicles/DoorScript.h"
-#include "gameplay/vehicles/DrivableCar.h"
+#include "gameplay/vehicles/DrivableCarPrefab.h"
 #include "gameplay/vehicles/HelicopterController.h"
 #include "gameplay/vehicles/HelicopterGunController.h"
 #include "gameplay/vehicles/InteractionObject.h"
@@ -186,24 +185,6 @@ GameObject* Dummy(engine::Scene& scene, GameObject* parent, const std::string& n
     auto* reaction = dummy->AddComponent<MetroSandbox::HitReaction>();
     reaction->body = &person.root->transform();
     return dummy;
-}
-
-// The drivable car spawned from a parked car: a box with the car's controller stand-in and its exit point.
-engine::Prefab DrivableCarPrefab() {
-    return engine::Prefab("DrivableCar", [](GameObject& root) {
-        engine::Scene& scene = *root.scene();
-        root.AddComponent<MetroSandbox::DrivableCar>();
-        auto* components = root.AddComponent<MetroSandbox::CarComponents>();
-        GameObject* out = scene.CreateGameObject("GettingOutPoint");
-        out->transform().SetParent(&root.transform(), false);
-        out->transform().SetLocalPosition({-2.2f, 0.0f, 0.0f});
-        components->gettingOutPoint = &out->transform();
-        GameObject* body = scene.CreateGameObject("Body");
-        body->transform().SetParent(&root.transform(), false);
-        MetroSandbox::CarLook look;
-        look.paint = Color(0.8f, 0.1f, 0.1f);
-        MetroSandbox::CarModel::Build(*body, look);
-    });
 }
 
 // The bike ridden from a parked bike: the bike controller's stand-in (it stands still; interact gets off) and
@@ -346,10 +327,10 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
                                        plane);
 
     GameObject* car = Volume(scene, env, "ParkedCar", "Car", {x - 1.0f, 0.0f, 8.0f}, {3.0f, 2.0f, 5.0f});
-    car->AddComponent<MetroSandbox::CarInteraction>()->Car = DrivableCarPrefab();
-    Pad(scene, *car, {3.0f, 2.0f, 5.0f});
     MetroSandbox::CarLook carLook;
     carLook.paint = Color(0.8f, 0.1f, 0.1f);
+    car->AddComponent<MetroSandbox::CarInteraction>()->Car = MetroSandbox::DrivableCarPrefab::Make(carLook);
+    Pad(scene, *car, {3.0f, 2.0f, 5.0f});
     MetroSandbox::CarModel::Build(*ModelHolder(scene, *car, 1.0f), carLook);
 
     GameObject* bike = Volume(scene, env, "ParkedBike", "Bike", {x, 0.0f, 12.0f}, pad);

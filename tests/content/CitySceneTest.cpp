@@ -21,6 +21,7 @@
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/vehicles/CarInteraction.h"
+#include "gameplay/vehicles/CarPlayerInput.h"
 #include "platform/car_physics/VehicleController.h"
 
 namespace {
@@ -127,6 +128,8 @@ TEST_F(CityScene, TheParkedCarDrivesTheStreetsAt100) {
     auto* controller = car->GetComponent<CarPhysics::VehicleController>();
     ASSERT_NE(controller, nullptr);
     controller->readKeyboard = false;
+    // The test drives the car itself, in place of the player's controls.
+    car->GetComponent<MetroSandbox::CarPlayerInput>()->SetEnabled(false);
     // Put it on the street's eastbound lane, facing east.
     car->transform().SetPositionAndRotation({515.0f, 0.3f, 497.75f}, engine::Quaternion::Euler(0, 90, 0));
     world.StepSeconds(1.0);

@@ -1,7 +1,7 @@
 #pragma once
-// CityCarPrefab: the template of the drivable car that a parked car of the city turns into: the car-physics
-// package's car (body, four wheel colliders, VehicleController) drawn as the parked car was, with the pieces
-// the game's car exit needs (DrivableCar, CarComponents and a getting-out point beside the driver's door).
+// CityCarPrefab: the template of the drivable car that a parked car of the city turns into: the game's
+// drivable car (DrivableCarPrefab: the car-physics package's car with the player's controls and the exit
+// sequence) drawn as the parked car was.
 
 #include "engine/core/Prefab.h"
 #include "gameplay/models/CarModel.h"

@@ -15,7 +15,9 @@
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/vehicles/AirplaneController.h"
+#include "gameplay/vehicles/BikeController.h"
 #include "gameplay/vehicles/CarComponents.h"
+#include "gameplay/vehicles/CarController.h"
 #include "gameplay/vehicles/HelicopterController.h"
 #include "gameplay/vehicles/bike_physics/MotoDynController.h"
 
@@ -40,11 +42,18 @@ HelicopterController* CurrentHelicopter() {
 
 void GameCanvas_Controller::VehicleOut() {
     MotoDyn::MotoDynController* bike = MotoDyn::MotoDynController::Instance.get();
-    if (bike && bike->isPlayerDriving) bike->Leave();
+    if (bike && bike->isPlayerDriving)
+        bike->Leave();
+    else if (BikeController* simple = BikeController::Ridden())
+        simple->Leave();
 }
 
 void GameCanvas_Controller::VehicleCarOut() {
-    if (CarComponents* car = CarComponents::Instance.get()) car->LeaveCar();
+    CarComponents* car = CarComponents::Instance.get();
+    if (car && car->inUse())
+        car->LeaveCar();
+    else if (CarController* simple = CarController::Driven())
+        simple->Leave();
 }
 
 void GameCanvas_Controller::Helicopter_Up_Down() {

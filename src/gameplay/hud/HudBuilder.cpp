@@ -31,6 +31,7 @@
 #include "gameplay/hud/SettingsScript.h"
 #include "gameplay/player/SimpleJoystick.h"
 #include "gameplay/player/Touchpad.h"
+#include "gameplay/vehicles/BikeButtonsAssign.h"
 
 namespace MetroSandbox {
 
@@ -193,6 +194,7 @@ void BuildVehicleGroups(Context& c) {
     HoldButton(*buttons, "Wheelie", kBottomRight, {-300, 40}, "WHEELIE");
     PhoneButton(*buttons, "Button_BikeOut", kBottomRight, {-40, 170}, "OUT",
                 c.Call(&GameCanvas_Controller::VehicleOut));
+    BikeButtonsAssign::AddTo(*c.hud.BikeControls);
 
     c.hud.HeliControls = VehicleGroup(
         c, "HeliControls", "Space climb" + dot + "Shift descend" + dot + "W A S D fly" + dot + "E get out",

@@ -175,7 +175,8 @@ public:
     // enumeration.
     bool* WeaponOwned(WeaponType type);
     engine::Ref<engine::GameObject>* WeaponObject(WeaponType type);
-    // Riding a boat, helicopter or airplane (parented to it).
+    // Riding a boat, helicopter or airplane (parented to it) or the game's own bike (seated on it): the
+    // player object stays on, capsule and locomotion off.
     bool isRidingParented() const { return ridingParented_; }
     // Damage dealt by the last bat swing that landed (0 before any); for tests and the report.
     int lastSwingDamage() const { return lastSwingDamage_; }

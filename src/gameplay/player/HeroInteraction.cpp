@@ -16,7 +16,9 @@
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/MeatScript.h"
 #include "gameplay/vehicles/AirplaneController.h"
+#include "gameplay/vehicles/BikeController.h"
 #include "gameplay/vehicles/BoatController.h"
+#include "gameplay/vehicles/CarController.h"
 #include "gameplay/vehicles/CarInteraction.h"
 #include "gameplay/vehicles/DoorScript.h"
 #include "gameplay/vehicles/HelicopterController.h"
@@ -141,7 +143,10 @@ void HeroController::CheckInteractionInputs() {
             hide(true);
             break;
         case ItemType::Car:
-            if (auto* car = item->GetComponent<CarInteraction>()) car->GetOn();
+            if (auto* car = CarInteraction::Of(item))
+                car->GetOn();
+            else if (auto* simpleCar = item->GetComponent<CarController>())
+                simpleCar->GetOn();
             hide(true);
             break;
         case ItemType::Helicopter:
@@ -156,7 +161,10 @@ void HeroController::CheckInteractionInputs() {
             hide(false);
             break;
         case ItemType::Bike:
-            if (auto* bike = item->GetComponent<InteractionObject>()) bike->GetOn();
+            if (auto* bike = item->GetComponent<InteractionObject>())
+                bike->GetOn();
+            else if (auto* simpleBike = item->GetComponent<BikeController>())
+                simpleBike->GetOn();
             hide(true);
             break;
         default:

@@ -16,10 +16,13 @@
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroControllerParts.h"
 #include "gameplay/player/ThirdPersonController.h"
+#include "gameplay/vehicles/BikeController.h"
+#include "gameplay/vehicles/CarController.h"
 #include "gameplay/vehicles/CarInteraction.h"
-#include "gameplay/vehicles/DrivableCar.h"
+#include "gameplay/vehicles/ExitSpot.h"
 #include "gameplay/vehicles/InteractionObject.h"
 #include "gameplay/vehicles/bike_physics/MotoDynController.h"
+#include "platform/car_physics/VehicleController.h"
 
 namespace MetroSandbox {
 
@@ -66,9 +69,15 @@ void HeroController::GetOnVehicle(engine::Transform* vehicle, bool isMotor) {
             break;
         }
         case ItemType::Car: {
-            auto* parked = InteractedItem ? InteractedItem->GetComponent<CarInteraction>() : nullptr;
-            GameObject* car = parked ? parked->InstCar.get() : nullptr;
-            if (!car || !car->GetComponent<DrivableCar>()) break;
+            GameObject* car = CarInteraction::DrivableCarOf(InteractedItem.get());
+            if (!car || !car->GetComponent<CarPhysics::VehicleController>()) {
+                // The game's own car is driven where it stands (no drivable copy).
+                auto* simple = InteractedItem ? InteractedItem->GetComponent<CarController>() : nullptr;
+                if (!simple) break;
+                simple->TakePlayer(*this);
+                taken = true;
+                break;
+            }
             const bool ownCamera = hud && hud->CarCamera;
             if (map) {
                 map->Actor = &car->transform();
@@ -100,7 +109,16 @@ void HeroController::GetOnVehicle(engine::Transform* vehicle, bool isMotor) {
             auto* parked = InteractedItem ? InteractedItem->GetComponent<InteractionObject>() : nullptr;
             GameObject* bike = parked ? parked->InstBike.get() : nullptr;
             auto* moto = bike ? bike->GetComponent<MotoDyn::MotoDynController>() : nullptr;
-            if (!moto) break;
+            if (!moto) {
+                // The game's own bike is ridden where it stands, its rider seated and visible.
+                auto* simple = InteractedItem ? InteractedItem->GetComponent<BikeController>() : nullptr;
+                if (!simple) break;
+                if (isMotor && animator) animator->SetTrigger("Ride");
+                simple->TakePlayer(*this);
+                ridingParented_ = true;
+                taken = true;
+                break;
+            }
             const bool ownCamera = static_cast<bool>(moto->bikecamera);
             if (map) {
                 map->Actor = &bike->transform();
@@ -138,7 +156,8 @@ void HeroController::GetOnVehicle(engine::Transform* vehicle, bool isMotor) {
     }
     if (animator) animator->SetBool("Swim", false);
     if (characterController) characterController->SetEnabled(false);
-    transform().SetLocalPosition(Vector3::zero());
+    // A parented player sits at the vehicle's origin; one that is not stays put for its vehicle to seat.
+    if (transform().parent()) transform().SetLocalPosition(Vector3::zero());
 }
 
 void HeroController::KeepFollowCamera(engine::Transform& vehicle, bool& warned, const char* kind) {
@@ -161,13 +180,23 @@ void HeroController::GetOutVehicle(engine::Transform* gettingOutPoint, bool isMo
         case ItemType::Helicopter:
         case ItemType::Airplane:
         case ItemType::Boat:
-            if (gettingOutPoint) transform().SetPosition(gettingOutPoint->position());
+            if (gettingOutPoint)
+                transform().SetPosition(
+                    ExitSpot::Find(gettingOutPoint->position(), InteractedItem.get(), &gameObject()));
             if (hud) {
                 hud->CurrentPlayer = hud->HeroControllerObj;
                 SetObjectivePathStart(hud->CurrentPlayer.get());
             }
             break;
+        case ItemType::Car:
+            if (auto* simple = InteractedItem ? InteractedItem->GetComponent<CarController>() : nullptr)
+                simple->GivePlayerBack(*this, gettingOutPoint);
+            break;
         case ItemType::Bike:
+            if (auto* simple = InteractedItem ? InteractedItem->GetComponent<BikeController>() : nullptr) {
+                simple->GivePlayerBack(*this, gettingOutPoint);
+                break;
+            }
             // The point's local position places a player that shares the bike's parent space; a player
             // without a parent (the usual case: riding switches it off, it is not parented) takes the point's
             // world position, or it would land near the world's origin.
@@ -175,7 +204,8 @@ void HeroController::GetOutVehicle(engine::Transform* gettingOutPoint, bool isMo
                 if (transform().parent())
                     transform().SetLocalPosition(gettingOutPoint->localPosition());
                 else
-                    transform().SetPosition(gettingOutPoint->position());
+                    transform().SetPosition(
+                        ExitSpot::Find(gettingOutPoint->position(), InteractedItem.get(), &gameObject()));
             }
             gameObject().SetActive(true);
             if (hud) {

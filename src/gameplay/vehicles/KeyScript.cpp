@@ -8,19 +8,22 @@
 namespace MetroSandbox {
 
 void KeyScript::GrabIt() {
+    if (taken_) return;
+    taken_ = true;
     HeroController* hero = HeroController::instance.get();
     if (hero) hero->Grab_Key(Key_ID);
     if (AudioManager* audio = AudioManager::instance.get()) audio->Play_Grab();
     if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get())
         if (hud->Button_Interact) hud->Button_Interact->SetActive(false);
-    if (hero) {
+    if (hero && hero->InteractedItem.get() == &gameObject()) {
         hero->InteractedItem.reset();
         hero->InteractedItemType = ItemType::None;
+    } else if (hero && !hero->InteractedItem) {
+        hero->InteractedItemType = ItemType::None;
     }
-    if (isLevelitem)
-        gameObject().SetActive(false);
-    else
-        engine::Object::Destroy(&gameObject(), 1.0f);
+    // Hidden at once, so it can be neither seen nor touched in the second before it goes.
+    gameObject().SetActive(false);
+    if (!isLevelitem) engine::Object::Destroy(&gameObject(), 1.0f);
 }
 
 }  // namespace MetroSandbox

@@ -1,7 +1,9 @@
 #pragma once
 // KeyScript: a key lying in the world (tag "Item"). GrabIt() records Key_ID with the player (saved), plays
-// the grab sound, hides the HUD's interact button, clears the player's interaction and then hides the key
-// (isLevelitem) or destroys it 1 second later. Doors test the recorded ids. Main thread only.
+// the grab sound, hides the HUD's interact button, clears the player's interaction and hides the key at
+// once; a key that is not a level item is then destroyed 1 second later. A key is taken once: further calls
+// (the objective checker's trigger and the interact key in the same moment, say) do nothing, and the
+// hidden key cannot be touched again. Doors test the recorded ids. Main thread only.
 
 #include <string>
 
@@ -16,6 +18,11 @@ public:
     std::string Name;
 
     void GrabIt();
+
+    bool taken() const { return taken_; }
+
+private:
+    bool taken_ = false;
 };
 
 }  // namespace MetroSandbox

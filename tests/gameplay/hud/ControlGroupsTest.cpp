@@ -21,10 +21,11 @@
 #include "gameplay/player/HeroController.h"
 #include "gameplay/vehicles/CarComponents.h"
 #include "gameplay/vehicles/CarInteraction.h"
-#include "gameplay/vehicles/DrivableCar.h"
+#include "gameplay/vehicles/CarPlayerInput.h"
 #include "gameplay/vehicles/HelicopterController.h"
 #include "gameplay/vehicles/InteractionObject.h"
 #include "gameplay/vehicles/bike_physics/MotoDynController.h"
+#include "platform/car_physics/VehicleController.h"
 
 namespace ruzo::test {
 namespace {
@@ -85,7 +86,8 @@ protected:
                 auto* car = vehicle->AddComponent<MetroSandbox::CarInteraction>();
                 car->isAd = false;
                 car->Car = engine::Prefab("Car", [](GameObject& root) {
-                    root.AddComponent<MetroSandbox::DrivableCar>();
+                    root.AddComponent<CarPhysics::VehicleController>();
+                    root.AddComponent<MetroSandbox::CarPlayerInput>();
                     root.AddComponent<MetroSandbox::CarComponents>();
                 });
                 return [car] { car->GetOn(); };

@@ -15,8 +15,9 @@
 #include "gameplay/vehicles/BoatController.h"
 #include "gameplay/vehicles/CarComponents.h"
 #include "gameplay/vehicles/CarInteraction.h"
-#include "gameplay/vehicles/DrivableCar.h"
+#include "gameplay/vehicles/CarPlayerInput.h"
 #include "gameplay/vehicles/InteractionObject.h"
+#include "platform/car_physics/VehicleController.h"
 
 namespace ruzo::test {
 namespace {
@@ -233,7 +234,9 @@ TEST_P(Riding, GettingOnParentsThePlayerAndGettingOffPutsItAtTheWorldPoint) {
 
     hero().GetOutVehicle(&out->transform(), c.isMotor);
     EXPECT_EQ(player().parent(), nullptr);
-    EXPECT_EQ(player().position(), out->transform().position());
+    // At the point, standing on the ground below it.
+    const Vector3 point = out->transform().position();
+    EXPECT_EQ(player().position(), Vector3(point.x, 0.0f, point.z));
     EXPECT_TRUE(hero().characterController->enabled());
     EXPECT_TRUE(motor().enabled());
     EXPECT_TRUE(hero().bodyVisual->activeSelf());
@@ -277,7 +280,8 @@ TEST_F(PlayerTest, ACarTakesThePlayerAndItsExitGivesItBack) {
     engine::GameObject* parked = gw.Box("ParkedCar", {6.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 4.0f}, "Car", true);
     auto* interaction = parked->AddComponent<MetroSandbox::CarInteraction>();
     interaction->Car = engine::Prefab("Car", [](engine::GameObject& root) {
-        root.AddComponent<MetroSandbox::DrivableCar>();
+        root.AddComponent<CarPhysics::VehicleController>();
+        root.AddComponent<MetroSandbox::CarPlayerInput>();
         root.AddComponent<MetroSandbox::CarComponents>();
     });
     rig.hud->CarCamera = gw.world.Create("CarCamera");  // the car-physics package's camera

@@ -19,11 +19,12 @@
 #include "gameplay/vehicles/BoatController.h"
 #include "gameplay/vehicles/CarComponents.h"
 #include "gameplay/vehicles/CarInteraction.h"
-#include "gameplay/vehicles/DrivableCar.h"
+#include "gameplay/vehicles/CarPlayerInput.h"
 #include "gameplay/vehicles/HelicopterController.h"
 #include "gameplay/vehicles/HelicopterGunController.h"
 #include "gameplay/vehicles/InteractionObject.h"
 #include "gameplay/vehicles/bike_physics/MotoDynController.h"
+#include "platform/car_physics/VehicleController.h"
 
 namespace ruzo::test {
 namespace {
@@ -74,7 +75,8 @@ protected:
                 car->isAd = true;
                 car->AdIcon = marker;
                 car->Car = engine::Prefab("Car", [](GameObject& root) {
-                    root.AddComponent<MetroSandbox::DrivableCar>();
+                    root.AddComponent<CarPhysics::VehicleController>();
+                    root.AddComponent<MetroSandbox::CarPlayerInput>();
                     root.AddComponent<MetroSandbox::CarComponents>();
                 });
                 getOn = [car] { car->GetOn(); };
