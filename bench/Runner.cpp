@@ -20,6 +20,7 @@ namespace bench {
 [[gnu::weak]] std::vector<Figure> NavigationFigures();
 [[gnu::weak]] std::vector<Figure> CityFigures();
 [[gnu::weak]] std::vector<Figure> CombatFigures();
+[[gnu::weak]] std::vector<Figure> TrafficFigures();
 }  // namespace bench
 
 namespace bench {
@@ -41,6 +42,7 @@ std::vector<Suite> Suites() {
         {"navigation", {&NavigationFigures}},
         {"city-load", {&CityFigures}},
         {"combat", {&CombatFigures}},
+        {"traffic", {&TrafficFigures}},
     };
 }
 

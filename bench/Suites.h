@@ -16,5 +16,6 @@ std::vector<Figure> PhysicsFigures();       // bench/physics/PhysicsBench.cpp
 std::vector<Figure> SdkFigures();           // bench/sdk/SdkBench.cpp
 std::vector<Figure> NavigationFigures();    // bench/navigation/NavigationBench.cpp
 std::vector<Figure> CombatFigures();        // bench/combat/CombatBench.cpp: bullets_step_us, pool_spawn_ratio
+std::vector<Figure> TrafficFigures();       // bench/traffic/TrafficBench.cpp: traffic_frame_us, taxi_route_us
 
 }  // namespace bench

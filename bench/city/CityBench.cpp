@@ -14,6 +14,7 @@
 #include "content/city/CityScene.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Debug.h"
@@ -42,6 +43,8 @@ std::vector<Figure> CityFigures() {
         engine::Scene& scene = eng.activeScene();
         buildSeconds =
             std::min(buildSeconds, TimeSeconds([&] { content::CityScene::BuildNow(scene, city, true); }));
+        // The idle city: its traffic (bench/traffic measures that) switched off before its first frame.
+        if (engine::GameObject* traffic = engine::GameObject::Find("City/Traffic")) traffic->SetActive(false);
         if (run == 1) {
             objects = scene.GetAllGameObjects().size();
             eng.RunFrames(120);  // starts, the first fixed steps, the player settling

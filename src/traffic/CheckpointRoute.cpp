@@ -6,10 +6,15 @@
 #include "engine/core/Transform.h"
 #include "traffic/CheckpointScript.h"
 
-void CheckpointRoute::Begin(engine::Transform* start, engine::Transform* end) {
+void CheckpointRoute::Begin(engine::Transform* start, engine::Transform* end, std::size_t expected) {
     end_ = end;
     frontier_.clear();
+    frontierHead_ = 0;
     parent_.clear();
+    if (expected > 0) {
+        parent_.reserve(expected);
+        frontier_.reserve(expected);
+    }
     route_.clear();
     done_ = !start || !end;
     if (done_) return;
@@ -23,12 +28,11 @@ void CheckpointRoute::Begin(engine::Transform* start, engine::Transform* end) {
 
 bool CheckpointRoute::Step(std::size_t budget, bool checkAlive) {
     while (!done_ && budget-- > 0) {
-        if (frontier_.empty()) {
+        if (frontierHead_ >= frontier_.size()) {
             done_ = true;  // every reachable checkpoint seen: no route
             break;
         }
-        engine::Transform* x = frontier_.front();
-        frontier_.pop_front();
+        engine::Transform* x = frontier_[frontierHead_++];
         if (checkAlive && !engine::Object::IsAlive(x)) continue;
         const auto* script = x->gameObject().GetComponent<CheckpointScript>();
         if (!script) continue;
@@ -50,12 +54,14 @@ void CheckpointRoute::Finish(engine::Transform* last) {
     for (engine::Transform* at = last; at; at = parent_[at]) route_.push_back(at);
     std::reverse(route_.begin(), route_.end());
     frontier_.clear();
+    frontierHead_ = 0;
     done_ = true;
 }
 
-std::vector<engine::Transform*> CheckpointRoute::Find(engine::Transform* start, engine::Transform* end) {
+std::vector<engine::Transform*> CheckpointRoute::Find(engine::Transform* start, engine::Transform* end,
+                                                      std::size_t expected) {
     CheckpointRoute search;
-    search.Begin(start, end);
+    search.Begin(start, end, expected);
     while (!search.Step(1u << 20)) {
     }
     return search.route();

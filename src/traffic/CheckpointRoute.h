@@ -10,7 +10,6 @@
 // Main thread only; the graph must not change while a search runs.
 
 #include <cstddef>
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +19,9 @@ class Transform;
 
 class CheckpointRoute {
 public:
-    // Starts a search from `start` to `end` (either null: done at once, no route).
-    void Begin(engine::Transform* start, engine::Transform* end);
+    // Starts a search from `start` to `end` (either null: done at once, no route). `expected` is the number
+    // of checkpoints the search may visit, to size its tables at once (a guess is fine).
+    void Begin(engine::Transform* start, engine::Transform* end, std::size_t expected = 0);
     // Visits up to `budget` checkpoints; true once the search is over (found or not). A search spread over
     // frames passes `checkAlive`: checkpoints destroyed since an earlier slice are then skipped instead of
     // being read.
@@ -34,12 +34,14 @@ public:
     std::size_t visited() const { return parent_.size(); }
 
     // The whole search at once.
-    static std::vector<engine::Transform*> Find(engine::Transform* start, engine::Transform* end);
+    static std::vector<engine::Transform*> Find(engine::Transform* start, engine::Transform* end,
+                                                std::size_t expected = 0);
 
 private:
     void Finish(engine::Transform* last);
     engine::Transform* end_ = nullptr;
-    std::deque<engine::Transform*> frontier_;
+    std::vector<engine::Transform*> frontier_;  // visited in order from frontierHead_
+    std::size_t frontierHead_ = 0;
     std::unordered_map<engine::Transform*, engine::Transform*> parent_;  // visited, with the way back
     std::vector<engine::Transform*> route_;
     bool done_ = true;
