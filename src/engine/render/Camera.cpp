@@ -60,8 +60,9 @@ float Camera::SafeOrthoSize() const {
 }
 
 Rect Camera::pixelRect() const {
-    const float w = static_cast<float>(Screen::width());
-    const float h = static_cast<float>(Screen::height());
+    const bool toTexture = !targetTexture.empty();
+    const float w = static_cast<float>(toTexture ? std::max(1, targetTextureWidth) : Screen::width());
+    const float h = static_cast<float>(toTexture ? std::max(1, targetTextureHeight) : Screen::height());
     const float x0 = std::clamp(rect.xMin(), 0.0f, 1.0f);
     const float x1 = std::clamp(rect.xMax(), 0.0f, 1.0f);
     const float y0 = std::clamp(rect.yMin(), 0.0f, 1.0f);

@@ -7,8 +7,8 @@
 //   Scale on the camera's transform is ignored.
 // - Viewport: x and y 0..1 across the camera's rect (0,0 bottom-left), z = distance in metres in front of
 //   the camera along its forward axis (negative behind it).
-// - Screen: pixels with the origin at the bottom-left of the screen (Screen::width() x Screen::height()),
-//   z as for the viewport.
+// - Screen: pixels with the origin at the bottom-left of the screen (Screen::width() x Screen::height(), or
+//   the target texture's size for a camera that draws into one), z as for the viewport.
 // Projection follows the OpenGL clip convention of Matrix4x4::Perspective / Ortho applied to
 // Matrix4x4::CameraView: WorldToViewportPoint is the perspective divide of projectionMatrix() *
 // worldToCameraMatrix(). A point behind a perspective camera comes out mirrored through the centre (as the
@@ -22,6 +22,7 @@
 // Camera::main() is the first enabled camera, in the order cameras were enabled, whose object is active and
 // tagged "MainCamera"; nullptr when there is none. Main thread only.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,6 +48,13 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     int cullingMask = -1;  // layers drawn (bit i = layer i)
+    // Where the camera draws: the screen (empty), or the render texture of this name, of
+    // targetTextureWidth x targetTextureHeight pixels, which UI images show by their sprite (the front end
+    // draws "camera/<name>" as the picture, "camera-round/<name>" as the circle inside it). For such a camera
+    // `rect`, the pixel rect and the aspect are parts of the texture, not of the screen.
+    std::string targetTexture;
+    int targetTextureWidth = 256;
+    int targetTextureHeight = 256;
 
     Camera();
     ~Camera() override;

@@ -29,7 +29,7 @@ void MapAndRadarManager::OnDestroy() {
 void MapAndRadarManager::Start() {
     if (!ActorCamera)
         if (engine::Camera* main = engine::Camera::main()) ActorCamera = &main->transform();
-    if (ShowRadarOnUI) SetShown(Panel_Radar, true);
+    SetShown(Panel_Radar, ShowRadarOnUI);
     SetShown(ButtonMap, ShowMapButtonOnUI);
 }
 

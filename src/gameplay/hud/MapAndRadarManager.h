@@ -1,14 +1,17 @@
 #pragma once
-// MapAndRadarManager: the world map of the gameplay scene. One per scene, published as `Instance` on
-// creation. It carries what the player and the vehicles set, the object the map follows (`Actor`: the player
-// on foot, or the vehicle driven) and the camera whose heading the views use (`ActorCamera`), and the
-// full-screen map that the HUD reads (`Panel_Map`), toggled by the map button and the map key.
+// MapAndRadarManager: the world map and the radar of the gameplay scene. One per scene, published as
+// `Instance` on creation (cleared when it goes). It carries what the player and the vehicles set, the object
+// the radar, the minimap and the map follow (`Actor`: the player on foot, or the vehicle driven) and the
+// camera whose heading the views and the target pointer use (`ActorCamera`; the main camera when none is
+// set at start), and the full-screen map that the HUD reads (`Panel_Map`), toggled by the map button and the
+// map key.
 //
 // The map: Click_Show_Map shows Panel_Map with the top-down camera (TopDownCameraForMap, placed above the
 // actor looking straight down, heading up) and frees the pointer, or hides both and gives the pointer back
-// to play under keyboard and mouse (under the mobile scheme it is left as it is). The radar panel, when
-// there is one, hides while the map shows (ShowRadarOnUI). The map key is ignored while a HUD panel that
-// stops play is up. The radar's icons come with the radar's own work. Main thread only.
+// to play under keyboard and mouse (under the mobile scheme it is left as it is). The radar panel hides while
+// the map shows and shows at start when ShowRadarOnUI is set (RadarHud builds it); the map button shows at
+// start when ShowMapButtonOnUI is set. The map key is ignored while a HUD panel that stops play is up. Main
+// thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -33,7 +33,9 @@
 #include "gameplay/hud/InventoryManager.h"
 #include "gameplay/hud/InventoryUIController.h"
 #include "gameplay/hud/MapAndRadarManager.h"
+#include "gameplay/hud/RadarHud.h"
 #include "gameplay/missions/NavmeshPathDraw.h"
+#include "gameplay/missions/ObjectiveHud.h"
 #include "gameplay/missions/ObjectiveManager.h"
 #include "gameplay/models/CharacterModel.h"
 #include "gameplay/models/ShotTracer.h"
@@ -251,6 +253,8 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options
     hudOptions.inventory = rig.inventory;
     hudOptions.map = rig.map;
     rig.joystick = HudBuilder::Build(scene, *hud, *canvas, hudOptions);
+    ObjectiveHud::Build(*canvas, *managers, *objectives);
+    RadarHud::Build(scene, *canvas, *managers, rig.map.get());
     rig.hud = hud;
     // The character shop of the inventory: one entry per character of the roster, priced as in the menu.
     if (auto* shop =

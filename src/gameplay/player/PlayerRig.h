@@ -3,7 +3,8 @@
 // scene that has a player (the Playground, the city) and for tests:
 //
 //   "GameManager"  GameManager (input map, control scheme), AudioManager with its sources, InventoryManager,
-//                  ObjectiveManager with the objective path, MapAndRadarManager
+//                  ObjectiveManager with the objective path, MapAndRadarManager, the speech bubbles and the
+//                  radar, minimap, target pointer, sky and weather (ObjectiveHud, RadarHud)
 //   "GameCanvas"   GameCanvas_Controller with every widget and panel of the HUD (HudBuilder), the mobile
 //                  controls (SimpleJoystick among them); "MapCamera", the world map's top-down view
 //   "Main Camera"  Camera (tag "MainCamera"), AdvancedTPSCamera, AudioListener

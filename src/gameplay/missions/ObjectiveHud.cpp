@@ -1,0 +1,137 @@
+// ObjectiveHud: the layout of the objective panel, the reward panel, the cash line and the speech bubble.
+
+#include "gameplay/missions/ObjectiveHud.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "gameplay/missions/MissionWidgets.h"
+#include "gameplay/missions/ObjectiveManager.h"
+#include "gameplay/missions/ObjectiveRewardKeys.h"
+#include "gameplay/missions/SpeechManager.h"
+#include "gameplay/missions/TimedHide.h"
+
+namespace MetroSandbox {
+
+using engine::Color;
+using engine::GameObject;
+using engine::TextAnchor;
+using engine::Vector2;
+using W = MissionWidgets;
+
+namespace {
+
+const Vector2 kTopLeft(0, 1), kTopRight(1, 1), kLeft(0, 0.5f), kRight(1, 0.5f), kCentre(0.5f, 0.5f),
+    kBottom(0.5f, 0), kTop(0.5f, 1);
+
+void BuildObjectivePanel(GameObject& canvas, ObjectiveManager& objectives) {
+    GameObject* panel = W::Rect(canvas, "ObjectivePanel", kTopLeft, {16, -124}, {440, 76}, false);
+    W::Fill(*panel, W::kBacking);
+    W::Fill(*W::Rect(*panel, "Accent", kLeft, {0, 0}, {6, 76}), W::kAccent);
+    GameObject* icon = W::Rect(*panel, "Image_Icon", kLeft, {16, 0}, {48, 48});
+    objectives.Image_Icon = W::Fill(*icon, W::kAccent, false, "shape/diamond");
+    W::Label(*W::Rect(*panel, "Heading", kTopLeft, {76, -6}, {280, 22}), "OBJECTIVE", 16,
+             TextAnchor::MiddleLeft, true, W::kSubtle);
+    objectives.Text_Description =
+        W::Label(*W::Rect(*panel, "Text_Description", kTopLeft, {76, -28}, {290, 42}), "", 22,
+                 TextAnchor::UpperLeft, true);
+    objectives.Text_ObjectiveCountDown =
+        W::Label(*W::Rect(*panel, "Text_ObjectiveCountDown", kRight, {-14, 0}, {70, 48}), "", 34,
+                 TextAnchor::MiddleRight, true, W::kAccent);
+    objectives.ObjectivePanel = panel;
+}
+
+void BuildRewardPanel(GameObject& canvas, ObjectiveManager& objectives) {
+    GameObject* card = W::Rect(canvas, "Panel_ObjectiveDone", kCentre, {0, 40}, {520, 300}, false);
+    W::Fill(*card, W::kCard, true);
+    W::Fill(*W::Rect(*card, "Accent", kTop, {0, 0}, {520, 6}), W::kAccent);
+    W::Fill(*W::Rect(*card, "Tick", kTop, {0, -24}, {56, 56}), Color(0.25f, 0.85f, 0.35f, 1.0f), false,
+            "shape/tick");
+    W::Label(*W::Rect(*card, "Title", kTop, {0, -86}, {480, 44}), "OBJECTIVE COMPLETE", 34,
+             TextAnchor::MiddleCenter, true);
+    objectives.Text_RewardAmount = W::Label(*W::Rect(*card, "Text_RewardAmount", kTop, {0, -134}, {480, 52}),
+                                            "", 44, TextAnchor::MiddleCenter, true, W::kAccent);
+    engine::Ref<ObjectiveManager> manager(&objectives);
+    engine::Button* claim = W::TextButton(*card, "Button_Claim", {0.5f, 0.0f}, {-124, 56}, {220, 64}, "CLAIM",
+                                          28, W::kButton, [manager] {
+                                              if (ObjectiveManager* m = manager.get()) m->Claim();
+                                          });
+    engine::Button* twice = W::TextButton(*card, "Button_DoubleClaim", {0.5f, 0.0f}, {124, 56}, {220, 64},
+                                          "CLAIM x2  \xE2\x96\xB6 AD", 26, W::kAccent, [manager] {
+                                              if (ObjectiveManager* m = manager.get()) m->Double_Claim();
+                                          });
+    if (auto* label = twice->gameObject().GetComponentInChildren<engine::Text>(true))
+        label->color = Color(0.12f, 0.08f, 0.02f, 1.0f);
+    (void)claim;
+    W::Label(*W::Rect(*card, "KeyHints", {0.5f, 0.0f}, {0, 14}, {480, 26}),
+             "C: claim    X: claim x2 with a video", 18, TextAnchor::MiddleCenter, false, W::kSubtle);
+    card->AddComponent<ObjectiveRewardKeys>();
+    objectives.Panel_ObjectiveDone = card;
+
+    // The cash just paid, beside the cash counter, for a moment.
+    GameObject* coin = W::Rect(canvas, "Image_ObjectiveDoneCoin", kTopRight, {-244, -16}, {170, 60}, false);
+    W::Fill(*coin, W::kBacking);
+    W::Fill(*W::Rect(*coin, "Coin", kLeft, {10, 0}, {34, 34}), W::kAccent, false, "shape/circle");
+    objectives.Text_ObjectiveDoneCoin =
+        W::Label(*W::Rect(*coin, "Text_ObjectiveDoneCoin", kRight, {-12, 0}, {110, 48}), "", 30,
+                 TextAnchor::MiddleRight, true, Color(0.45f, 0.95f, 0.45f, 1));
+    coin->AddComponent<TimedHide>()->seconds = ObjectiveHud::kCoinSeconds;
+    objectives.Image_ObjectiveDoneCoin = coin;
+}
+
+SpeechManager* BuildSpeech(GameObject& canvas, GameObject& managers) {
+    GameObject* bubble = W::Rect(canvas, "Panel_Speech", kBottom, {0, 196}, {720, 128}, false);
+    W::Fill(*bubble, W::kCard);
+    W::Fill(*W::Rect(*bubble, "Accent", kLeft, {0, 0}, {6, 128}), W::kAccent);
+    // The little tail under the bubble, towards the speaker's side.
+    W::Fill(*W::Rect(*bubble, "Tail", {0.15f, 0.0f}, {0, -16}, {28, 18}), W::kCard, false,
+            "shape/triangle-down");
+    auto* speech = managers.AddComponent<SpeechManager>();
+    speech->Text_Speaker = W::Label(*W::Rect(*bubble, "Text_Speaker", kTopLeft, {22, -10}, {400, 30}), "", 24,
+                                    TextAnchor::MiddleLeft, true, W::kAccent);
+    speech->Text_SpeechText = W::Label(*W::Rect(*bubble, "Text_SpeechText", kTopLeft, {22, -44}, {676, 76}),
+                                       "", 24, TextAnchor::UpperLeft);
+    speech->Panel_Speech = bubble;
+    return speech;
+}
+
+// Drawn under the HUD's full-screen panels (later siblings are drawn on top): each object built here moves
+// in front of the first of them, in the order built.
+void BeneathPanels(GameObject& canvas, engine::Transform& object) {
+    static const char* const kPanels[] = {"Panel_Map", "Panel_Inventory", "Panel_Pause", "Panel_Settings",
+                                          "Panel_GameOver"};
+    int first = -1;
+    engine::Transform& root = canvas.transform();
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+        const engine::Transform* child = root.GetChild(i);
+        for (const char* name : kPanels)
+            if (child && child->gameObject().name == name) {
+                first = static_cast<int>(i);
+                break;
+            }
+        if (first >= 0) break;
+    }
+    if (first >= 0 && object.GetSiblingIndex() > first) object.SetSiblingIndex(first);
+}
+
+}  // namespace
+
+SpeechManager* ObjectiveHud::Build(GameObject& canvasObject, GameObject& managers,
+                                   ObjectiveManager& objectives) {
+    // What play shows fades with the HUD's play layer while the world map is up, when the HUD has one.
+    engine::Transform* layer = canvasObject.transform().Find("PlayLayer");
+    GameObject& play = layer ? layer->gameObject() : canvasObject;
+    BuildObjectivePanel(play, objectives);
+    SpeechManager* speech = BuildSpeech(play, managers);
+    BuildRewardPanel(canvasObject, objectives);
+    for (const engine::Ref<engine::GameObject>& built :
+         {objectives.ObjectivePanel, speech->Panel_Speech, objectives.Image_ObjectiveDoneCoin,
+          objectives.Panel_ObjectiveDone})
+        if (built && &built->transform().parent()->gameObject() == &canvasObject)
+            BeneathPanels(canvasObject, built->transform());
+    return speech;
+}
+
+}  // namespace MetroSandbox
