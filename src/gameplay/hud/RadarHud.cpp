@@ -13,21 +13,27 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/hud/DayNightManager.h"
+#include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/hud/HudWidgets.h"
 #include "gameplay/hud/MapAndRadarManager.h"
 #include "gameplay/hud/Minimap.h"
 #include "gameplay/hud/RadarSystem.h"
 #include "gameplay/hud/TargetPointer.h"
 #include "gameplay/hud/WeatherManager.h"
-#include "gameplay/missions/MissionWidgets.h"
 
 namespace MetroSandbox {
 
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
-using W = MissionWidgets;
+using W = HudWidgets;
 
 namespace {
+
+engine::Image* Sprite(engine::Image* image, const std::string& sprite) {
+    image->sprite = sprite;
+    return image;
+}
 
 const Vector2 kCentre(0.5f, 0.5f), kTopRight(1, 1), kBottomLeft(0, 0), kBottomRight(1, 0);
 
@@ -50,19 +56,22 @@ RadarHudParts RadarHud::Build(engine::Scene& scene, GameObject& canvasObject, Ga
     RadarHudParts parts;
     engine::Transform* layer = canvasObject.transform().Find("PlayLayer");
     GameObject& play = layer ? layer->gameObject() : canvasObject;
+    const auto* hud = canvasObject.GetComponent<GameCanvas_Controller>();
+    GameObject& topRow = hud && hud->topArea ? *hud->topArea : play;
 
     // The disc: kDiscUnits across, drawn at kDiscScale.
-    GameObject* panel = W::Rect(play, "Panel_Radar", kTopRight, {-16, -164}, {kDiscUnits, kDiscUnits});
+    GameObject* panel = W::Rect(topRow, "Panel_Radar", kTopRight, {-16, -164}, {kDiscUnits, kDiscUnits});
     panel->transform().SetLocalScale({kDiscScale, kDiscScale, 1.0f});
-    auto* background =
-        W::Fill(*W::Stretch(*panel, "Background"), Color(0.06f, 0.08f, 0.10f, 0.8f), false, "shape/circle");
-    W::Fill(*W::Stretch(*panel, "View", 1.0f), Color(1, 1, 1, 0.92f), false,
-            std::string("camera-round/") + kMinimapTexture);
-    W::Fill(*W::Stretch(*panel, "Ring"), Color(0.96f, 0.72f, 0.16f, 0.9f), false, "shape/ring");
+    auto* background = Sprite(
+        W::Fill(*W::Stretch(*panel, "Background"), Color(0.06f, 0.08f, 0.10f, 0.8f), false), "shape/circle");
+    Sprite(W::Fill(*W::Stretch(*panel, "View", 1.0f), Color(1, 1, 1, 0.92f), false),
+           std::string("camera-round/") + kMinimapTexture);
+    Sprite(W::Fill(*W::Stretch(*panel, "Ring"), Color(0.96f, 0.72f, 0.16f, 0.9f), false), "shape/ring");
     GameObject* cone = W::Rect(*panel, "PlayerView", kCentre, {0, 0}, {44, 44});
-    W::Fill(*cone, Color(1.0f, 1.0f, 1.0f, 0.22f), false, "shape/cone");
+    Sprite(W::Fill(*cone, Color(1.0f, 1.0f, 1.0f, 0.22f), false), "shape/cone");
     GameObject* root = W::Rect(*panel, "Root", kCentre, {0, 0}, {0, 0});
-    W::Fill(*W::Rect(*panel, "You", kCentre, {0, 0}, {9, 11}), Color(1, 1, 1, 1), false, "shape/arrow-up");
+    Sprite(W::Fill(*W::Rect(*panel, "You", kCentre, {0, 0}, {9, 11}), Color(1, 1, 1, 1), false),
+           "shape/arrow-up");
 
     // The radar and the minimap camera it is drawn over.
     GameObject* radarCameraObject = scene.CreateGameObject("RadarCamera");

@@ -7,8 +7,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "gameplay/missions/MissionWidgets.h"
+#include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/hud/HudWidgets.h"
 #include "gameplay/missions/ObjectiveManager.h"
+#include "gameplay/missions/ObjectivePanelSlot.h"
 #include "gameplay/missions/ObjectiveRewardKeys.h"
 #include "gameplay/missions/SpeechManager.h"
 #include "gameplay/missions/TimedHide.h"
@@ -19,19 +21,24 @@ using engine::Color;
 using engine::GameObject;
 using engine::TextAnchor;
 using engine::Vector2;
-using W = MissionWidgets;
+using W = HudWidgets;
 
 namespace {
+
+engine::Image* Sprite(engine::Image* image, const std::string& sprite) {
+    image->sprite = sprite;
+    return image;
+}
 
 const Vector2 kTopLeft(0, 1), kTopRight(1, 1), kLeft(0, 0.5f), kRight(1, 0.5f), kCentre(0.5f, 0.5f),
     kBottom(0.5f, 0), kTop(0.5f, 1);
 
 void BuildObjectivePanel(GameObject& canvas, ObjectiveManager& objectives) {
     GameObject* panel = W::Rect(canvas, "ObjectivePanel", kTopLeft, {16, -124}, {440, 76}, false);
-    W::Fill(*panel, W::kBacking);
-    W::Fill(*W::Rect(*panel, "Accent", kLeft, {0, 0}, {6, 76}), W::kAccent);
+    W::Fill(*panel, W::kBacking, false);
+    W::Fill(*W::Rect(*panel, "Accent", kLeft, {0, 0}, {6, 76}), W::kAccent, false);
     GameObject* icon = W::Rect(*panel, "Image_Icon", kLeft, {16, 0}, {48, 48});
-    objectives.Image_Icon = W::Fill(*icon, W::kAccent, false, "shape/diamond");
+    objectives.Image_Icon = Sprite(W::Fill(*icon, W::kAccent, false), "shape/diamond");
     W::Label(*W::Rect(*panel, "Heading", kTopLeft, {76, -6}, {280, 22}), "OBJECTIVE", 16,
              TextAnchor::MiddleLeft, true, W::kSubtle);
     objectives.Text_Description =
@@ -40,15 +47,17 @@ void BuildObjectivePanel(GameObject& canvas, ObjectiveManager& objectives) {
     objectives.Text_ObjectiveCountDown =
         W::Label(*W::Rect(*panel, "Text_ObjectiveCountDown", kRight, {-14, 0}, {70, 48}), "", 34,
                  TextAnchor::MiddleRight, true, W::kAccent);
+    panel->AddComponent<ObjectivePanelSlot>();
     objectives.ObjectivePanel = panel;
 }
 
 void BuildRewardPanel(GameObject& canvas, ObjectiveManager& objectives) {
     GameObject* card = W::Rect(canvas, "Panel_ObjectiveDone", kCentre, {0, 40}, {520, 300}, false);
     W::Fill(*card, W::kCard, true);
-    W::Fill(*W::Rect(*card, "Accent", kTop, {0, 0}, {520, 6}), W::kAccent);
-    W::Fill(*W::Rect(*card, "Tick", kTop, {0, -24}, {56, 56}), Color(0.25f, 0.85f, 0.35f, 1.0f), false,
-            "shape/tick");
+    W::Fill(*W::Rect(*card, "Accent", kTop, {0, 0}, {520, 6}), W::kAccent, false);
+    Sprite(
+        W::Fill(*W::Rect(*card, "Tick", kTop, {0, -24}, {56, 56}), Color(0.25f, 0.85f, 0.35f, 1.0f), false),
+        "shape/tick");
     W::Label(*W::Rect(*card, "Title", kTop, {0, -86}, {480, 44}), "OBJECTIVE COMPLETE", 34,
              TextAnchor::MiddleCenter, true);
     objectives.Text_RewardAmount = W::Label(*W::Rect(*card, "Text_RewardAmount", kTop, {0, -134}, {480, 52}),
@@ -72,8 +81,8 @@ void BuildRewardPanel(GameObject& canvas, ObjectiveManager& objectives) {
 
     // The cash just paid, beside the cash counter, for a moment.
     GameObject* coin = W::Rect(canvas, "Image_ObjectiveDoneCoin", kTopRight, {-244, -16}, {170, 60}, false);
-    W::Fill(*coin, W::kBacking);
-    W::Fill(*W::Rect(*coin, "Coin", kLeft, {10, 0}, {34, 34}), W::kAccent, false, "shape/circle");
+    W::Fill(*coin, W::kBacking, false);
+    Sprite(W::Fill(*W::Rect(*coin, "Coin", kLeft, {10, 0}, {34, 34}), W::kAccent, false), "shape/circle");
     objectives.Text_ObjectiveDoneCoin =
         W::Label(*W::Rect(*coin, "Text_ObjectiveDoneCoin", kRight, {-12, 0}, {110, 48}), "", 30,
                  TextAnchor::MiddleRight, true, Color(0.45f, 0.95f, 0.45f, 1));
@@ -83,11 +92,11 @@ void BuildRewardPanel(GameObject& canvas, ObjectiveManager& objectives) {
 
 SpeechManager* BuildSpeech(GameObject& canvas, GameObject& managers) {
     GameObject* bubble = W::Rect(canvas, "Panel_Speech", kBottom, {0, 196}, {720, 128}, false);
-    W::Fill(*bubble, W::kCard);
-    W::Fill(*W::Rect(*bubble, "Accent", kLeft, {0, 0}, {6, 128}), W::kAccent);
+    W::Fill(*bubble, W::kCard, false);
+    W::Fill(*W::Rect(*bubble, "Accent", kLeft, {0, 0}, {6, 128}), W::kAccent, false);
     // The little tail under the bubble, towards the speaker's side.
-    W::Fill(*W::Rect(*bubble, "Tail", {0.15f, 0.0f}, {0, -16}, {28, 18}), W::kCard, false,
-            "shape/triangle-down");
+    Sprite(W::Fill(*W::Rect(*bubble, "Tail", {0.15f, 0.0f}, {0, -16}, {28, 18}), W::kCard, false),
+           "shape/triangle-down");
     auto* speech = managers.AddComponent<SpeechManager>();
     speech->Text_Speaker = W::Label(*W::Rect(*bubble, "Text_Speaker", kTopLeft, {22, -10}, {400, 30}), "", 24,
                                     TextAnchor::MiddleLeft, true, W::kAccent);
@@ -120,10 +129,13 @@ void BeneathPanels(GameObject& canvas, engine::Transform& object) {
 
 SpeechManager* ObjectiveHud::Build(GameObject& canvasObject, GameObject& managers,
                                    ObjectiveManager& objectives) {
-    // What play shows fades with the HUD's play layer while the world map is up, when the HUD has one.
+    // What play shows fades with the HUD's play layer while the world map is up, and the top row keeps below
+    // a banner at the top, when the HUD has them.
     engine::Transform* layer = canvasObject.transform().Find("PlayLayer");
     GameObject& play = layer ? layer->gameObject() : canvasObject;
-    BuildObjectivePanel(play, objectives);
+    const auto* hud = canvasObject.GetComponent<GameCanvas_Controller>();
+    GameObject& top = hud && hud->topArea ? *hud->topArea : play;
+    BuildObjectivePanel(top, objectives);
     SpeechManager* speech = BuildSpeech(play, managers);
     BuildRewardPanel(canvasObject, objectives);
     for (const engine::Ref<engine::GameObject>& built :
