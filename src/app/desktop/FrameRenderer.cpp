@@ -15,7 +15,9 @@ FrameRenderer::~FrameRenderer() {
 }
 
 bool FrameRenderer::Init(std::string& error) {
-    return scene_.Init(error) && ui_.Init(error);
+    if (!scene_.Init(error) || !ui_.Init(error)) return false;
+    ui_.SetTextureSource([this](const std::string& name) { return scene_.TargetTexture(name); });
+    return true;
 }
 
 void FrameRenderer::ReleaseTarget() {

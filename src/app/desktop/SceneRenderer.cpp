@@ -44,6 +44,7 @@ SceneRenderer::~SceneRenderer() {
     if (streamVbo_ != 0) glDeleteBuffers(1, &streamVbo_);
     if (streamVao_ != 0) glDeleteVertexArrays(1, &streamVao_);
     if (skyVao_ != 0) glDeleteVertexArrays(1, &skyVao_);
+    for (auto& [name, target] : targets_) ReleaseTarget(target);
 }
 
 bool SceneRenderer::Init(std::string& error) {
@@ -80,9 +81,18 @@ bool SceneRenderer::Init(std::string& error) {
 void SceneRenderer::Render(int width, int height) {
     stats_ = Stats{};
     instanceNext_ = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFramebuffer_);
+    GLint screen = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
     meshes_.BeginFrame();
     batcher_.Gather();
+
+    // Cameras that draw into render textures come first, so that the UI of this frame shows their pictures.
+    for (engine::Camera* camera : engine::Camera::allCameras()) {
+        if (camera == nullptr || camera->targetTexture.empty()) continue;
+        if (RenderIntoTexture(*camera)) ++stats_.cameras;
+    }
+    targetFramebuffer_ = screen;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
 
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -92,7 +102,7 @@ void SceneRenderer::Render(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (engine::Camera* camera : engine::Camera::allCameras()) {
-        if (camera == nullptr) continue;
+        if (camera == nullptr || !camera->targetTexture.empty()) continue;
         RenderCamera(*camera, width, height);
         ++stats_.cameras;
     }
@@ -105,6 +115,57 @@ void SceneRenderer::Render(int width, int height) {
     glViewport(0, 0, width, height);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+bool SceneRenderer::RenderIntoTexture(engine::Camera& camera) {
+    const int w = std::clamp(camera.targetTextureWidth, 1, 4096);
+    const int h = std::clamp(camera.targetTextureHeight, 1, 4096);
+    RenderTarget& t = targets_[camera.targetTexture];
+    if (t.fbo == 0 || t.width != w || t.height != h) {
+        ReleaseTarget(t);
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            ReleaseTarget(t);
+            return false;
+        }
+        t.width = w;
+        t.height = h;
+    }
+    targetFramebuffer_ = static_cast<int>(t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, w, h);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderCamera(camera, w, h);
+    return true;
+}
+
+void SceneRenderer::ReleaseTarget(RenderTarget& t) {
+    if (t.fbo != 0) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color != 0) glDeleteTextures(1, &t.color);
+    if (t.depth != 0) glDeleteRenderbuffers(1, &t.depth);
+    t = RenderTarget{};
+}
+
+unsigned SceneRenderer::TargetTexture(const std::string& name) const {
+    auto it = targets_.find(name);
+    return it == targets_.end() ? 0u : it->second.color;
 }
 
 void SceneRenderer::RenderCamera(engine::Camera& camera, int width, int height) {

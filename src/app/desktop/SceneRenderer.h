@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/desktop/GlProgram.h"
@@ -48,8 +49,11 @@ public:
 
     bool Init(std::string& error);
     // Draws every camera into the bound frame buffer of `width` x `height` pixels. Without any camera the
-    // surface is cleared to black.
+    // surface is cleared to black. A camera with a target texture draws into that render texture instead
+    // (first, each at its own size), which the UI shows by name (TargetTexture).
     void Render(int width, int height);
+    // The GL texture a camera drew into under `name`, 0 before any did.
+    unsigned TargetTexture(const std::string& name) const;
 
     bool showPhysicsDebug = false;
     // Off: no culling and one draw call per mesh renderer (SceneBatcher::View::cullAndBatch), for comparing.
@@ -89,6 +93,16 @@ private:
         float u, v;
     };
 
+    struct RenderTarget {
+        unsigned fbo = 0;
+        unsigned color = 0;  // the texture
+        unsigned depth = 0;
+        int width = 0;
+        int height = 0;
+    };
+    // False when the texture's frame buffer cannot be made (nothing drawn).
+    bool RenderIntoTexture(engine::Camera& camera);
+    static void ReleaseTarget(RenderTarget& target);
     void RenderCamera(engine::Camera& camera, int width, int height);
     bool BeginCamera(engine::Camera& camera, int width, int height, CameraPass& pass);
     // The passes (SceneRendererPasses.cpp).
@@ -136,7 +150,8 @@ private:
     unsigned streamVbo_ = 0;
     unsigned skyVao_ = 0;
     bool shadowsBroken_ = false;
-    int targetFramebuffer_ = 0;  // the frame buffer bound when Render began
+    int targetFramebuffer_ = 0;  // the frame buffer the current camera draws into
+    std::unordered_map<std::string, RenderTarget> targets_;
     Stats stats_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/desktop/UiRenderer.h"
 
+#include "app/desktop/UiShapes.h"
+
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -7,6 +9,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/core/GameObject.h"
@@ -260,7 +264,7 @@ void UiRenderer::DrawCanvases() {
                 const unsigned col = TextPainter::Pack(tint);
                 if (image->type == engine::ImageType::Filled) {
                     DrawFilled(dl, *image, c, col);
-                } else {
+                } else if (image->sprite.empty() || !DrawSprite(dl, image->sprite, c, col)) {
                     FillQuad(dl, c, col);
                 }
             } else if (auto* label = dynamic_cast<engine::Text*>(g)) {
@@ -285,6 +289,29 @@ void UiRenderer::DrawCanvases() {
     }
 }
 
+bool UiRenderer::DrawSprite(ImDrawList* dl, const std::string& name, const ImVec2 (&c)[4], unsigned col) {
+    if (UiShapes::Draw(dl, name, c, col)) return true;
+    static constexpr std::string_view kPicture = "camera/", kRound = "camera-round/";
+    const std::string_view n(name);
+    const bool round = n.substr(0, kRound.size()) == kRound;
+    if (!round && n.substr(0, kPicture.size()) != kPicture) return false;
+    const unsigned texture =
+        textures_ ? textures_(std::string(n.substr(round ? kRound.size() : kPicture.size()))) : 0u;
+    if (texture == 0) return false;
+    const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+    // GL textures start at the bottom row: the picture's top is v = 1.
+    if (round) {
+        const TextBox b = Bounds(c);
+        const float radius = std::min(b.x1 - b.x0, b.y1 - b.y0) * 0.5f;
+        dl->AddImageRounded(id, ImVec2(b.x0, b.y0), ImVec2(b.x1, b.y1), ImVec2(0, 1), ImVec2(1, 0), col,
+                            radius);
+    } else {
+        dl->AddImageQuad(id, c[1], c[2], c[3], c[0], ImVec2(0, 1), ImVec2(1, 1), ImVec2(1, 0), ImVec2(0, 0),
+                         col);
+    }
+    return true;
+}
+
 void UiRenderer::DrawGuiCommands() {
     ImDrawList* dl = background();
     for (const engine::GUICommand& cmd : engine::GUI::Commands()) {
@@ -297,10 +324,14 @@ void UiRenderer::DrawGuiCommands() {
                 text_.Draw(dl, box, cmd.text, fontSize, cmd.textColor, cmd.style.alignment,
                            cmd.style.wordWrap, cmd.style.fontStyle);
                 break;
-            case engine::GUICommandType::Texture:
-                dl->AddRectFilled(ImVec2(box.x0, box.y0), ImVec2(box.x1, box.y1),
-                                  TextPainter::Pack(cmd.color));
+            case engine::GUICommandType::Texture: {
+                const ImVec2 c[4] = {ImVec2(box.x0, box.y1), ImVec2(box.x0, box.y0), ImVec2(box.x1, box.y0),
+                                     ImVec2(box.x1, box.y1)};
+                if (!DrawSprite(dl, cmd.texture, c, TextPainter::Pack(cmd.color)))
+                    dl->AddRectFilled(ImVec2(box.x0, box.y0), ImVec2(box.x1, box.y1),
+                                      TextPainter::Pack(cmd.color));
                 break;
+            }
             case engine::GUICommandType::Box:
             case engine::GUICommandType::Button: {
                 const bool button = cmd.type == engine::GUICommandType::Button;

@@ -6,13 +6,16 @@
 //
 // Screen-space overlay canvases map their world corners (pixels, origin bottom-left) straight to the screen;
 // camera and world canvases are projected through their event camera. Sprites and textures are names
-// without pixels in this project, so they draw as rectangles of their colour.
+// without pixels in this project, so they draw as rectangles of their colour, except the "shape/..." names
+// (UiShapes.h, drawn as those shapes) and "camera/<texture>" and "camera-round/<texture>", the picture a
+// camera drew into that render texture (SceneRenderer), whole or as the circle inside the rectangle.
 //
 // Pointer input reaches widgets through the engine's event system (the input devices), except the list of an
 // open drop-down, which the front end owns: HandleClick picks an option (Dropdown::SelectOption) or closes
 // the list. Owns the ImGui context and its OpenGL 3 backend; needs a current OpenGL 3.3 context from Init to
 // destruction. Main thread only.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "engine/core/Ref.h"
 
 struct ImDrawList;
+struct ImVec2;
 
 namespace engine {
 class Dropdown;
@@ -46,6 +50,11 @@ public:
     void DrawDropdownLists();
     void End();
 
+    // Where the pictures of render-texture cameras come from: the GL texture of a name, 0 when there is none.
+    void SetTextureSource(std::function<unsigned(const std::string&)> source) {
+        textures_ = std::move(source);
+    }
+
     // The list drawn above everything of the UI (ad overlays, drop-down lists).
     ImDrawList* overlay() const;
     ImDrawList* background() const;
@@ -60,6 +69,9 @@ public:
     bool hasOpenList() const { return !lists_.empty(); }
 
 private:
+    // A sprite or texture name that draws as something else than a rectangle; false when it does not.
+    bool DrawSprite(ImDrawList* drawList, const std::string& name, const ImVec2 (&c)[4], unsigned color);
+
     struct OpenList {
         engine::Ref<engine::Dropdown> dropdown;
         TextBox owner;
@@ -74,6 +86,7 @@ private:
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     std::vector<OpenList> lists_;
+    std::function<unsigned(const std::string&)> textures_;
 };
 
 }  // namespace desktop
