@@ -158,6 +158,8 @@ void ObjectiveManager::Refresh_Objective_Text() {
 // ---- progress reports
 
 bool ObjectiveManager::CheckObjectiveStatus(const std::string& objectName, ObjectiveType type) {
+    if (reports_.size() == kMaxReports) reports_.erase(reports_.begin());
+    reports_.push_back({objectName, type});
     ObjectiveItem* p = Objective_Current();
     if (!p) return false;
     if (objectName == p->Speecher && p->SpeecIndex == 0) RemoveTarget();

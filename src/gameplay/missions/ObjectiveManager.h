@@ -102,6 +102,15 @@ public:
     // On start at a saved index above 0: replays the completion event of the objective before it.
     void CallLastActions_FromLastObjective_OnStartingGame();
 
+    // Every progress report received, counted or not, in order (the last kMaxReports), for tests and
+    // diagnosis.
+    struct Report {
+        std::string objectName;
+        ObjectiveType type;
+    };
+    static constexpr std::size_t kMaxReports = 256;
+    const std::vector<Report>& reports() const { return reports_; }
+
     // A checker made after the manager (an enemy spawned later) joins `objcheckers`.
     void RegisterChecker(ObjectiveChecker& checker);
     // Whether the reward panel of the current objective is up.
@@ -120,6 +129,7 @@ private:
     int doneShownFor_ = -1;      // the index whose done state was shown (ObjectiveDone runs once for each)
     int startRecordedFor_ = -1;  // the index whose start went into the timeline
     bool cursorFreedForReward_ = false;
+    std::vector<Report> reports_;
 };
 
 }  // namespace MetroSandbox
