@@ -20,7 +20,7 @@
 namespace ruzo::test {
 namespace {
 
-struct PanelSpec {
+struct PanelSetup {
     bool useLoading;
     bool showAd;
     Placeholders placement;
@@ -29,18 +29,18 @@ struct PanelSpec {
 
 class Sequence {
 public:
-    explicit Sequence(const std::vector<PanelSpec>& specs, bool directGameplay = false) {
+    explicit Sequence(const std::vector<PanelSetup>& panelList, bool directGameplay = false) {
         RemoteValues::DirectGameplay = directGameplay;  // as remote configuration left it
         engine::GameObject* root = world.Create("Menu");
         panels = root->AddComponent<PanelManager>();
-        for (std::size_t i = 0; i < specs.size(); ++i) {
+        for (std::size_t i = 0; i < panelList.size(); ++i) {
             PanelData data;
             data.panelName = "P" + std::to_string(i);
             data.panelObject = world.Create(data.panelName);
-            data.useLoading = specs[i].useLoading;
-            data.showAdAfterThisPanel = specs[i].showAd;
-            data.InterPlaceHolders = specs[i].placement;
-            data.PlaceHolder = specs[i].sub;
+            data.useLoading = panelList[i].useLoading;
+            data.showAdAfterThisPanel = panelList[i].showAd;
+            data.InterPlaceHolders = panelList[i].placement;
+            data.PlaceHolder = panelList[i].sub;
             panels->panels.push_back(data);
         }
         loading = world.Create("Loading");
