@@ -38,6 +38,7 @@ constexpr float kCorridorMargin = 0.6f;     // metres kept free beside a car goi
 constexpr float kCorridorMinLength = 5.0f;  // and ahead of it
 constexpr float kCorridorBottom = 0.35f;    // above kerbs and the road's edges
 constexpr float kCorridorHeight = 1.4f;
+constexpr float kQueueLookBeyond = 9.0f;  // metres past a stopped vehicle where a queue would stand
 constexpr float kMovedOnMetres = 1.0f;  // a thing ahead that moved this far since it was first seen moves on
 constexpr float kPatienceSeconds = 4.0f;    // waited behind a stopped vehicle before going round it
 constexpr float kClearAgainSeconds = 2.0f;  // a clear way for this long ends the impatience
@@ -196,7 +197,9 @@ void CarAIController::TrackStanding() {
             patienceSeconds_ = 0.0f;
             impatient_ = false;
         } else if (patienceSeconds_ > kPatienceSeconds) {
-            impatient_ = true;
+            // A vehicle that waits in a queue itself (a traffic car just ahead of it) is not gone round.
+            impatient_ = !QueueBeyond(*thing);
+            if (!impatient_) patienceSeconds_ = 0.0f;
         }
     }
     clearSeconds_ = objectDetected || detouring_ ? 0.0f : clearSeconds_ + dt;
@@ -297,6 +300,24 @@ int CarAIController::Cast(float yaw, float pitch, float reach, Sighting& out) {
         ++hits;
     }
     return hits;
+}
+
+bool CarAIController::QueueBeyond(const engine::Transform& thing) const {
+    // Along the line from this car through the thing, a little way past it.
+    const Vector3 from = transform().position() + Vector3::up() * 0.6f;
+    const Vector3 to = thing.position() + Vector3::up() * 0.6f;
+    Vector3 direction = to - from;
+    direction.y = 0.0f;
+    const float distance = direction.magnitude();
+    if (distance < 1e-3f) return false;
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(from, direction / distance, distance + kQueueLookBeyond, seenLayers,
+                                     engine::QueryTriggerInteraction::Ignore)) {
+        if (!hit.collider || hit.transform() == &thing) continue;
+        CarAIController* other = Of(*hit.collider);
+        if (other && other != this) return true;
+    }
+    return false;
 }
 
 bool CarAIController::CorridorClear(float yaw, float reach) const {

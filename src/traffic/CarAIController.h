@@ -132,6 +132,8 @@ private:
     };
     // Aims the sensors `yaw` degrees from the car's forward and casts them; the number of hits that count.
     int Cast(float yaw, float pitch, float reach, Sighting& out);
+    // Whether a traffic car stands just beyond `thing`, seen from this car (the thing waits in a queue).
+    bool QueueBeyond(const engine::Transform& thing) const;
     // Whether a box as wide as the car and a margin, reaching `reach` ahead of it at `yaw`, is free.
     bool CorridorClear(float yaw, float reach) const;
     // Casts towards steerAngle; true when the car must yield (it may steer round a static obstacle instead).
