@@ -10,6 +10,7 @@
 #include "app/AdRequestScript.h"
 #include "app/AutoplayReport.h"
 #include "app/GameSession.h"
+#include "app/GameplayReport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -31,9 +32,10 @@
 #include "gameplay/player/GrowthReport.h"
 #include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/PlayerReport.h"
+#include "platform/ServiceLog.h"
+#include "platform/ServiceRuntime.h"
 #include "platform/SimulatedPlatform.h"
 #include "sdk/core/StartupTimeline.h"
-#include "traffic/TrafficStats.h"
 #ifdef RUZO_HAVE_DESKTOP
 #include "app/desktop/ScreenshotRecorder.h"
 #endif
@@ -149,10 +151,23 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
     // --ad-request: the debug requests, sent at their virtual times.
     AdRequestScript adScript(AdRequestScript::FromOptions(options.adRequests));
 
+    // The report's gameplay section: frame times, a look at the player each frame, the ads from the
+    // networks' answers in the service log.
+    GameplayReport gameplay;
+    platform::ServiceLog* serviceLog = session.platform() ? &session.platform()->runtime().log() : nullptr;
+    if (serviceLog)
+        serviceLog->SetObserver(
+            [&gameplay](std::string_view service, std::string_view call, const nlohmann::ordered_json& args) {
+                gameplay.Observe(service, call, args);
+            });
+
     report.stopReason = "seconds";
     while (engine.clock().Now() + frameSeconds * 0.5 < options.seconds) {
         adScript.Tick(engine.clock().Now());
-        if (!engine.RunFrame()) {
+        const double frameStart = wall.Now();
+        const bool running = engine.RunFrame();
+        gameplay.AfterFrame((wall.Now() - frameStart) * 1e6);
+        if (!running) {
             report.stopReason = "quit";
             break;
         }
@@ -181,6 +196,7 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         std::cerr << "ruzo autoplay: this build has no desktop front end; no screenshots\n";
 #endif
     engine::SceneManager::RemoveSceneLoadedListener(listener);
+    if (serviceLog) serviceLog->SetObserver(nullptr);
     MenuAutopilot::SetScreenshotHook(nullptr);
     UrlOpener::SetHandler(nullptr);
     report.frames = engine::Time::frameCount;
@@ -202,7 +218,7 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         report.extra["menu"] = std::move(section);
     }
     report.extra["startupTimeline"] = StartupTimeline::ToJson();
-    if (TrafficStats::Seen()) report.extra["gameplay"]["traffic"] = TrafficStats::Report(engine::Time::time);
+    report.extra["gameplay"] = gameplay.ToJson(engine::Time::time);
     if (!adScript.empty()) report.extra["adRequests"] = adScript.Report();
 
     report.Print(std::cout);

@@ -53,6 +53,11 @@ std::vector<std::string> ServiceLog::CapturedLines() const {
     return captured_;
 }
 
+void ServiceLog::SetObserver(Observer observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    observer_ = std::move(observer);
+}
+
 void ServiceLog::ClearCaptured() {
     std::lock_guard<std::mutex> lock(mutex_);
     captured_.clear();
@@ -89,6 +94,7 @@ void ServiceLog::Write(std::string_view service, std::string_view call, const Ar
             }
         }
         if (capture_) captured_.push_back(std::move(text));
+        if (observer_) observer_(service, call, line["args"]);
     }
     if (!failure.empty()) engine::Debug::LogError(failure);
 }

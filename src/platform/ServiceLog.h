@@ -9,6 +9,7 @@
 // Secrets (application keys, SDK keys) never go into `args` in the clear: pass them through Mask().
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ public:
 
     void Write(std::string_view service, std::string_view call, const Args& args = Args::object());
 
+    // Sees every line as it is written (the autoplay report tallies the ad networks' answers this way,
+    // without keeping the lines). Called on the writing thread, one line at a time (under the log's lock):
+    // it must be quick, thread-safe and must not write to this log. An empty function removes it.
+    using Observer = std::function<void(std::string_view service, std::string_view call, const Args& args)>;
+    void SetObserver(Observer observer);
+
     // "****" followed by the last four characters; "****" alone for secrets shorter than eight characters.
     static std::string Mask(std::string_view secret);
 
@@ -53,6 +60,7 @@ private:
     bool writeFailed_ = false;  // the first failed write is reported (engine log, error); later ones are not
     bool capture_ = false;
     std::vector<std::string> captured_;
+    Observer observer_;
 };
 
 }  // namespace platform

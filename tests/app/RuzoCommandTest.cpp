@@ -152,6 +152,8 @@ TEST_F(RuzoCommand, CityAutopilotDrivesABlock) {
         EXPECT_EQ(step["outcome"], "done") << step.dump();
     EXPECT_EQ(player["state"], "on foot");
     EXPECT_GT(player["position"][2].get<double>(), 580.0);  // up the street east of the plaza
+    EXPECT_EQ(j["gameplay"]["vehiclesUsed"], nlohmann::json({{"Car", 1}}));
+    EXPECT_EQ(j["gameplay"]["deaths"], 0);
     EXPECT_EQ(j["errors"].get<int>(), 0);
 }
 

@@ -179,6 +179,24 @@ TEST_F(SdkRun, DebugAdRequestsReportTheirOutcome) {
         const std::vector<json> lines = Services(c.scenario);
         const bool played = std::string(c.outcome) == "completed";
         EXPECT_EQ(Calls(lines, "max", "onAdHidden").size(), played ? 2u : 0u) << c.scenario;
+        // The report's gameplay section tallies the same ads from the networks' answers, with what they paid.
+        const json& ads = j["gameplay"]["ads"];
+        EXPECT_EQ(ads.value("/rewarded/shown"_json_pointer, 0), played ? 1 : 0) << ads.dump();
+        EXPECT_EQ(ads.value("/interstitial/shown"_json_pointer, 0), played ? 1 : 0) << ads.dump();
+        double paid = 0.0;
+        for (const json& call : Calls(lines, "max", "onAdRevenuePaid"))
+            paid += call["args"]["revenue"].get<double>();
+        for (const json& call : Calls(lines, "max", "onBannerRevenuePaid"))
+            paid += call["args"]["revenue"].get<double>();
+        for (const char* admob : {"onAdPaid", "onBannerPaid"})
+            for (const json& call : Calls(lines, "admob", admob))
+                paid += call["args"]["valueMicros"].get<double>() / 1e6;
+        EXPECT_NEAR(ads["total"]["revenueUsd"].get<double>(), paid, 1e-6) << ads.dump();
+        EXPECT_EQ(played, paid > 0.0) << c.scenario;
+        const json& frames = j["gameplay"]["frameTimeUs"];
+        EXPECT_EQ(frames["frames"], j["frames"]);
+        EXPECT_LE(frames["p50"].get<double>(), frames["p99"].get<double>());
+        EXPECT_LE(frames["p99"].get<double>(), frames["max"].get<double>());
     }
 }
 

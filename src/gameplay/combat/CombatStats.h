@@ -16,7 +16,7 @@ struct CombatStats {
     long reloads = 0;           // reloads completed
     long bulletHits = 0;        // player bullets that hit anything
     long targetHits = 0;        // player bullets that damaged a character or a car
-    long kills = 0;             // characters brought to 0 health by the player's bullets or missiles
+    long kills = 0;             // characters brought to 0 health by the player's bat, bullets or missiles
     long enemyBulletHits = 0;   // enemy bullets that hit anything
     long playerHitByEnemy = 0;  // enemy bullets that hurt the player
     long missiles = 0;          // missiles that exploded
@@ -26,8 +26,8 @@ struct CombatStats {
     static CombatStats& Get();
     static void Reset();
 
-    // Deals `damage` to `human` on the player's behalf (a bullet or a missile) and counts a kill when that
-    // brings a live character to 0. Returns whether it killed.
+    // Deals `damage` to `human` on the player's behalf (a swing, a bullet or a missile) and counts a kill
+    // when that brings a live character to 0. Returns whether it killed.
     static bool DamageForPlayer(Human& human, int damage, const engine::Vector3& point);
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
+#include "gameplay/combat/CombatStats.h"
 #include "gameplay/combat/FireScript.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
@@ -143,7 +144,8 @@ void HeroController::DamageByBaseBall() {
     const int damage = Hitindex == 1 ? 10 : (Hitindex == 2 || Hitindex == 0) ? 12 : 0;
     lastSwingDamage_ = damage;
     ++swingsLanded_;
-    human->GetDamage(damage, transform().forward());
+    // Through the combat counters, so that a bat's kill counts as the player's like a bullet's.
+    CombatStats::DamageForPlayer(*human, damage, transform().forward());
 }
 
 void HeroController::Shoot() {
