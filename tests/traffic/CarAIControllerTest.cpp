@@ -175,6 +175,23 @@ TEST_F(Driving, GoesRoundACarLeftStandingInItsLaneAfterAWhile) {
         << "and came back to its lane";
 }
 
+TEST_F(Driving, PausedBesideThePlayerItStopsAndDrivesOnAfterwards) {
+    CheckpointScript* far = Checkpoint("Far", {0, 0, 300});
+    CarAIController* car = Car({0, 0, 0}, 0, far, 40);
+    world.StepSeconds(6.0);
+    ASSERT_GT(car->kmh, 20);
+    car->aiPausedByPlayer = true;
+    world.StepSeconds(5.0);
+    EXPECT_EQ(car->kmh, 0) << "it does not roll on with its last torque";
+    const float stoppedAt = car->transform().position().z;
+    world.StepSeconds(10.0);
+    EXPECT_NEAR(car->transform().position().z, stoppedAt, 0.05f);
+    EXPECT_EQ(TrafficStats::stuckRecoveries(), 0);
+    car->aiPausedByPlayer = false;
+    world.StepSeconds(5.0);
+    EXPECT_GT(car->kmh, 10);
+}
+
 TEST_F(Driving, WithoutSensorsItSeesNothing) {
     CheckpointScript* far = Checkpoint("Far", {0, 0, 150});
     ParkedCar({0, 0, 30});
