@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsDispatcher.h"
@@ -71,6 +72,8 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
 
 bool PhysicsDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
     if (!a->isActive() && !b->isActive()) return false;
+    // Bodies held together by a joint that keeps them apart from each other.
+    if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
     return impl_.PairAllowed(a, b);
 }
 
@@ -119,10 +122,19 @@ PhysicsWorld::Impl::~Impl() {
     // world of the scene they are in now.
     std::vector<Collider*> movedColliders;
     std::vector<Rigidbody*> movedBodies;
+    std::vector<Joint*> movedJoints;
     auto movedAway = [this](Component& c) {
         Scene* now = c.gameObject().scene();
         return scene && now && now != scene && !c.isDestroyed() && !c.gameObject().isDestroyed();
     };
+    // Joints first: their constraints refer to the bodies.
+    for (auto& j : joints) {
+        DropJoint(*j);
+        j->joint->world_ = nullptr;
+        j->joint->record_ = nullptr;
+        if (movedAway(*j->joint)) movedJoints.push_back(j->joint);
+    }
+    joints.clear();
     for (auto& r : colliders) {
         if (r->listenerToken >= 0) r->collider->transform().RemoveChangeListener(r->listenerToken);
         r->collider->world_ = nullptr;
@@ -144,6 +156,7 @@ PhysicsWorld::Impl::~Impl() {
     world.reset();
     for (Rigidbody* rb : movedBodies) rb->OnEnable();
     for (Collider* c : movedColliders) c->OnEnable();
+    for (Joint* j : movedJoints) j->OnEnable();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -397,6 +410,7 @@ void PhysicsWorld::Impl::RemoveObject(ColliderRecord& r) {
 }
 
 void PhysicsWorld::Impl::RemoveBodyObject(BodyRecord& b) {
+    DropJointsOf(b);
     if (b.body && b.inWorld) world->removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -658,6 +672,11 @@ void PhysicsWorld::Impl::Flush() {
         if (colliders[i]->needsBuild) BuildCollider(*colliders[i]);
     for (std::size_t i = 0; i < bodies.size(); ++i)
         if (bodies[i]->needsBuild) BuildBody(*bodies[i]);
+    // Joints last, on the bodies as built; one that cannot hold yet (a body not in the world) is tried again
+    // when the structure next changes.
+    for (std::size_t i = 0; i < joints.size(); ++i)
+        if (joints[i]->needsBuild) BuildJoint(*joints[i]);
+    structureDirty = false;
 }
 
 void PhysicsWorld::Impl::UpdateFollowers(BodyRecord& b) {

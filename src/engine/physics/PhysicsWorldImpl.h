@@ -1,6 +1,7 @@
 #pragma once
 // Private to engine/physics: the Bullet side of PhysicsWorld. Nothing outside this folder includes it.
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -124,6 +125,23 @@ struct ContactTouch {
     btVector3 relativeBA{0, 0, 0};          // velocity of b relative to a going into the step
 };
 
+class Joint;
+
+// A joint and the constraint built for it. `inA` and `inB` are the joint's frame in each body's object frame
+// (origin and axes of the object, unscaled), taken once when it is first built.
+struct JointRecord {
+    Joint* joint = nullptr;
+    Ref<Joint> ref;
+    std::size_t index = 0;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;  // in the world while set
+    BodyRecord* a = nullptr;                                     // the bodies it holds (while built)
+    BodyRecord* b = nullptr;
+    bool needsBuild = true;
+    bool framesTaken = false;
+    btTransform inA = btTransform::getIdentity();
+    btTransform inB = btTransform::getIdentity();
+};
+
 class PhysicsDispatcher;
 
 struct PhysicsWorld::Impl {
@@ -141,6 +159,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<JointRecord>> joints;
     std::uint32_t nextId = 1;
     bool structureDirty = true;  // some record needs building
     unsigned settingsVersion = ~0u;
@@ -160,6 +179,8 @@ struct PhysicsWorld::Impl {
     void RemoveBody(Rigidbody& rb);
     void ColliderChanged(Collider& c);  // shape, trigger flag or material
     void BodyChanged(Rigidbody& rb);    // settings
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
 
     // Building.
     void Flush();
@@ -167,6 +188,9 @@ struct PhysicsWorld::Impl {
     BodyRecord* FindBodyFor(Collider& c);
     void BuildCollider(ColliderRecord& r);
     void BuildBody(BodyRecord& b);
+    bool BuildJoint(JointRecord& j);
+    void DropJoint(JointRecord& j);          // its constraint out of the world (rebuilt at the next flush)
+    void DropJointsOf(const BodyRecord& b);  // before that body's Bullet object goes
     void BuildShape(ColliderRecord& r, bool forDynamicBody);
     void DetachFromBody(ColliderRecord& r);
     void RemoveObject(ColliderRecord& r);
