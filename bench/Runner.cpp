@@ -21,6 +21,7 @@ namespace bench {
 [[gnu::weak]] std::vector<Figure> CityFigures();
 [[gnu::weak]] std::vector<Figure> CombatFigures();
 [[gnu::weak]] std::vector<Figure> TrafficFigures();
+[[gnu::weak]] std::vector<Figure> CrowdFigures();
 }  // namespace bench
 
 namespace bench {
@@ -43,6 +44,7 @@ std::vector<Suite> Suites() {
         {"city-load", {&CityFigures}},
         {"combat", {&CombatFigures}},
         {"traffic", {&TrafficFigures}},
+        {"crowd", {&CrowdFigures}},
     };
 }
 

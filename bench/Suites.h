@@ -17,5 +17,6 @@ std::vector<Figure> SdkFigures();           // bench/sdk/SdkBench.cpp
 std::vector<Figure> NavigationFigures();    // bench/navigation/NavigationBench.cpp
 std::vector<Figure> CombatFigures();        // bench/combat/CombatBench.cpp: bullets_step_us, pool_spawn_ratio
 std::vector<Figure> TrafficFigures();       // bench/traffic/TrafficBench.cpp: traffic_frame_us, taxi_route_us
+std::vector<Figure> CrowdFigures();         // bench/crowd/CrowdBench.cpp: npc_frame_us, npc_nav_share
 
 }  // namespace bench

@@ -1,8 +1,8 @@
 // City benchmark: the gameplay city of assets/city/.
 //   city_build_ms       the whole scene: plan, walkable mesh, objects, colliders and the player (best of two)
-//   city_idle_frame_us  one frame of the built city with the player standing and nothing else moving (no
-//                       traffic or people yet), with the input and UI systems of a headless run, on the
-//                       engine's one main thread (mean of 600 frames; goal: at most 1,000)
+//   city_idle_frame_us  one frame of the built city with the player standing, its people walking and the
+//                       enemies at their posts (no traffic yet), with the input and UI systems of a headless
+//                       run, on the engine's one main thread (mean of 600 frames; goal: at most 1,000)
 //   city_objects        objects in the built scene, for scale
 
 #include <memory>

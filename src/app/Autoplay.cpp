@@ -29,6 +29,7 @@
 #include "frontend/MenuJournal.h"
 #include "frontend/UrlOpener.h"
 #include "gameplay/combat/CombatReport.h"
+#include "gameplay/combat/NpcReport.h"
 #include "gameplay/player/GrowthReport.h"
 #include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/PlayerReport.h"
@@ -210,6 +211,9 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         // What the weapons did (shots, hits, kills, pools' high-water marks) and each character's growth.
         report.extra["combat"] = MetroSandbox::CombatReport::ToJson();
         report.extra["growth"] = MetroSandbox::GrowthReport::ToJson();
+        // The enemies (killed, the damage the player took) and the civilians (alive, fleeing).
+        report.extra["enemies"] = MetroSandbox::NpcReport::Enemies();
+        report.extra["crowd"] = MetroSandbox::NpcReport::Crowd();
     }
     // The menu: what its autopilot did step by step, what the menu did, and the gameplay load's bar.
     if (MenuAutopilot* menu = MenuAutopilot::Current(); menu != nullptr || !MenuJournal::empty()) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "content/city/CityCrowd.h"
 #include "content/city/CityMap.h"
 #include "content/city/CityMaterials.h"
 #include "content/city/CityPlacements.h"
@@ -172,6 +173,7 @@ engine::GameObject* CityBuilder::Build(engine::Scene& scene, const std::shared_p
     CityTraffic::Build(scene, *root, *city);
     Points(scene, groups, *city);
     CityPlacements::Build(scene, *root, *city, materials);
+    CityCrowd::Build(scene, *root, *city);
     return root;
 }
 

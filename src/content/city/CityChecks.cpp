@@ -64,6 +64,7 @@ bool CityChecks::Run(CityData& c, std::string& error) {
         !Unique(c.spawnPoints, "citypoints.json", "spawnPoints", error) ||
         !Unique(c.targetPoints, "citypoints.json", "targetPoints", error) ||
         !Unique(c.enemyPosts, "enemies.json", "posts", error) ||
+        !Unique(c.civilians, "civilians.json", "templates", error) ||
         !Unique(c.pickups, "pickups.json", "pickups", error) ||
         !Unique(c.targets, "targets.json", "targets", error) ||
         !Unique(c.characters, "objectives.json", "characters", error))

@@ -223,6 +223,22 @@ struct CityEnemyPost {
     std::vector<engine::Vector3> patrol;
     float speed = 2.0f;
     int health = 100;
+    float range = 0.0f;   // notice range in metres; 0: the kind's own
+    int damage = 0;       // per blow or bullet; 0: the kind's own
+    bool bat = false;     // a melee enemy with a bat
+    std::string checker;  // the Kill report's name when the enemy counts towards an objective ("" none)
+};
+
+// A kind of pedestrian (civilians.json): how many walk the city and how they take being hurt.
+struct CityCivilianTemplate {
+    std::string id;
+    int count = 0;
+    bool escape = true;  // flees when hurt; false: turns hostile
+    int health = 50;
+    int hostileHealth = 80;
+    float hostileSpeed = 2.2f;
+    int hostileDamage = 4;
+    int cash = 20;
 };
 
 enum class PickupKind { Medkit, Ammo, Cash, Meat, Weapon, Character };
@@ -301,6 +317,7 @@ struct CityData {
     std::vector<CityPoint> spawnPoints;
     std::vector<CityPoint> targetPoints;
     std::vector<CityEnemyPost> enemyPosts;
+    std::vector<CityCivilianTemplate> civilians;
     std::vector<CityPickup> pickups;
     std::vector<CityTarget> targets;
     std::vector<CityRadarObject> radar;

@@ -382,14 +382,20 @@ bool ReadEnemies(CityReader& r, const J& root, CityData& c) {
     r.Keys(root, "", {"schemaVersion", "posts"});
     std::vector<CityEnemyPost> all;
     if (!List(r, root, "", "posts", all, true, [&](const J& o, const std::string& p, CityEnemyPost& e) {
-            r.Keys(o, p, {"id", "kind", "position", "yaw", "patroller", "patrol", "speed", "health"});
+            r.Keys(o, p,
+                   {"id", "kind", "position", "yaw", "patroller", "patrol", "speed", "health", "range",
+                    "damage", "bat", "checker"});
             std::string kind;
             const J* patrol = nullptr;
             if (!r.Id(o, p, e.id) || !r.String(o, p, "kind", kind, true) ||
                 !r.Vec3(o, p, "position", e.position, true) || !Yaw(r, o, p, e.yaw) ||
                 !r.Bool(o, p, "patroller", e.patroller, false) ||
                 !r.Number(o, p, "speed", e.speed, false, 0.0f, 20.0f) ||
-                !r.Int(o, p, "health", e.health, false, 1, 100000) || !r.Array(o, p, "patrol", patrol, false))
+                !r.Int(o, p, "health", e.health, false, 1, 100000) ||
+                !r.Array(o, p, "patrol", patrol, false) ||
+                !r.Number(o, p, "range", e.range, false, 0.0f, 500.0f) ||
+                !r.Int(o, p, "damage", e.damage, false, 0, 1000) || !r.Bool(o, p, "bat", e.bat, false) ||
+                !r.String(o, p, "checker", e.checker, false))
                 return false;
             if (patrol) {
                 for (std::size_t i = 0; i < patrol->size(); ++i) {
@@ -415,6 +421,23 @@ bool ReadEnemies(CityReader& r, const J& root, CityData& c) {
     for (CityEnemyPost& e : all)
         if (!e.id.empty()) c.enemyPosts.push_back(std::move(e));
     return true;
+}
+
+bool ReadCivilians(CityReader& r, const J& root, CityData& c) {
+    r.Keys(root, "", {"schemaVersion", "templates"});
+    return List(r, root, "", "templates", c.civilians, true,
+                [&](const J& o, const std::string& p, CityCivilianTemplate& t) {
+                    r.Keys(o, p,
+                           {"id", "count", "escape", "health", "hostileHealth", "hostileSpeed",
+                            "hostileDamage", "cash"});
+                    return r.Id(o, p, t.id) && r.Int(o, p, "count", t.count, true, 0, 1000) &&
+                           r.Bool(o, p, "escape", t.escape, false) &&
+                           r.Int(o, p, "health", t.health, false, 1, 100000) &&
+                           r.Int(o, p, "hostileHealth", t.hostileHealth, false, 1, 100000) &&
+                           r.Number(o, p, "hostileSpeed", t.hostileSpeed, false, 0.1f, 20.0f) &&
+                           r.Int(o, p, "hostileDamage", t.hostileDamage, false, 0, 1000) &&
+                           r.Int(o, p, "cash", t.cash, false, 0, 100000);
+                });
 }
 
 bool ReadPickups(CityReader& r, const J& root, CityData& c) {
@@ -534,6 +557,7 @@ const std::vector<std::pair<std::string, FileReader>>& Readers() {
         {"vehicles.json", &ReadVehicles},
         {"citypoints.json", &ReadCityPoints},
         {"enemies.json", &ReadEnemies},
+        {"civilians.json", &ReadCivilians},
         {"pickups.json", &ReadPickups},
         {"targets.json", &ReadTargets},
         {"radar.json", &ReadRadar},

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "gameplay/combat/BulletScript.h"
+#include "gameplay/combat/CivilianController.h"
 #include "gameplay/combat/CombatSound.h"
 #include "gameplay/combat/CombatStats.h"
 #include "gameplay/combat/GenericObjectPool.h"
@@ -40,6 +41,7 @@ void FireScript::Fire() {
     ++CombatStats::Get().shots;
 
     engine::Transform* point = firingPoint ? firingPoint.get() : &transform();
+    CivilianController::AlarmAround(point->position(), CivilianController::kGunfireAlarmRadius);
     GenericObjectPool* pool = GenericObjectPool::Get();
     engine::GameObject* bullet =
         pool ? pool->SpawnFromPool(bulletPoolTag, point->position(), point->rotation()) : nullptr;

@@ -275,6 +275,7 @@ void HeroController::GrabWeapon(WeaponType type) {
 
 void HeroController::GetDamagePlayer(int damage) {
     if (gettingHit || Health < 1) return;
+    const int before = Health;
     Health -= damage;
     if (animator) animator->SetTrigger("GetHit");
     if (!isHitting && gameObject().activeInHierarchy()) hitStunRoutine_ = StartCoroutine(HitStun());
@@ -291,6 +292,7 @@ void HeroController::GetDamagePlayer(int damage) {
     } else if (audio) {
         audio->Play_GetDamage();
     }
+    damageTaken_ += before - Health;
     if (hud) {
         hud->Update_Health_Bar();
         hud->Show_Damage_Effect();

@@ -181,6 +181,8 @@ public:
     // Damage dealt by the last bat swing that landed (0 before any); for tests and the report.
     int lastSwingDamage() const { return lastSwingDamage_; }
     int swingsLanded() const { return swingsLanded_; }
+    // Health lost to damage since the player was built (for the report).
+    int damageTaken() const { return damageTaken_; }
 
     // Stored-text parsers used by LoadGrabbedKey and LoadPlayerPosition; they never throw. ParseKeys keeps
     // the pieces that are whole decimal ints (`skipped` counts the others, empty pieces excepted);
@@ -216,6 +218,7 @@ private:
     bool ridingParented_ = false;
     int lastSwingDamage_ = 0;
     int swingsLanded_ = 0;
+    int damageTaken_ = 0;
     int shownCharacter_ = -1;  // index of the body shown now
     bool warnedNoCarCamera_ = false;
     bool warnedNoBikeCamera_ = false;

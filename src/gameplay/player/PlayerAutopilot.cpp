@@ -27,6 +27,7 @@
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
+#include "gameplay/player/Human.h"
 #include "gameplay/player/SimpleJoystick.h"
 #include "gameplay/player/ThirdPersonController.h"
 
@@ -70,6 +71,8 @@ std::string Describe(const PlayerAutopilot::Step& s) {
             return fmt::format("drive to ({}, {})", s.x, s.z);
         case PlayerAutopilot::StepKind::Click:
             return fmt::format("click {}", s.target);
+        case PlayerAutopilot::StepKind::Fight:
+            return fmt::format("fight {} {}s", s.tag, s.seconds);
     }
     return "?";
 }
@@ -118,6 +121,10 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
             step.kind = kind == "aimAt" ? StepKind::AimAt : StepKind::ShootAt;
             step.within = 1.0f;
             step.timeout = 3.0f;
+        } else if (kind == "fight") {
+            step.kind = StepKind::Fight;
+            step.seconds = 20.0f;
+            step.within = 1.4f;
         } else if (kind == "driveTo") {
             step.kind = StepKind::DriveTo;
             step.within = 4.0f;
@@ -129,8 +136,20 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
         if (!Number(entry, "seconds", step.seconds, why) || !Number(entry, "x", step.x, why) ||
             !Number(entry, "z", step.z, why) || !Number(entry, "y", step.y, why) ||
             !Number(entry, "within", step.within, why) || !Number(entry, "timeout", step.timeout, why) ||
-            !Number(entry, "speed", step.speed, why))
+            !Number(entry, "speed", step.speed, why) || !Number(entry, "range", step.range, why))
             return fail(where + ": " + why);
+        if (step.kind == StepKind::Fight) {
+            if (auto it = entry.find("tag"); it != entry.end()) {
+                if (!it->is_string() || it->get<std::string>().empty())
+                    return fail(where + ": \"tag\" must be a tag's name");
+                step.tag = it->get<std::string>();
+            }
+            float hits = 0.0f;
+            if (!Number(entry, "hits", hits, why)) return fail(where + ": " + why);
+            if (hits < 0.0f || hits > 1e6f || step.range <= 0.0f)
+                return fail(where + ": \"hits\" and \"range\" must be positive");
+            step.hits = static_cast<int>(hits);
+        }
         if (step.seconds < 0.0f || step.within <= 0.0f || step.timeout <= 0.0f)
             return fail(where + ": times and distances must be positive");
         if (auto it = entry.find("sprint"); it != entry.end()) {
@@ -328,6 +347,12 @@ void PlayerAutopilot::BeginStep() {
         case StepKind::ShootAt:
             aimSettled_ = 0;
             break;
+        case StepKind::Fight:
+            fightSwingsAtStart_ = HeroController::instance ? HeroController::instance->swingsLanded() : 0;
+            lastFightSwing_ = -1e9;
+            if (step.sprint && !onScreen && GameManager::Instance)
+                device_->Press(GameManager::Instance->Keycode_Sprint);
+            break;
     }
 }
 
@@ -338,7 +363,7 @@ void PlayerAutopilot::EndStep(const char* outcome) {
         device_->Release(engine::KeyCode::Mouse0);
         triggerHeld_ = false;
     }
-    if (step.kind == StepKind::WalkTo) {
+    if (step.kind == StepKind::WalkTo || step.kind == StepKind::Fight) {
         device_->SetLeftStick(engine::Vector2::zero());
         ReleaseJoystick();
         if (step.sprint && GameManager::Instance) device_->Release(GameManager::Instance->Keycode_Sprint);
@@ -412,6 +437,9 @@ void PlayerAutopilot::Update() {
                 }
                 break;
             }
+            case StepKind::Fight:
+                done = elapsed >= step.seconds || Fight(step);
+                break;
             case StepKind::WalkTo: {
                 if (elapsed >= step.timeout) {
                     EndStep("timeout");
@@ -473,6 +501,59 @@ bool PlayerAutopilot::Aim(const Step& step, float* errorOut) {
     const float dx = engine::Mathf::Clamp(0.5f * yawError / (0.5f * sensitivity), -60.0f, 60.0f);
     const float dy = engine::Mathf::Clamp(0.5f * pitchError / (0.3f * sensitivity), -60.0f, 60.0f);
     device_->MoveMouseBy(engine::Vector2(dx, dy));
+    return false;
+}
+
+bool PlayerAutopilot::Fight(const Step& step) {
+    HeroController* hero = HeroController::instance.get();
+    if (!hero || !hero->gameObject().activeInHierarchy()) return false;
+    if (step.hits > 0 && hero->swingsLanded() - fightSwingsAtStart_ >= step.hits) return true;
+    const engine::Vector3 p = hero->transform().position();
+    engine::GameObject* nearest = nullptr;
+    float best = step.range;
+    for (engine::GameObject* candidate : engine::GameObject::FindGameObjectsWithTag(step.tag)) {
+        const Human* human = candidate->GetComponent<Human>();
+        if (!human || human->Health <= 0) continue;
+        const engine::Vector3 at = candidate->transform().position();
+        const float d = std::hypot(at.x - p.x, at.z - p.z);
+        if (d <= best) {
+            best = d;
+            nearest = candidate;
+        }
+    }
+    if (!nearest) return true;
+    const engine::Vector3 at = nearest->transform().position();
+    const float dx = at.x - p.x, dz = at.z - p.z;
+    float yaw = 0.0f;
+    if (hero->thirdPersonController && hero->thirdPersonController->mainCamera)
+        yaw = hero->thirdPersonController->mainCamera->transform().eulerAngles().y;
+    else if (engine::Camera* camera = engine::Camera::main())
+        yaw = camera->transform().eulerAngles().y;
+    const float angle = std::atan2(dx, dz) - yaw * engine::Mathf::Deg2Rad;
+    const engine::Vector2 direction(std::sin(angle), std::cos(angle));
+    // The view turns to the target, as a player's would (the mouse moves it; the keyboard-and-mouse scheme).
+    if (engine::Camera* camera = engine::Camera::main(); camera && !OnScreenControls()) {
+        const engine::Vector3 looking = camera->transform().forward();
+        const float yawError =
+            engine::Mathf::DeltaAngle(std::atan2(looking.x, looking.z) * engine::Mathf::Rad2Deg,
+                                      std::atan2(dx, dz) * engine::Mathf::Rad2Deg);
+        float sensitivity = engine::PlayerPrefs::GetFloat("MouseSensivity", 1.0f);
+        if (!(sensitivity > 0.01f)) sensitivity = 1.0f;
+        if (std::fabs(yawError) > 3.0f)
+            device_->MoveMouseBy(engine::Vector2(
+                engine::Mathf::Clamp(0.25f * yawError / (0.5f * sensitivity), -30.0f, 30.0f), 0.0f));
+    }
+    // Close in; once there, only a light push keeps the player facing the target between swings.
+    const float push = best > step.within ? (OnScreenControls() && !step.sprint ? kWalkPush : 1.0f) : 0.15f;
+    if (OnScreenControls())
+        SteerWithJoystick(direction * push);
+    else
+        device_->SetLeftStick(direction * push);
+    if (best <= step.within && engine::Time::unscaledTime - lastFightSwing_ >= kFightSwingPeriod) {
+        lastFightSwing_ = engine::Time::unscaledTime;
+        if (!OnScreenControls() || !PressButton(engine::KeyCode::Mouse0, 1))
+            device_->Tap(engine::KeyCode::Mouse0);
+    }
     return false;
 }
 

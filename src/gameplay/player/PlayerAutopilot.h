@@ -28,6 +28,12 @@
 // moves the mouse, so it needs the keyboard-and-mouse scheme (under the mobile scheme it times out).
 // shootAt keeps aiming so for `seconds` and holds the fire button down while the aim is on the point
 // (within twice `within`), as a player tracking a target does; the button is let go at the end.
+// fight goes for the nearest live character tagged `tag` ("Enemy" by default; an object of that tag with a
+// Human whose Health is above 0) within `range` metres (default 30) of the player: it walks (or, with
+// "sprint", runs) to it, turning the view towards it with the mouse (keyboard-and-mouse scheme), and, once
+// within `within` metres (default 1.4), swings with the fire button at most
+// every 0.6 s; it ends after `seconds` (default 20), when nobody is left in range, or after `hits` blows that
+// landed (0: no limit).
 //
 // Under the mobile scheme the autopilot plays with the on-screen controls, as a player's fingers would:
 // walkTo puts a finger on the joystick and pushes it towards the point (to 0.7 of its range for a walk, all
@@ -58,12 +64,15 @@ namespace MetroSandbox {
 
 class PlayerAutopilot : public engine::Component {
 public:
-    enum class StepKind { Wait, WalkTo, Tap, Hold, Press, Release, DriveTo, AimAt, ShootAt, Click };
+    enum class StepKind { Wait, WalkTo, Tap, Hold, Press, Release, DriveTo, AimAt, ShootAt, Click, Fight };
     struct Step {
         StepKind kind = StepKind::Wait;
         float seconds = 0.0f;                                      // wait, hold
         float x = 0.0f, z = 0.0f, within = 0.5f, timeout = 10.0f;  // walkTo
         float y = 0.0f;                                            // aimAt
+        std::string tag = "Enemy";                                 // fight
+        float range = 30.0f;
+        int hits = 0;
         bool sprint = false;
         float speed = 40.0f;                          // driveTo, km/h
         engine::KeyCode key = engine::KeyCode::None;  // tap, hold, press, release
@@ -102,7 +111,8 @@ public:
 private:
     static constexpr int kStickFinger = 0;
     static constexpr int kButtonFinger = 1;
-    static constexpr float kWalkPush = 0.7f;  // of the joystick's range: a walk (beyond 0.75 sprints)
+    static constexpr float kFightSwingPeriod = 0.6f;  // seconds between swings of a fight step
+    static constexpr float kWalkPush = 0.7f;          // of the joystick's range: a walk (beyond 0.75 sprints)
 
     static bool OnScreenControls();
     static engine::GameObject* ButtonFor(engine::KeyCode key);
@@ -121,6 +131,10 @@ private:
     // One frame of an aimAt (or shootAt) step; true once the aim has been on the point for a few frames.
     // `error` gets the angle off the point, in degrees.
     bool Aim(const Step& step, float* error = nullptr);
+    // One frame of a fight step; true once it is over (nobody left in range, or enough blows landed).
+    bool Fight(const Step& step);
+    int fightSwingsAtStart_ = 0;
+    double lastFightSwing_ = -1e9;
     // One frame of a driveTo step; true once the vehicle is there.
     bool Drive(const Step& step);
     void ReleaseDriving();

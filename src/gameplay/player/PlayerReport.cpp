@@ -7,6 +7,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
+#include "gameplay/combat/CivilianController.h"
+#include "gameplay/combat/MeleeEnemyController.h"
+#include "gameplay/combat/ShooterEnemyController.h"
 #include "gameplay/player/AdvancedTPSCamera.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/player/Human.h"
@@ -63,6 +66,10 @@ nlohmann::ordered_json PlayerReport::EndState() {
     }
     nlohmann::ordered_json characters = nlohmann::ordered_json::array();
     for (Human* human : engine::FindObjectsOfType<Human>(true)) {
+        // Enemies and civilians have their own sections (NpcReport).
+        if (dynamic_cast<MeleeEnemyController*>(human) || dynamic_cast<ShooterEnemyController*>(human) ||
+            dynamic_cast<CivilianController*>(human))
+            continue;
         nlohmann::ordered_json entry;
         entry["name"] = human->gameObject().name;
         entry["health"] = human->Health;

@@ -7,7 +7,8 @@
 //    "totalHealth": 100, "coin": 0, "character": "Hero", "weapon": "BaseballBat", "weaponDrawn": true,
 //    "swimming": false, "grounded": true, "keys": [7], "interactedItem": "TrainingDummy",
 //    "interactedItemType": "Character", "aiming": false, "swingsLanded": 3, "lastSwingDamage": 12,
-//    "characters": [{"name": "TrainingDummy", "health": 66, "totalHealth": 100}],
+//    "characters": [{"name": "TrainingDummy", "health": 66, "totalHealth": 100}] (not the enemies and
+//    civilians: NpcReport has them),
 //    "doors": [{"name": "Door", "isLocked": false, "isOpened": true}],
 //    "autopilot": {"script": ..., "steps": 12, "stepsDone": 12, "finished": true, "timeline": [...]}}
 //

@@ -176,14 +176,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"unknownKey", R"({"steps": [{"do": "tap", "key": "Banana"}]})", false},
                       ScriptCase{"walkWithoutZ", R"({"steps": [{"do": "walkTo", "x": 1}]})", false},
                       ScriptCase{"negativeWait", R"({"steps": [{"do": "wait", "seconds": -1}]})", false},
-                      ScriptCase{"textNumber", R"({"steps": [{"do": "wait", "seconds": "1"}]})", false}),
+                      ScriptCase{"textNumber", R"({"steps": [{"do": "wait", "seconds": "1"}]})", false},
+                      ScriptCase{
+                          "fight",
+                          R"({"steps": [{"do": "fight"}, {"do": "fight", "tag": "Character", "range": 50,
+                                         "hits": 2, "sprint": true, "seconds": 10}]})",
+                          true},
+                      ScriptCase{"fightTagNotText", R"({"steps": [{"do": "fight", "tag": 3}]})", false},
+                      ScriptCase{"fightNegativeHits", R"({"steps": [{"do": "fight", "hits": -1}]})", false}),
     [](const auto& tp) { return std::string(tp.param.what); });
 
 TEST(Assets, TheShippedAutoplayScriptsLoad) {
     GameplayWorld gw;
     auto* pilot = gw.world.Create("Pilot")->AddComponent<MetroSandbox::PlayerAutopilot>();
     std::string error;
-    for (const char* name : {"playground", "get-off-vehicles", "aim-release-in-the-air", "ledge-run"}) {
+    for (const char* name :
+         {"playground", "get-off-vehicles", "aim-release-in-the-air", "ledge-run", "enemy-camp"}) {
         EXPECT_TRUE(pilot->LoadScriptFile(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/" + name + ".json",
                                           &error))
             << name << ": " << error;
