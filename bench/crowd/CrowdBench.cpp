@@ -1,12 +1,14 @@
 // Crowd benchmark: the people of the gameplay city (assets/city/: the enemies at their posts and the
-// civilians walking between the city points), with the player standing at its spawn point.
+// civilians walking between the city points), with the player standing at its spawn point. Both cities are
+// built without their traffic (measured by its own benchmarks), so that the difference is the people's.
 //   npc_frame_us     what the people add to one frame: their controllers, navigation agents and animators
 //                    (the mean frame of the city with its people less the mean frame of the same city without
-//                    them, measured in the same run; 600 frames each after 300 to settle)
+//                    them, measured in the same run; the best of three stretches of 200 frames each, after
+//                    300 to settle)
 //   npc_frame_ratio  the frame with the people over the frame without them
-//   npc_nav_us       the navigation step alone with the people's agents (mean of 600 steps of 1/60 s)
-//   npc_nav_share    npc_nav_us over npc_frame_us: the navigation's share of what the people cost
-//   city_frame_us    the baseline: one frame of the city without people
+//   npc_nav_us       the navigation step alone with the people's agents (steps of 1/60 s, measured the same
+//   way) npc_nav_share    npc_nav_us over npc_frame_us: the navigation's share of what the people cost
+//   city_frame_us    the baseline: one frame of the city without people (and without traffic)
 //   npc_enemies, npc_civilians   the people measured
 
 #include <memory>
@@ -33,7 +35,8 @@ namespace bench {
 namespace {
 
 constexpr int kSettleFrames = 300;
-constexpr int kFrames = 600;
+constexpr int kFrames = 200;  // per stretch
+constexpr int kStretches = 3;
 
 struct CityRun {
     double frameSeconds = 0.0;
@@ -53,11 +56,12 @@ CityRun Measure(const std::shared_ptr<const content::CityData>& city) {
     run.enemies = static_cast<int>(MetroSandbox::MeleeEnemyController::Active().size() +
                                    MetroSandbox::ShooterEnemyController::Active().size());
     run.civilians = static_cast<int>(MetroSandbox::CivilianController::Active().size());
-    run.frameSeconds = TimeSeconds([&] { eng.RunFrames(kFrames); }) / kFrames;
+    run.frameSeconds = BestOf(kStretches, [&] { eng.RunFrames(kFrames); }) / kFrames;
     engine::NavMeshWorld& nav = scene.Service<engine::NavMeshWorld>();
-    run.navSeconds = TimeSeconds([&] {
-                         for (int i = 0; i < kFrames; ++i) nav.Step(1.0f / 60.0f);
-                     }) /
+    run.navSeconds = BestOf(kStretches,
+                            [&] {
+                                for (int i = 0; i < kFrames; ++i) nav.Step(1.0f / 60.0f);
+                            }) /
                      kFrames;
     return run;
 }
@@ -71,6 +75,8 @@ std::vector<Figure> CrowdFigures() {
         engine::Debug::LogError("bench crowd: " + error);
         return {{"npc_frame_us", -1.0, "us", ""}};
     }
+    city->spawners.clear();  // no traffic in either city
+    city->taxiRoutes.clear();
     auto empty = std::make_shared<content::CityData>(*city);
     empty->enemyPosts.clear();
     empty->civilians.clear();

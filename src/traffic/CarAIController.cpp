@@ -259,6 +259,18 @@ void CarAIController::DriveToCheckpoint() {
     }
 }
 
+namespace {
+
+// A pedestrian or an enemy: a body on (or just below) an object tagged "Character" or "Enemy".
+bool IsPerson(const engine::Collider& collider) {
+    const engine::Transform* t = &collider.transform();
+    for (int level = 0; t && level < 2; ++level, t = t->parent())
+        if (t->gameObject().CompareTag("Character") || t->gameObject().CompareTag("Enemy")) return true;
+    return false;
+}
+
+}  // namespace
+
 int CarAIController::Cast(float yaw, float pitch, float reach, Sighting& out) {
     out = Sighting{};
     int hits = 0;
@@ -281,7 +293,7 @@ int CarAIController::Cast(float yaw, float pitch, float reach, Sighting& out) {
             if (other->objectDetected && other->seenCar_.get() == this &&
                 GetInstanceID() > other->GetInstanceID())
                 continue;
-        } else if (dynamic_cast<engine::CharacterController*>(hit.collider)) {
+        } else if (dynamic_cast<engine::CharacterController*>(hit.collider) || IsPerson(*hit.collider)) {
             out.moving = true;  // a person: always waited for, never gone round
         } else if (hit.collider->attachedRigidbody()) {
             // A vehicle or a loose thing: waited for while it moves on, and for a while when it does not; one

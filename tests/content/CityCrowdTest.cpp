@@ -7,6 +7,7 @@
 
 #include "common/TestWorld.h"
 #include "content/city/CityLoader.h"
+#include "content/city/CityPlan.h"
 #include "content/city/CityScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -100,6 +101,8 @@ TEST_F(CityCrowd, CiviliansWalkTheWalkableMeshAndNeverIntoABuilding) {
     int walked = 0, offMesh = 0;
     for (auto* c : MetroSandbox::CivilianController::Active()) {
         if (!c->agent->isOnNavMesh()) ++offMesh;
+        EXPECT_EQ(c->agent->areaMask & (1 << content::CityAreas::Road), 0)
+            << "crossing at the crossings only";
         if (Vector3::Distance(c->transform().position(), start[c]) > 3.0f) ++walked;
     }
     EXPECT_EQ(offMesh, 0);

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "content/city/CityData.h"
+#include "content/city/CityPlan.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshAreas.h"
+#include "gameplay/combat/CivilianController.h"
 #include "gameplay/combat/MeleeEnemyController.h"
 #include "gameplay/combat/NpcBuilder.h"
 #include "gameplay/combat/ShooterEnemyController.h"
@@ -117,7 +121,11 @@ void Civilians(engine::Scene& scene, GameObject& root, const CityData& city,
             o.hostileDamage = t.hostileDamage;
             o.cash = t.cash;
             o.seed = Seed(o.name);
-            MetroSandbox::NpcBuilder::Civilian(scene, &group, assets, o);
+            MetroSandbox::CivilianController* civilian =
+                MetroSandbox::NpcBuilder::Civilian(scene, &group, assets, o);
+            // Pedestrians keep off the carriageways: they cross the streets at the crossings only.
+            if (engine::NavMeshAgent* agent = civilian->agent.get())
+                agent->areaMask = engine::NavMeshAreas::AllAreas & ~(1 << CityAreas::Road);
         }
     }
 }

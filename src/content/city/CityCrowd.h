@@ -2,9 +2,10 @@
 // CityCrowd: the people of the city, placed from its data: the enemy at each post of enemies.json (a melee
 // enemy walking its patrol points, or a shooter at its post, as "Enemies/<post>/Enemy"), the civilians of
 // civilians.json (group "Civilians", "<template><n>", each appearing at a random spawn point on its first
-// frame), and the CityPointsManager on "CityPoints" with the spawn and target points the civilians walk
-// between. An enemy counts towards an objective when its post names a checker, or when an objective of kind
-// Kill points at the post: it carries an ObjectiveChecker (Kill) of that name. Private to content/city.
+// frame and keeping off the carriageways: they cross the streets at the crossings), and the
+// CityPointsManager on "CityPoints" with the spawn and target points the civilians walk between. An enemy
+// counts towards an objective when its post names a checker, or when an objective of kind Kill points at
+// the post: it carries an ObjectiveChecker (Kill) of that name. Private to content/city.
 
 namespace engine {
 class GameObject;
