@@ -190,10 +190,9 @@ TEST(CityPoints, PicksLivePointsAndWarnsOnceWhenThereAreNone) {
     empty->SpawnPoints.clear();
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(empty->GetRandomTargetPoint(), nullptr);
-        EXPECT_EQ(empty->GetRandomSpawnPoint(), empty->transform().position());
+        EXPECT_EQ(empty->GetRandomSpawnPoint(), Vector3::zero());
     }
-    EXPECT_EQ(s.gw.world.log().Count("no target point"), 1u);
-    EXPECT_EQ(s.gw.world.log().Count("no spawn point"), 1u);
+    EXPECT_EQ(s.gw.world.log().Count("CityPointsManager: no"), 1u);
     MetroSandbox::CityPointsManager* points = s.Points(kSpawn, {kSpawn + Vector3(5, 0, 0)});
     for (int i = 0; i < 50; ++i) {
         const Vector3 at = points->GetRandomSpawnPoint();

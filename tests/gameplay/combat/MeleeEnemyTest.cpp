@@ -12,6 +12,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/missions/ObjectiveChecker.h"
+#include "gameplay/missions/ObjectiveItem.h"
+#include "gameplay/missions/ObjectiveManager.h"
 #include "gameplay/player/PlayerAutopilot.h"
 
 namespace ruzo::test {
@@ -368,20 +370,30 @@ struct CheckerCase {
     bool completed;
     bool destroys;
     bool vanishesAtOnce;  // the checker took the enemy away
+    bool counts;          // the kill counted towards the objective
 };
 
 TEST(MeleeEnemy, AKillTheCheckerIgnoresEndsInTheNormalDeath) {
     const CheckerCase cases[] = {
-        {"a Count checker ignores the kill", MetroSandbox::ObjectiveType::Count, false, true, false},
-        {"a Kill checker already completed", MetroSandbox::ObjectiveType::Kill, true, true, false},
-        {"a Kill checker that keeps the object", MetroSandbox::ObjectiveType::Kill, false, false, false},
-        {"a Kill checker that destroys it", MetroSandbox::ObjectiveType::Kill, false, true, true},
+        {"a Count checker ignores the kill", MetroSandbox::ObjectiveType::Count, false, true, false, false},
+        {"a Kill checker already completed", MetroSandbox::ObjectiveType::Kill, true, true, false, false},
+        {"a Kill checker that keeps the object", MetroSandbox::ObjectiveType::Kill, false, false, false,
+         true},
+        {"a Kill checker that destroys it", MetroSandbox::ObjectiveType::Kill, false, true, true, true},
     };
     for (const CheckerCase& c : cases) {
         SCOPED_TRACE(c.name);
         NpcScene s;
         MeleeEnemyController* e = Engaged(s, kPost + Vector3(0, 0, 5));
+        // The current objective is to defeat two of the "Gang": a Kill report of that name counts.
+        MetroSandbox::ObjectiveItem gang;
+        gang.ObjectiveType = MetroSandbox::ObjectiveType::Kill;
+        gang.RelatedObjectName = "Gang";
+        gang.ObjectiveAmount = gang.R_ObjectiveAmount = 2;
+        s.rig.objectives->Objectives = {gang};
+        s.rig.objectives->CurrentObjectiveIndex = 0;
         auto* checker = e->gameObject().AddComponent<MetroSandbox::ObjectiveChecker>();
+        checker->Name = "Gang";
         checker->objectiveType = c.type;
         checker->isCompleted = c.completed;
         checker->isDestroy = c.destroys;
@@ -390,6 +402,8 @@ TEST(MeleeEnemy, AKillTheCheckerIgnoresEndsInTheNormalDeath) {
         const long killed = MetroSandbox::NpcStats::Get().enemiesKilled;
         e->GetDamage(1000, Vector3::zero());
         EXPECT_EQ(MetroSandbox::NpcStats::Get().enemiesKilled, killed + 1);
+        EXPECT_EQ(s.rig.objectives->Objectives[0].ObjectiveAmount, c.counts ? 1 : 2)
+            << "the kill counted towards the objective";
         if (c.vanishesAtOnce) {
             EXPECT_FALSE(ref);
             continue;
