@@ -81,7 +81,7 @@ float GroundSlopeBelow(const MoveContext& ctx, const btVector3& from, float reac
     };
     btVector3 to = from - btVector3(0, reach, 0);
     Cb cb(from, to, ctx);
-    ctx.impl.world->rayTest(from, to, cb);
+    ctx.impl.RayTest(from, to, cb);
     return cb.hasHit() ? cb.m_hitNormalWorld.normalized().y() : 1.0f;
 }
 

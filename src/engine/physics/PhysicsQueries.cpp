@@ -148,6 +148,110 @@ struct QueryOverlap : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderRecord*> found;
 };
 
+// Where the segment `from` -> `from + delta` (fraction 0..1) enters the box of half extents `h` centred on
+// the origin, in the box's frame; false when it misses, or starts inside. `axis` and `sign` name the face.
+bool SegmentEntersBox(const btVector3& from, const btVector3& delta, const btVector3& h, float& fraction,
+                      int& axis, float& sign) {
+    float enter = -1.0f, leave = 1.0f;
+    int enterAxis = -1;
+    float enterSign = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float o = from[i], d = delta[i];
+        if (std::fabs(d) < 1e-12f) {
+            if (o < -h[i] || o > h[i]) return false;
+            continue;
+        }
+        float t0 = (-h[i] - o) / d, t1 = (h[i] - o) / d;
+        float s = -1.0f;  // entering through the -h face when moving up the axis
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1.0f;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            enterAxis = i;
+            enterSign = s;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (enterAxis < 0 || enter < 0.0f || enter > 1.0f) return false;  // inside from the start, or beyond
+    fraction = enter;
+    axis = enterAxis;
+    sign = enterSign;
+    return true;
+}
+
+// The broadphase side of PhysicsWorld::Impl::RayTest: as Bullet's own single-ray callback, with the box
+// shapes tested exactly.
+struct FastRay : btBroadphaseRayCallback {
+    FastRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : from_(from), to_(to), result_(result) {
+        fromTransform_.setIdentity();
+        fromTransform_.setOrigin(from);
+        toTransform_.setIdentity();
+        toTransform_.setOrigin(to);
+        btVector3 direction = to - from;
+        direction.normalize();
+        m_rayDirectionInverse[0] = direction[0] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[0];
+        m_rayDirectionInverse[1] = direction[1] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[1];
+        m_rayDirectionInverse[2] = direction[2] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[2];
+        m_signs[0] = m_rayDirectionInverse[0] < 0.0f;
+        m_signs[1] = m_rayDirectionInverse[1] < 0.0f;
+        m_signs[2] = m_rayDirectionInverse[2] < 0.0f;
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == 0.0f) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& world = object->getWorldTransform();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            TestBox(object, static_cast<const btBoxShape&>(*shape), world, nullptr);
+            return true;
+        }
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto& compound = static_cast<const btCompoundShape&>(*shape);
+            bool boxes = true;
+            for (int i = 0; i < compound.getNumChildShapes() && boxes; ++i)
+                boxes = compound.getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE;
+            if (boxes) {
+                for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                    btCollisionWorld::LocalShapeInfo info;
+                    info.m_shapePart = -1;
+                    info.m_triangleIndex = i;
+                    TestBox(object, static_cast<const btBoxShape&>(*compound.getChildShape(i)),
+                            world * compound.getChildTransform(i), &info);
+                }
+                return true;
+            }
+        }
+        btCollisionWorld::rayTestSingle(fromTransform_, toTransform_, object, shape, world, result_);
+        return true;
+    }
+
+    void TestBox(const btCollisionObject* object, const btBoxShape& box, const btTransform& world,
+                 btCollisionWorld::LocalShapeInfo* info) {
+        const btVector3 localFrom = world.invXform(from_);
+        const btVector3 localDelta = world.getBasis().transpose() * (to_ - from_);
+        float fraction = 1.0f, sign = 1.0f;
+        int axis = 0;
+        if (!SegmentEntersBox(localFrom, localDelta, box.getHalfExtentsWithMargin(), fraction, axis, sign))
+            return;
+        if (fraction >= result_.m_closestHitFraction) return;
+        btVector3 normal(0.0f, 0.0f, 0.0f);
+        normal[axis] = sign;
+        btCollisionWorld::LocalRayResult hit(object, info, world.getBasis() * normal, fraction);
+        result_.addSingleResult(hit, true);
+    }
+
+    btVector3 from_, to_;
+    btTransform fromTransform_, toTransform_;
+    btCollisionWorld::RayResultCallback& result_;
+};
+
 RaycastHit MakeHit(const ColliderRecord& rec, const btVector3& point, const btVector3& normal, float distance,
                    int triangle) {
     RaycastHit h;
@@ -160,6 +264,12 @@ RaycastHit MakeHit(const ColliderRecord& rec, const btVector3& point, const btVe
 }
 
 }  // namespace
+
+void PhysicsWorld::Impl::RayTest(const btVector3& from, const btVector3& to,
+                                 btCollisionWorld::RayResultCallback& result) const {
+    FastRay ray(from, to, result);
+    world->getBroadphase()->rayTest(from, to, ray);
+}
 
 bool PhysicsWorld::Impl::QueryAccepts(const btCollisionObject* obj, int layerMask, bool hitTriggers) const {
     auto kind = static_cast<ObjectKind>(obj->getUserIndex());
@@ -210,7 +320,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     impl_->Flush();
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     QueryRay cb(*impl_, from, to, layerMask, HitTriggers(triggers), false);
-    impl_->world->rayTest(from, to, cb);
+    impl_->RayTest(from, to, cb);
     if (cb.hits.empty()) return false;
     if (hit) {
         auto& h = cb.hits[0];
@@ -229,7 +339,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     impl_->Flush();
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     QueryRay cb(*impl_, from, to, layerMask, HitTriggers(triggers), true);
-    impl_->world->rayTest(from, to, cb);
+    impl_->RayTest(from, to, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const QueryRay::Hit& a, const QueryRay::Hit& b) { return a.fraction < b.fraction; });
     for (auto& h : cb.hits)

@@ -165,7 +165,7 @@ void PhysicsWorld::Impl::StepWheels(BodyRecord& b, float dt) {
         btVector3 from = ToBt(mount);
         btVector3 to = ToBt(mount - up * rayLen);
         WheelRay ray(from, to, *this, &b, w.gameObject().layer);
-        if (b.inWorld) world->rayTest(from, to, ray);
+        if (b.inWorld) RayTest(from, to, ray);
         if (ray.hasHit()) {
             contacts[i] = Contact{true, ray.m_closestHitFraction * rayLen, FromBt(ray.m_hitPointWorld),
                                   FromBt(ray.m_hitNormalWorld).normalized(), ray.m_collisionObject};

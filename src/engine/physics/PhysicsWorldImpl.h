@@ -218,6 +218,13 @@ struct PhysicsWorld::Impl {
     bool QueryAccepts(const btCollisionObject* obj, int layerMask, bool hitTriggers) const;
     bool Contains(const ColliderRecord& r, const btVector3& worldPoint) const;
     btTransform WorldOfShape(const ColliderRecord& r) const;  // from Bullet
+    // Bullet's ray test (btCollisionWorld::rayTest: the same broadphase walk, filter and results), with an
+    // exact slab test for boxes and compounds of boxes instead of Bullet's iterative convex cast: the city
+    // is made of boxes and its traffic casts thousands of rays a second. Other shapes go through Bullet's
+    // own single-object test. A box that contains the ray's origin is not hit (as Bullet's cast reports
+    // no usable hit from inside).
+    void RayTest(const btVector3& from, const btVector3& to,
+                 btCollisionWorld::RayResultCallback& result) const;
     ColliderRecord* RecordOf(const Collider& c) const { return static_cast<ColliderRecord*>(c.record_); }
 
     // The controller's sweep: closest blocking hit of `shape` moved from `from` to `to`, ignoring `self`.
