@@ -19,6 +19,7 @@ namespace bench {
 [[gnu::weak]] std::vector<Figure> RenderFigures();
 [[gnu::weak]] std::vector<Figure> NavigationFigures();
 [[gnu::weak]] std::vector<Figure> CityFigures();
+[[gnu::weak]] std::vector<Figure> CityFrameFigures();
 [[gnu::weak]] std::vector<Figure> CombatFigures();
 [[gnu::weak]] std::vector<Figure> TrafficFigures();
 [[gnu::weak]] std::vector<Figure> CrowdFigures();
@@ -42,6 +43,7 @@ std::vector<Suite> Suites() {
         {"render", {&RenderFigures}},
         {"navigation", {&NavigationFigures}},
         {"city-load", {&CityFigures}},
+        {"city", {&CityFrameFigures}},
         {"combat", {&CombatFigures}},
         {"traffic", {&TrafficFigures}},
         {"crowd", {&CrowdFigures}},

@@ -1,9 +1,13 @@
 #include "app/GameplayReport.h"
 
+#include <set>
+
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "gameplay/combat/CombatStats.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/missions/ObjectiveManager.h"
+#include "gameplay/missions/ObjectiveTimeline.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/player/ItemType.h"
 #include "traffic/TrafficStats.h"
@@ -12,6 +16,8 @@ namespace app {
 
 void GameplayReport::AfterFrame(double frameMicros) {
     frames_.Add(frameMicros);
+    if (MetroSandbox::ObjectiveManager* chain = MetroSandbox::ObjectiveManager::instance.get())
+        objectivesTotal_ = static_cast<int>(chain->Objectives.size());
     MetroSandbox::HeroController* hero = MetroSandbox::HeroController::instance.get();
     if (!hero) return;
     const int id = hero->gameObject().GetInstanceID();
@@ -41,6 +47,17 @@ void GameplayReport::NoteVehicle(const std::string& kind) {
 
 nlohmann::ordered_json GameplayReport::ToJson(double gameTime) const {
     nlohmann::ordered_json out;
+    // Each objective once, by its number in the chain: the chain starting over repeats them.
+    std::set<int> started, done, claimed;
+    for (const MetroSandbox::ObjectiveTimeline::Entry& e : MetroSandbox::ObjectiveTimeline::Entries()) {
+        if (e.event == "start") started.insert(e.level);
+        if (e.event == "done") done.insert(e.level);
+        if (e.event == "claim") claimed.insert(e.level);
+    }
+    out["objectives"] = {{"total", objectivesTotal_},
+                         {"started", started.size()},
+                         {"done", done.size()},
+                         {"claimed", claimed.size()}};
     out["cash"] = engine::PlayerPrefs::GetInt("GameCash", 0);
     out["kills"] = MetroSandbox::CombatStats::Get().kills;
     out["deaths"] = deaths_;

@@ -44,6 +44,7 @@ private:
 
     FrameTimes frames_;
     AdTally ads_;
+    int objectivesTotal_ = 0;  // the length of the chain last seen
     int deaths_ = 0;
     int heroId_ = 0;         // the player last looked at (a reloaded scene makes a new one)
     bool heroDead_ = false;  // whether that player was dead at the last look
