@@ -15,9 +15,9 @@ std::vector<Figure> EngineJsonFigures();    // bench/engine/JsonTextBench.cpp: s
 std::vector<Figure> PhysicsFigures();       // bench/physics/PhysicsBench.cpp
 std::vector<Figure> SdkFigures();           // bench/sdk/SdkBench.cpp
 std::vector<Figure> NavigationFigures();    // bench/navigation/NavigationBench.cpp
-std::vector<Figure> CityFrameFigures();     // bench/city/CityFrameBench.cpp: city_frame_us_p50, city_frame_ratio
-std::vector<Figure> CombatFigures();        // bench/combat/CombatBench.cpp: bullets_step_us, pool_spawn_ratio
-std::vector<Figure> TrafficFigures();       // bench/traffic/TrafficBench.cpp: traffic_frame_us, taxi_route_us
-std::vector<Figure> CrowdFigures();         // bench/crowd/CrowdBench.cpp: npc_frame_us, npc_nav_share
+std::vector<Figure> CityFrameFigures();  // bench/city/CityFrameBench.cpp: city_frame_us_p50, city_frame_ratio
+std::vector<Figure> CombatFigures();     // bench/combat/CombatBench.cpp: bullets_step_us, pool_spawn_ratio
+std::vector<Figure> TrafficFigures();    // bench/traffic/TrafficBench.cpp: traffic_frame_us, taxi_route_us
+std::vector<Figure> CrowdFigures();      // bench/crowd/CrowdBench.cpp: npc_frame_us, npc_nav_share
 
 }  // namespace bench

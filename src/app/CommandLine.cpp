@@ -104,9 +104,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
                      "main (the game's own cameras) or overview (a high camera over the whole scene)")
         ->check(CLI::IsMember({"main", "overview"}));
 
-    CLI::App* bench = cli.add_subcommand(
-        "bench",
-        "Benchmarks: engine, physics, navigation, city-load, city, render, sdk, combat, traffic, crowd or all");
+    CLI::App* bench = cli.add_subcommand("bench",
+                                         "Benchmarks: engine, physics, navigation, city-load, city, render, "
+                                         "sdk, combat, traffic, crowd or all");
     bench->add_option("name", out.benchName, "Suite name")->required();
     bench->add_option("--json", out.benchJson, "Also write the figures as one JSON object to this file");
 
