@@ -30,6 +30,7 @@
 #include "frontend/UrlOpener.h"
 #include "gameplay/combat/CombatReport.h"
 #include "gameplay/combat/NpcReport.h"
+#include "gameplay/missions/ObjectiveTimeline.h"
 #include "gameplay/player/GrowthReport.h"
 #include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/PlayerReport.h"
@@ -223,6 +224,9 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
     }
     report.extra["startupTimeline"] = StartupTimeline::ToJson();
     report.extra["gameplay"] = gameplay.ToJson(engine::Time::time);
+    // Each objective's start, done and claim (with the cash before and after), as the chain ran.
+    if (!MetroSandbox::ObjectiveTimeline::Entries().empty())
+        report.extra["objectives"] = MetroSandbox::ObjectiveTimeline::ToJson();
     if (!adScript.empty()) report.extra["adRequests"] = adScript.Report();
 
     report.Print(std::cout);

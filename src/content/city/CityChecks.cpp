@@ -67,7 +67,8 @@ bool CityChecks::Run(CityData& c, std::string& error) {
         !Unique(c.civilians, "civilians.json", "templates", error) ||
         !Unique(c.pickups, "pickups.json", "pickups", error) ||
         !Unique(c.targets, "targets.json", "targets", error) ||
-        !Unique(c.characters, "objectives.json", "characters", error))
+        !Unique(c.characters, "objectives.json", "characters", error) ||
+        !Unique(c.runs, "objectives.json", "runs", error))
         return false;
 
     // Buildings stand in known blocks.
@@ -226,11 +227,30 @@ bool CityChecks::Run(CityData& c, std::string& error) {
             error = "objectives.json: objectives " + std::to_string(o.id) + ": the id is used twice";
             return false;
         }
+        const std::string at = "objectives.json: objectives " + std::to_string(o.id);
         if (!o.target.empty() && !c.HasObject(o.target)) {
-            warnings.push_back("objectives.json: objectives " + std::to_string(o.id) +
-                               ".target: no city item " + Quote(o.target) + "; skipped");
+            warnings.push_back(at + ".target: no city item " + Quote(o.target) + "; skipped");
             continue;
         }
+        for (auto* list : {&o.counted, &o.holds}) {
+            std::vector<std::string> kept;
+            for (std::string& id : *list) {
+                if (c.HasObject(id)) {
+                    kept.push_back(std::move(id));
+                    continue;
+                }
+                warnings.push_back(at + (list == &o.counted ? ".counted" : ".holds") + ": no city item " +
+                                   Quote(id) + "; left out");
+            }
+            *list = std::move(kept);
+        }
+        bool speakerFound = o.speaker.empty();
+        for (const CityCharacter& ch : c.characters) speakerFound = speakerFound || ch.id == o.speaker;
+        if (!speakerFound)
+            warnings.push_back(at + ".speaker: no character " + Quote(o.speaker) +
+                               "; its lines cannot be heard");
+        if (o.type == "Speak" && o.speeches.empty())
+            warnings.push_back(at + ": a Speak objective without speeches is never done by talking");
         objectives.push_back(std::move(o));
     }
     c.objectives = std::move(objectives);

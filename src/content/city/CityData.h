@@ -273,6 +273,21 @@ struct CityCharacter {
     float yaw = 0.0f;
 };
 
+// A scene event of the objective chain: a message by name to the object named `object`, or else to every
+// object tagged `tag`.
+struct CitySceneEvent {
+    std::string object;
+    std::string tag;
+    std::string event;
+};
+
+// A trigger area that is an objective's own object (a place to reach, an area to stay in).
+struct CityObjectiveArea {
+    engine::Vector3 base;  // the centre of its floor
+    engine::Vector3 size{8.0f, 4.0f, 8.0f};
+    float yaw = 0.0f;
+};
+
 struct CityObjective {
     int id = 0;
     std::string title;
@@ -286,6 +301,20 @@ struct CityObjective {
     std::string description;
     bool showMarker = true;
     bool hideObject = false;
+    std::string icon;                // sprite of the objective panel; empty: the type's
+    bool showSpeakerMarker = false;  // point at the speaker first when it comes up after a claim
+    CitySceneEvent afterSpeech;      // sent once after the conversation
+    CitySceneEvent onClaim;          // sent when it is claimed
+    bool hasArea = false;
+    CityObjectiveArea area;
+    std::vector<std::string> counted;  // more items whose checkers count (default: the target alone)
+    std::vector<std::string> holds;    // items that belong to it: hidden until it comes up
+};
+
+// A race against the clock that scene events start ("StartRun") and stop ("StopRun").
+struct CityRun {
+    std::string id;
+    float seconds = 60.0f;
 };
 
 struct CityData {
@@ -323,6 +352,7 @@ struct CityData {
     std::vector<CityRadarObject> radar;
     std::vector<CityCharacter> characters;
     std::vector<CityObjective> objectives;
+    std::vector<CityRun> runs;
 
     // Warnings of the load: items skipped and why.
     std::vector<std::string> warnings;

@@ -508,8 +508,37 @@ bool ReadRadar(CityReader& r, const J& root, CityData& c) {
                 });
 }
 
+bool ReadEvent(CityReader& r, const J& o, const std::string& p, const char* key, CitySceneEvent& e) {
+    const J* event = nullptr;
+    if (!r.Object(o, p, key, event, false)) return false;
+    if (!event) return true;
+    const std::string q = CityReader::Join(p, key);
+    r.Keys(*event, q, {"object", "tag", "event"});
+    if (!r.String(*event, q, "object", e.object, false) || !r.String(*event, q, "tag", e.tag, false) ||
+        !r.String(*event, q, "event", e.event, true))
+        return false;
+    if (e.object.empty() && e.tag.empty()) return r.Fail(q, "names no object and no tag");
+    return true;
+}
+
+bool ReadArea(CityReader& r, const J& o, const std::string& p, CityObjective& x) {
+    const J* area = nullptr;
+    if (!r.Object(o, p, "area", area, false)) return false;
+    if (!area) return true;
+    const std::string q = CityReader::Join(p, "area");
+    r.Keys(*area, q, {"base", "size", "yaw"});
+    x.hasArea = true;
+    if (!r.Vec3(*area, q, "base", x.area.base, true) || !r.Vec3(*area, q, "size", x.area.size, false) ||
+        !Yaw(r, *area, q, x.area.yaw))
+        return false;
+    const engine::Vector3& s = x.area.size;
+    if (!(s.x >= 0.5f && s.y >= 0.5f && s.z >= 0.5f && s.x <= 500.0f && s.y <= 500.0f && s.z <= 500.0f))
+        return r.Fail(CityReader::Join(q, "size"), "each side 0.5 to 500 m");
+    return true;
+}
+
 bool ReadObjectives(CityReader& r, const J& root, CityData& c) {
-    r.Keys(root, "", {"schemaVersion", "characters", "objectives"});
+    r.Keys(root, "", {"schemaVersion", "characters", "objectives", "runs"});
     if (!List(r, root, "", "characters", c.characters, false,
               [&](const J& o, const std::string& p, CityCharacter& ch) {
                   r.Keys(o, p, {"id", "position", "yaw"});
@@ -517,29 +546,39 @@ bool ReadObjectives(CityReader& r, const J& root, CityData& c) {
                          Yaw(r, o, p, ch.yaw);
               }))
         return false;
-    return List(r, root, "", "objectives", c.objectives, true,
-                [&](const J& o, const std::string& p, CityObjective& x) {
-                    r.Keys(o, p,
-                           {"id", "title", "type", "amount", "target", "related", "coins", "speaker",
-                            "speeches", "description", "showMarker", "hideObject"});
-                    if (!r.Int(o, p, "id", x.id, true, 0, 1000000) ||
-                        !r.String(o, p, "title", x.title, false) || !r.String(o, p, "type", x.type, true) ||
-                        !r.Int(o, p, "amount", x.amount, false, 0, 1000000) ||
-                        !r.String(o, p, "target", x.target, false) ||
-                        !r.String(o, p, "related", x.related, false) ||
-                        !r.Int(o, p, "coins", x.coins, false, 0, 100000000) ||
-                        !r.String(o, p, "speaker", x.speaker, false) ||
-                        !r.Strings(o, p, "speeches", x.speeches, false) ||
-                        !r.String(o, p, "description", x.description, false) ||
-                        !r.Bool(o, p, "showMarker", x.showMarker, false) ||
-                        !r.Bool(o, p, "hideObject", x.hideObject, false))
-                        return false;
-                    static const char* kTypes[] = {"Time", "Count", "Go", "Speak", "Kill"};
-                    for (const char* t : kTypes)
-                        if (x.type == t) return true;
-                    return r.Fail(CityReader::Join(p, "type"),
-                                  "expected \"Time\", \"Count\", \"Go\", \"Speak\" or \"Kill\"");
-                });
+    if (!List(r, root, "", "runs", c.runs, false, [&](const J& o, const std::string& p, CityRun& run) {
+            r.Keys(o, p, {"id", "seconds"});
+            return r.Id(o, p, run.id) && r.Number(o, p, "seconds", run.seconds, true, 1.0f, 3600.0f);
+        }))
+        return false;
+    return List(
+        r, root, "", "objectives", c.objectives, true,
+        [&](const J& o, const std::string& p, CityObjective& x) {
+            r.Keys(o, p,
+                   {"id", "title", "type", "amount", "target", "related", "coins", "speaker", "speeches",
+                    "description", "showMarker", "hideObject", "icon", "showSpeakerMarker", "afterSpeech",
+                    "onClaim", "area", "counted", "holds"});
+            if (!r.Int(o, p, "id", x.id, true, 0, 1000000) || !r.String(o, p, "title", x.title, false) ||
+                !r.String(o, p, "type", x.type, true) ||
+                !r.Int(o, p, "amount", x.amount, false, 0, 1000000) ||
+                !r.String(o, p, "target", x.target, false) || !r.String(o, p, "related", x.related, false) ||
+                !r.Int(o, p, "coins", x.coins, false, 0, 100000000) ||
+                !r.String(o, p, "speaker", x.speaker, false) ||
+                !r.Strings(o, p, "speeches", x.speeches, false) ||
+                !r.String(o, p, "description", x.description, false) ||
+                !r.Bool(o, p, "showMarker", x.showMarker, false) ||
+                !r.Bool(o, p, "hideObject", x.hideObject, false) || !r.String(o, p, "icon", x.icon, false) ||
+                !r.Bool(o, p, "showSpeakerMarker", x.showSpeakerMarker, false) ||
+                !ReadEvent(r, o, p, "afterSpeech", x.afterSpeech) ||
+                !ReadEvent(r, o, p, "onClaim", x.onClaim) || !ReadArea(r, o, p, x) ||
+                !r.Strings(o, p, "counted", x.counted, false) || !r.Strings(o, p, "holds", x.holds, false))
+                return false;
+            static const char* kTypes[] = {"Time", "Count", "Go", "Speak", "Kill"};
+            for (const char* t : kTypes)
+                if (x.type == t) return true;
+            return r.Fail(CityReader::Join(p, "type"),
+                          "expected \"Time\", \"Count\", \"Go\", \"Speak\" or \"Kill\"");
+        });
 }
 
 using FileReader = bool (*)(CityReader&, const J&, CityData&);

@@ -8,6 +8,7 @@
 #include "content/city/CityCarPrefab.h"
 #include "content/city/CityData.h"
 #include "content/city/CityMaterials.h"
+#include "content/city/CityObjectives.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/GameObject.h"
@@ -114,27 +115,15 @@ GameObject* Holder(engine::Scene& scene, GameObject& parent, const Vector3& at, 
     return holder;
 }
 
-const CityObjective* ObjectiveOf(const CityData& city, const std::string& id) {
-    for (const CityObjective& o : city.objectives)
-        if (o.target == id) return &o;
-    return nullptr;
-}
-
+// The objective checker an item carries, when the objective chain counts it (CityObjectives says which).
 void Checker(GameObject& object, const CityData& city, const std::string& id) {
-    const CityObjective* o = ObjectiveOf(city, id);
-    if (!o) return;
+    const auto spec = CityObjectives::CheckerFor(city, id);
+    if (!spec) return;
     auto* checker = object.AddComponent<MetroSandbox::ObjectiveChecker>();
-    checker->Name = o->related.empty() ? id : o->related;
-    static const std::pair<const char*, MetroSandbox::ObjectiveType> kTypes[] = {
-        {"Time", MetroSandbox::ObjectiveType::Time},
-        {"Count", MetroSandbox::ObjectiveType::Count},
-        {"Go", MetroSandbox::ObjectiveType::Go},
-        {"Speak", MetroSandbox::ObjectiveType::Speak},
-        {"Kill", MetroSandbox::ObjectiveType::Kill}};
-    for (const auto& [name, type] : kTypes)
-        if (o->type == name) checker->objectiveType = type;
+    checker->Name = spec->name;
+    checker->objectiveType = spec->type;
     checker->isDestroy = false;
-    checker->isLevelitem = o->hideObject;
+    checker->isLevelitem = spec->levelItem;
 }
 
 void Car(engine::Scene& scene, GameObject& group, const CityVehicle& v, const CityData& city,

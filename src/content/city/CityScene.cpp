@@ -4,6 +4,8 @@
 
 #include "content/city/CityBuilder.h"
 #include "content/city/CityLoader.h"
+#include "content/city/CityNavigationAids.h"
+#include "content/city/CityObjectives.h"
 #include "content/city/CityPlan.h"
 #include "content/city/CitySpawn.h"
 #include "engine/core/Clock.h"
@@ -134,12 +136,14 @@ void Build(engine::Scene& scene, CityLoad& load, bool withPlayer) {
             if (load.city) {
                 Cameras(scene, *load.city, rig.hud.get());
                 if (rig.map) rig.map->mapViewHalfHeight = 150.0f;  // the world map shows the blocks around
+                if (root && rig.objectives) CityObjectives::Build(scene, *root, *load.city, *rig.objectives);
                 auto* spawn = (root ? root : scene.CreateGameObject("CitySpawn"))->AddComponent<CitySpawn>();
                 spawn->city = load.city;
             }
         } else if (load.city) {
             Cameras(scene, *load.city, nullptr);
         }
+        if (root && load.city) CityNavigationAids::Build(*root, *load.city);
     }
     // Pedestrians keep to sidewalks and crossings where they can; the mesh itself was prepared beforehand.
     engine::NavMesh::SetAreaName(CityAreas::Road, "Road");

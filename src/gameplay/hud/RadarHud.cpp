@@ -16,6 +16,7 @@
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/hud/HudWidgets.h"
 #include "gameplay/hud/MapAndRadarManager.h"
+#include "gameplay/hud/MapObjectiveMarker.h"
 #include "gameplay/hud/Minimap.h"
 #include "gameplay/hud/RadarSystem.h"
 #include "gameplay/hud/TargetPointer.h"
@@ -120,6 +121,16 @@ RadarHudParts RadarHud::Build(engine::Scene& scene, GameObject& canvasObject, Ga
     pointer->size = 34.0f;
     pointer->SetEnabled(false);
     parts.pointer = pointer;
+
+    // The current objective on the world map.
+    if (map && map->Panel_Map) {
+        GameObject* marker = W::Rect(*map->Panel_Map, "ObjectiveMarker", kCentre, {0, 0}, {34, 34}, false);
+        Sprite(W::Fill(*marker, Color(1.0f, 0.8f, 0.15f, 1.0f), false), "shape/star");
+        W::Label(*W::Rect(*marker, "Label", {0.5f, 0.0f}, {0, -26}, {160, 24}), "OBJECTIVE", 18,
+                 engine::TextAnchor::MiddleCenter, true, Color(1.0f, 0.8f, 0.15f, 1.0f));
+        map->Panel_Map->AddComponent<MapObjectiveMarker>()->marker =
+            marker->GetComponent<engine::RectTransform>();
+    }
 
     managers.AddComponent<DayNightManager>();
     managers.AddComponent<WeatherManager>();

@@ -15,7 +15,7 @@ namespace MetroSandbox {
 class ObjectiveTimeline {
 public:
     struct Entry {
-        std::string event;  // "start", "done", "claim", "restart"
+        std::string event;  // "start", "done", "claim", "restart", "fail" (a timed run out of time)
         int level = 0;      // the objective's number (index + 1)
         std::string title;
         double t = 0.0;  // game seconds (scaled time since the engine started)

@@ -185,7 +185,11 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, const PlayerRigOptions& options
     MusicManager::Create(scene);  // the process-wide player; a copy destroys itself when one lives already
     rig.inventory = managers->AddComponent<InventoryManager>();
     auto* objectives = managers->AddComponent<ObjectiveManager>();
-    objectives->pathdraw = managers->AddComponent<NavmeshPathDraw>();
+    // The objective path on an object of its own, turned to face down so that its line lies flat on the
+    // ground (ObjectiveHud gives it its look).
+    GameObject* path = Child(scene, *managers, "ObjectivePath");
+    path->transform().SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    objectives->pathdraw = path->AddComponent<NavmeshPathDraw>();
     rig.objectives = objectives;
     rig.map = managers->AddComponent<MapAndRadarManager>();
 
