@@ -34,6 +34,7 @@
 #include "gameplay/player/GrowthReport.h"
 #include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/PlayerReport.h"
+#include "gameplay/vehicles/bike_physics/BikeReport.h"
 #include "platform/ServiceLog.h"
 #include "platform/ServiceRuntime.h"
 #include "platform/SimulatedPlatform.h"
@@ -215,6 +216,8 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         // The enemies (killed, the damage the player took) and the civilians (alive, fleeing).
         report.extra["enemies"] = MetroSandbox::NpcReport::Enemies();
         report.extra["crowd"] = MetroSandbox::NpcReport::Crowd();
+        // The motorbike rides: distance, speed, gears, lean, wheelies, skid marks, crashes.
+        if (MotoDyn::BikeReport::Seen()) report.extra["bike"] = MotoDyn::BikeReport::ToJson();
     }
     // The menu: what its autopilot did step by step, what the menu did, and the gameplay load's bar.
     if (MenuAutopilot* menu = MenuAutopilot::Current(); menu != nullptr || !MenuJournal::empty()) {

@@ -58,7 +58,7 @@
 #include "gameplay/vehicles/HelicopterGunController.h"
 #include "gameplay/vehicles/InteractionObject.h"
 #include "gameplay/vehicles/KeyScript.h"
-#include "gameplay/vehicles/bike_physics/MotoDynController.h"
+#include "gameplay/vehicles/bike_physics/MotoDynBikePrefab.h"
 
 namespace content {
 
@@ -185,22 +185,6 @@ GameObject* Dummy(engine::Scene& scene, GameObject* parent, const std::string& n
     auto* reaction = dummy->AddComponent<MetroSandbox::HitReaction>();
     reaction->body = &person.root->transform();
     return dummy;
-}
-
-// The bike ridden from a parked bike: the bike controller's stand-in (it stands still; interact gets off) and
-// where the rider gets off, beside it.
-engine::Prefab RiddenBikePrefab() {
-    return engine::Prefab("RiddenBike", [](GameObject& root) {
-        engine::Scene& scene = *root.scene();
-        auto* moto = root.AddComponent<MotoDyn::MotoDynController>();
-        GameObject* out = scene.CreateGameObject("GettingOutPoint");
-        out->transform().SetParent(&root.transform(), false);
-        out->transform().SetLocalPosition({-1.6f, 0.0f, 0.0f});
-        moto->playerGetOutPoint = &out->transform();
-        GameObject* body = scene.CreateGameObject("Body");
-        body->transform().SetParent(&root.transform(), false);
-        MetroSandbox::BikeModel::Build(*body, Color(0.1f, 0.25f, 0.7f));
-    });
 }
 
 void BuildLevel(engine::Scene& scene, GameObject* env) {
@@ -336,7 +320,7 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
     GameObject* bike = Volume(scene, env, "ParkedBike", "Bike", {x, 0.0f, 12.0f}, pad);
     auto* bikeInteraction = bike->AddComponent<MetroSandbox::InteractionObject>();
     bikeInteraction->isAd = false;
-    bikeInteraction->Bike = RiddenBikePrefab();
+    bikeInteraction->Bike = MotoDyn::MotoDynBikePrefab::Make(Color(0.1f, 0.25f, 0.7f));
     Pad(scene, *bike, pad);
     MetroSandbox::BikeModel::Build(*ModelHolder(scene, *bike, 1.0f), Color(0.1f, 0.25f, 0.7f));
 

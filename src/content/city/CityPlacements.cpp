@@ -47,6 +47,7 @@
 #include "gameplay/vehicles/HelicopterGunController.h"
 #include "gameplay/vehicles/InteractionObject.h"
 #include "gameplay/vehicles/KeyScript.h"
+#include "gameplay/vehicles/bike_physics/MotoDynBikePrefab.h"
 
 namespace content {
 
@@ -152,6 +153,7 @@ void Bike(engine::Scene& scene, GameObject& group, const CityVehicle& v, const C
           CityMaterials& materials) {
     GameObject* bike = Volume(scene, group, v.id, "Bike", v.position, v.yaw, {1.6f, 2.0f, 2.6f});
     auto* interaction = bike->AddComponent<MetroSandbox::InteractionObject>();
+    interaction->Bike = MotoDyn::MotoDynBikePrefab::Make(v.color);  // the ridden motorbike
     interaction->isAd = v.isAd;
     if (v.isAd) interaction->AdIcon = AdIcon(scene, *bike, 1.9f, materials);
     MetroSandbox::BikeModel::Build(*Holder(scene, *bike, v.position, v.yaw), v.color);
