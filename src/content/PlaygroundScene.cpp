@@ -366,11 +366,12 @@ void BuildInteractions(engine::Scene& scene, GameObject* env) {
         gun.Bullet_Missile = MetroSandbox::CombatSetup::MissileTemplate(weapons, sounds);
         gun.AudioClip_Missile_Fire = sounds->Find("missile_fire");
         const Quaternion facing = Quaternion::Euler(0.0f, yaw, 0.0f);
-        for (int k = 0; k < 2; ++k) {
+        gun.FiringPoints_Missiles.resize(2);
+        for (std::size_t k = 0; k < 2; ++k) {
             const Vector3 side = facing * Vector3(k == 0 ? -1.2f : 1.2f, 1.0f, 1.5f);
             GameObject* point = Object(scene, &vehicle, k == 0 ? "MissilePointLeft" : "MissilePointRight",
                                        vehicle.transform().position() + side, facing);
-            gun.Missile_Firing_Points[k] = &point->transform();
+            gun.FiringPoints_Missiles[k] = &point->transform();
         }
     };
     arm(*heliGun, *helicopter, 90.0f);

@@ -78,9 +78,18 @@ GameObject* Trigger(engine::Scene& scene, GameObject& parent, const std::string&
     return go;
 }
 
+// Solids one stands, lands and drives on are tagged "Ground" (the aircraft's touchdowns, missiles).
+bool GroundGroup(const std::string& group) {
+    static const char* const kGround[] = {"Roads", "Blocks", "Grounds", "Airfield", "Helipad", "Harbour"};
+    for (const char* g : kGround)
+        if (group == g) return true;
+    return false;
+}
+
 void Solids(engine::Scene& scene, Groups& groups, const CityPlan& plan, CityMaterials& materials) {
     for (const CitySolid& s : plan.solids) {
         GameObject* go = Child(scene, groups[s.group], s.name, s.center, s.rotation);
+        if (GroundGroup(s.group)) go->tag = "Ground";
         go->transform().SetLocalScale(s.size);
         if (s.visible && s.shape == engine::PrimitiveType::Cylinder) {
             // The cylinder primitive is 2 m tall: drawn by a child at half height so that it fills the solid.

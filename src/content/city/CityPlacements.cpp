@@ -27,11 +27,8 @@
 #include "gameplay/combat/PickupBuilder.h"
 #include "gameplay/combat/PracticeTarget.h"
 #include "gameplay/missions/ObjectiveChecker.h"
-#include "gameplay/models/AirplaneModel.h"
 #include "gameplay/models/BikeModel.h"
-#include "gameplay/models/BoatModel.h"
 #include "gameplay/models/CarModel.h"
-#include "gameplay/models/HelicopterModel.h"
 #include "gameplay/models/HitReaction.h"
 #include "gameplay/models/HumanoidModel.h"
 #include "gameplay/player/CharacterPad.h"
@@ -39,14 +36,14 @@
 #include "gameplay/player/MeatScript.h"
 #include "gameplay/player/WeaponType.h"
 #include "gameplay/vehicles/AirplaneController.h"
-#include "gameplay/vehicles/AirplaneGunController.h"
 #include "gameplay/vehicles/BoatController.h"
 #include "gameplay/vehicles/CarInteraction.h"
 #include "gameplay/vehicles/DoorScript.h"
 #include "gameplay/vehicles/HelicopterController.h"
-#include "gameplay/vehicles/HelicopterGunController.h"
 #include "gameplay/vehicles/InteractionObject.h"
 #include "gameplay/vehicles/KeyScript.h"
+#include "gameplay/vehicles/RiddenVehicleBuilder.h"
+#include "gameplay/vehicles/WaterEffect.h"
 #include "gameplay/vehicles/bike_physics/MotoDynBikePrefab.h"
 
 namespace content {
@@ -176,46 +173,62 @@ Vector3 Landing(const CityData& city, const Vector3& at) {
     return best;
 }
 
-void Boat(engine::Scene& scene, GameObject& group, const CityVehicle& v, const CityData& city) {
-    GameObject* boat = Volume(scene, group, v.id, "Boat", v.position, v.yaw, {2.6f, 2.0f, 6.0f});
-    auto* controller = boat->AddComponent<MetroSandbox::BoatController>();
-    controller->isAd = v.isAd;
-    controller->playerGetOutPoint =
-        &Child(scene, *boat, "GetOutPoint", Landing(city, v.position))->transform();
-    MetroSandbox::BoatModel::Build(*Holder(scene, *boat, v.position, v.yaw), v.color, controller);
-    Checker(*boat, city, v.id);
+MetroSandbox::RiddenVehicleBuilder::Placement Placed(const CityVehicle& v, const Vector3& getOut) {
+    MetroSandbox::RiddenVehicleBuilder::Placement p;
+    p.name = v.id;
+    p.position = v.position;
+    p.yaw = v.yaw;
+    p.color = v.color;
+    p.getOutPoint = getOut;
+    return p;
 }
 
-void Helicopter(engine::Scene& scene, GameObject& group, const CityVehicle& v, const CityData& city) {
-    GameObject* heli = Volume(scene, group, v.id, "Helicopter", v.position, v.yaw, {5.0f, 3.5f, 9.0f});
-    auto* controller = heli->AddComponent<MetroSandbox::HelicopterController>();
-    auto* gun = heli->AddComponent<MetroSandbox::HelicopterGunController>();
-    gun->SetEnabled(false);
-    controller->helicopterGunController = gun;
-    controller->isAD = v.isAd;
-    const Quaternion turn = Quaternion::Euler(0.0f, v.yaw, 0.0f);
-    controller->playerGetOutPoint =
-        &Child(scene, *heli, "GetOutPoint", v.position + turn * Vector3(-3.5f, 0.0f, 0.0f))->transform();
-    MetroSandbox::HelicopterModel::Build(*Holder(scene, *heli, v.position, v.yaw), v.color, controller);
-    Checker(*heli, city, v.id);
+void Boat(engine::Scene& scene, GameObject& group, const CityVehicle& v, const CityData& city,
+          CityMaterials& materials, const MetroSandbox::RiddenVehicleBuilder::Kit& kit) {
+    auto* boat =
+        MetroSandbox::RiddenVehicleBuilder::Boat(scene, group, Placed(v, Landing(city, v.position)), kit);
+    boat->isAd = v.isAd;
+    if (v.isAd) boat->AdIcon = AdIcon(scene, boat->gameObject(), 2.6f, materials);
+    Checker(boat->gameObject(), city, v.id);
 }
 
-void Airplane(engine::Scene& scene, GameObject& group, const CityVehicle& v, const CityData& city) {
-    GameObject* plane = Volume(scene, group, v.id, "Airplane", v.position, v.yaw, {10.0f, 3.5f, 9.0f});
-    auto* controller = plane->AddComponent<MetroSandbox::AirplaneController>();
-    auto* gun = plane->AddComponent<MetroSandbox::AirplaneGunController>();
-    gun->SetEnabled(false);
-    controller->airplaneGunController = gun;
-    controller->isAD = v.isAd;
+void Helicopter(engine::Scene& scene, GameObject& group, const CityVehicle& v, const CityData& city,
+                CityMaterials& materials, const MetroSandbox::RiddenVehicleBuilder::Kit& kit) {
     const Quaternion turn = Quaternion::Euler(0.0f, v.yaw, 0.0f);
-    controller->playerGetOutPoint =
-        &Child(scene, *plane, "GetOutPoint", v.position + turn * Vector3(-6.0f, 0.0f, 0.0f))->transform();
-    MetroSandbox::AirplaneModel::Build(*Holder(scene, *plane, v.position, v.yaw), v.color, controller);
-    Checker(*plane, city, v.id);
+    auto* heli = MetroSandbox::RiddenVehicleBuilder::Helicopter(
+        scene, group, Placed(v, v.position + turn * Vector3(-3.5f, 0.0f, 0.0f)), kit);
+    heli->isAD = v.isAd;
+    if (v.isAd) heli->AdIcon = AdIcon(scene, heli->gameObject(), 4.0f, materials);
+    Checker(heli->gameObject(), city, v.id);
+}
+
+void Airplane(engine::Scene& scene, GameObject& group, const CityVehicle& v, const CityData& city,
+              CityMaterials& materials, const MetroSandbox::RiddenVehicleBuilder::Kit& kit) {
+    const Quaternion turn = Quaternion::Euler(0.0f, v.yaw, 0.0f);
+    auto* plane = MetroSandbox::RiddenVehicleBuilder::Airplane(
+        scene, group, Placed(v, v.position + turn * Vector3(-6.0f, 0.0f, 0.0f)), kit);
+    plane->isAD = v.isAd;
+    if (v.isAd) plane->AdIcon = AdIcon(scene, plane->gameObject(), 4.0f, materials);
+    Checker(plane->gameObject(), city, v.id);
+}
+
+// The river's volumes swallow what falls in; their surface (drawn by the static city) scrolls.
+void Water(GameObject& root, const CityData& city, const MetroSandbox::RiddenVehicleBuilder::Kit& kit) {
+    engine::Transform* group = root.transform().Find("Water");
+    if (!group) return;
+    for (const CityWater& w : city.water) {
+        engine::Transform* volume = group->Find(w.id);
+        if (!volume || !volume->gameObject().CompareTag("Water")) continue;
+        auto* water = MetroSandbox::RiddenVehicleBuilder::Water(volume->gameObject(), kit);
+        if (engine::Transform* surface = group->Find(w.id + "_Surface"))
+            water->surface = surface->gameObject().GetComponent<engine::MeshRenderer>();
+    }
 }
 
 void Vehicles(engine::Scene& scene, GameObject& root, const CityData& city, CityMaterials& materials) {
     GameObject& group = *Group(scene, root, "Vehicles");
+    const MetroSandbox::RiddenVehicleBuilder::Kit kit = MetroSandbox::RiddenVehicleBuilder::LoadKit();
+    Water(root, city, kit);
     for (const CityVehicle& v : city.vehicles) {
         switch (v.kind) {
             case VehicleKind::Car:
@@ -225,13 +238,13 @@ void Vehicles(engine::Scene& scene, GameObject& root, const CityData& city, City
                 Bike(scene, group, v, city, materials);
                 break;
             case VehicleKind::Boat:
-                Boat(scene, group, v, city);
+                Boat(scene, group, v, city, materials, kit);
                 break;
             case VehicleKind::Helicopter:
-                Helicopter(scene, group, v, city);
+                Helicopter(scene, group, v, city, materials, kit);
                 break;
             case VehicleKind::Airplane:
-                Airplane(scene, group, v, city);
+                Airplane(scene, group, v, city, materials, kit);
                 break;
         }
     }

@@ -48,7 +48,17 @@ bool ExitSpot::IsFree(const Vector3& feet, const engine::GameObject* vehicle,
         if (!grounded || hit.point.y > ground.y) ground = Vector3(feet.x, hit.point.y, feet.z);
         grounded = true;
     }
-    if (!grounded) return false;
+    if (!grounded) {
+        // Water to swim in holds a player as ground does (a car sunk in a river gives the player back there).
+        for (engine::Collider* c : engine::Physics::OverlapSphere(feet + Vector3(0.0f, 0.2f, 0.0f), 0.1f,
+                                                                  engine::Physics::AllLayers,
+                                                                  engine::QueryTriggerInteraction::Collide))
+            if (c && c->isTrigger() && c->gameObject().CompareTag("Water")) {
+                if (standing) *standing = feet;
+                return true;
+            }
+        return false;
+    }
     // The capsule as a box a little inside it, lifted off the ground by a skin so the floor does not count.
     const Vector3 half(kRadius * 0.85f, (kHeight - 0.1f) * 0.5f, kRadius * 0.85f);
     const Vector3 centre = ground + Vector3(0.0f, 0.1f + half.y, 0.0f);

@@ -26,7 +26,9 @@ void MissileGunController::Fire_Missile() {
     ++shots_;
     if (MusicManager* music = MusicManager::Instance.get())
         if (AudioClip_Missile_Fire && music->sfxSource) music->PlaySFX(AudioClip_Missile_Fire, 1.0f);
-    engine::Transform* point = Missile_Firing_Points[Missile_Firing_Point_Index % 2].get();
+    const std::size_t turn = static_cast<std::size_t>(Missile_Firing_Point_Index % 2);
+    engine::Transform* point =
+        turn < FiringPoints_Missiles.size() ? FiringPoints_Missiles[turn].get() : nullptr;
     if (!point || !Bullet_Missile.valid()) return;
     engine::GameObject* missile = engine::Instantiate(Bullet_Missile, point->position(), point->rotation());
     lastMissile_ = missile;

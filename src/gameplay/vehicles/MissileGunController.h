@@ -5,9 +5,11 @@
 // creates a missile from Bullet_Missile at the launch point, turned as it is, whose rigid body (on it or
 // below) gets an impulse of 90 along the launch point's forward direction. While the gun is enabled under
 // keyboard and mouse, holding the left mouse button fires. The vehicle enables the gun while it is flown.
-// Without a template or a launch point a shot is only counted. Main thread only.
+// Without a template, or without the launch point a shot's turn falls on (fewer than two are set), the shot
+// is only counted. Main thread only.
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
@@ -27,8 +29,8 @@ public:
     float Missile_Firing_Interval = 0.5f;  // seconds
     float LastTime_Missile_Fire = -1.0e9f;
     int Missile_Firing_Point_Index = 0;
-    engine::Ref<engine::Transform> Missile_Firing_Points[2];
-    engine::Prefab Bullet_Missile;  // the missile template
+    std::vector<engine::Ref<engine::Transform>> FiringPoints_Missiles;  // the first two are used
+    engine::Prefab Bullet_Missile;                                      // the missile template
     std::shared_ptr<const engine::AudioClip> AudioClip_Missile_Fire;
     static constexpr float kLaunchImpulse = 90.0f;
     engine::InputAction mouseAction;

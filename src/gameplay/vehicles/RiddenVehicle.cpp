@@ -16,7 +16,9 @@ void RiddenVehicle::GetOn() {
 }
 
 void RiddenVehicle::StartToUse(bool use) {
-    if (gameObject().activeInHierarchy()) StartCoroutine(StartToUseRoutine(use));
+    if (!gameObject().activeInHierarchy()) return;
+    switchingTo_ = use;
+    switching_ = StartCoroutine(StartToUseRoutine(use));
 }
 
 engine::Routine RiddenVehicle::StartToUseRoutine(bool use) {

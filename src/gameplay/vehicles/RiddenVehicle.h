@@ -4,8 +4,9 @@
 //
 // GetOn() boards (after a completed rewarded video while the vehicle's own flag asks for one) or, when the
 // vehicle is already in use, leaves. `isInUse` follows boarding and leaving 0.1 s later (the start-to-use
-// routine), so the interact release that boards does not also leave. `playerGetOutPoint` is where the
-// player stands after leaving. A flown vehicle hides the phone-only combat buttons and shows them again
+// routine), so the interact release that boards does not also leave; isLeaving() holds within those 0.1 s
+// after a leave, so the interact release that two listeners hear leaves once. `playerGetOutPoint` is where
+// the player stands after leaving. A flown vehicle hides the phone-only combat buttons and shows them again
 // (SetPhoneCombatButtons). Main thread only.
 
 #include <string>
@@ -29,6 +30,8 @@ public:
 
     void GetOn();
     virtual void Leave() = 0;
+    // A leave has begun and `isInUse` has not dropped yet.
+    bool isLeaving() const { return switching_.running() && !switchingTo_; }
 
 protected:
     explicit RiddenVehicle(const char* subPlacement) : subPlacement_(subPlacement) {}
@@ -51,6 +54,8 @@ protected:
 private:
     engine::Routine StartToUseRoutine(bool use);
     std::string subPlacement_;
+    engine::Coroutine switching_;  // the start-to-use routine
+    bool switchingTo_ = false;     // the value it sets
 };
 
 }  // namespace MetroSandbox

@@ -111,8 +111,7 @@ TEST_F(Missiles, TheGunLaunchesFromAlternatingPoints) {
     left->transform().SetPosition({-2.0f, 30.0f, 0.0f});
     GameObject* right = gw.world.Create("Right");
     right->transform().SetPosition({2.0f, 30.0f, 0.0f});
-    gun->Missile_Firing_Points[0] = &left->transform();
-    gun->Missile_Firing_Points[1] = &right->transform();
+    gun->FiringPoints_Missiles = {&left->transform(), &right->transform()};
     gun->Bullet_Missile = MetroSandbox::CombatPrefabs::Missile(nullptr);
     Run(1.0);
     gun->Fire_Missile();
