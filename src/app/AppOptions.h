@@ -28,6 +28,7 @@ struct AppOptions {
     std::string reportFile;
     std::string scene;          // start in this scene after the start-up (or at once with skipSdk)
     std::string autopilotFile;  // player script; empty: assets/autoplay/<scene in lower case>.json if present
+    std::optional<std::uint64_t> randomInputSeed;  // random valid inputs on top of the autopilot
     bool skipSdk = false;
     std::string screenshotsDir;
     double screenshotEvery = 5.0;

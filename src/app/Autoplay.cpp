@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "app/AdRequestScript.h"
+#include "app/AutopilotSet.h"
 #include "app/AutoplayReport.h"
 #include "app/GameSession.h"
 #include "app/GameplayReport.h"
+#include "app/MemoryWatch.h"
+#include "app/RandomInput.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -97,9 +100,9 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
     session.Start(engine, options, paths, GameSession::Mode{true, false});
 
     // The autopilot: a script of inputs that plays the player once a player exists, or (a script marked
-    // "menu") the menus once the main menu is up; "--scene MainMenu" plays the menu's own script.
-    // "--autopilot none" plays nothing.
-    std::filesystem::path script = options.autopilotFile;
+    // "menu") the menus once the main menu is up, or a set of such scripts that plays the whole game
+    // (AutopilotSet); "--scene MainMenu" plays the menu's own script. "--autopilot none" plays nothing.
+    std::filesystem::path script = AutopilotSet::Resolve(options.autopilotFile, paths.assetsDir);
     if (script.empty() && !options.scene.empty()) {
         std::string lower = options.scene;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -107,24 +110,21 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         if (std::filesystem::exists(candidate)) script = candidate;
     }
     if (script == "none") script.clear();
-    bool autopilot = false;
+    AutopilotSet autopilots;
     if (!script.empty()) {
         std::string error;
-        std::string text;
-        std::string why;
-        const bool menuScript = engine::TextFile::Read(script.string(), "the file", text, why) &&
-                                MenuAutopilot::IsMenuScript(text);
-        if (menuScript)
-            autopilot = MenuAutopilot::Spawn(script.string(), &error) != nullptr;
-        else
-            autopilot = MetroSandbox::PlayerAutopilot::Spawn(script.string(), &error) != nullptr;
-        if (!autopilot) {
+        if (!autopilots.Spawn(script, error)) {
             std::cerr << "ruzo autoplay: autopilot " << script.string() << ": " << error << "\n";
             engine::SceneManager::RemoveSceneLoadedListener(listener);
             return 2;
         }
         engine::Debug::Log("ruzo: the autopilot plays " + script.string());
     }
+    const bool autopilot = !autopilots.empty();
+    // --random-input: random valid inputs on top of the autopilot.
+    RandomInput* randomInput =
+        options.randomInputSeed ? RandomInput::Spawn(*options.randomInputSeed) : nullptr;
+    engine::Ref<RandomInput> randomInputRef(randomInput);
 
 #ifdef RUZO_HAVE_DESKTOP
     // --screenshots: pictures of the run drawn off-screen (desktop front end).
@@ -164,12 +164,16 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
                 gameplay.Observe(service, call, args);
             });
 
+    // What the run holds in memory over its length (a long run looks for leaks with it).
+    MemoryWatch memory;
+
     report.stopReason = "seconds";
     while (engine.clock().Now() + frameSeconds * 0.5 < options.seconds) {
         adScript.Tick(engine.clock().Now());
         const double frameStart = wall.Now();
         const bool running = engine.RunFrame();
         gameplay.AfterFrame((wall.Now() - frameStart) * 1e6);
+        memory.AfterFrame(engine.clock().Now());
         if (!running) {
             report.stopReason = "quit";
             break;
@@ -188,7 +192,12 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
             report.stopReason = "until-scene";
             break;
         }
+        if (autopilots.endsRun() && autopilots.finished()) {
+            report.stopReason = "autopilot-done";
+            break;
+        }
     }
+    memory.Finish(engine.clock().Now());
 
 #ifdef RUZO_HAVE_DESKTOP
     shots.Finish(engine.clock().Now());
@@ -231,6 +240,8 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
     if (!MetroSandbox::ObjectiveTimeline::Entries().empty())
         report.extra["objectives"] = MetroSandbox::ObjectiveTimeline::ToJson();
     if (!adScript.empty()) report.extra["adRequests"] = adScript.Report();
+    if (randomInputRef) report.extra["randomInput"] = randomInputRef->ToJson();
+    report.extra["memory"] = memory.ToJson();
 
     report.Print(std::cout);
     if (!options.reportFile.empty() && !report.WriteJson(options.reportFile)) return 1;

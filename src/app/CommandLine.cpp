@@ -75,8 +75,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     autoplay->add_flag("--skip-sdk", out.skipSdk, "Start directly in --scene, without the SDK start-up");
     autoplay->add_option("--controls", out.controls, controlsHelp)
         ->check(CLI::IsMember({"desktop", "mobile"}));
-    autoplay->add_option("--autopilot", out.autopilotFile,
-                         "Player script to drive the player with (default: assets/autoplay/<scene>.json)");
+    autoplay->add_option(
+        "--autopilot", out.autopilotFile,
+        "Script to play with: a player script, a menu script or a set of them; a bare name is "
+        "assets/autoplay/<name>.json (\"game\": the whole game); default: "
+        "assets/autoplay/<scene>.json");
+    autoplay->add_option(
+        "--random-input", out.randomInputSeed,
+        "Random valid inputs on top of the autopilot, from this seed (long runs that look for "
+        "faults)");
     autoplay->add_option("--screenshots", out.screenshotsDir, "Render off-screen and write PNG files here");
     autoplay->add_option("--width", out.width, "Width of the screenshots in pixels")
         ->check(CLI::Range(320, 16384));

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "gameplay/combat/CombatStats.h"
+#include "gameplay/combat/NpcReport.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/missions/ObjectiveManager.h"
 #include "gameplay/missions/ObjectiveTimeline.h"
@@ -64,6 +65,7 @@ nlohmann::ordered_json GameplayReport::ToJson(double gameTime) const {
     out["vehiclesUsed"] = vehicles_;
     out["ads"] = ads_.ToJson();
     if (TrafficStats::Seen()) out["traffic"] = TrafficStats::Report(gameTime);
+    out["crowd"] = MetroSandbox::NpcReport::Crowd();
     out["frameTimeUs"] = frames_.ToJson();
     return out;
 }
