@@ -8,7 +8,8 @@
 // Each script of a set is played by its own autopilot (paths relative to the set's file): the menu script
 // once the main menu is up, the player script once a live player exists, so a set plays from the splash
 // through the menu into the game. With "endRun" the run ends once every script of the set has played to its
-// end. A set may not name another set. Main thread only; needs a running engine with an input system.
+// end (a run with random input plays on to its --seconds). A set may not name another set. Main thread only;
+// needs a running engine with an input system.
 
 #include <filesystem>
 #include <string>

@@ -192,7 +192,8 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
             report.stopReason = "until-scene";
             break;
         }
-        if (autopilots.endsRun() && autopilots.finished()) {
+        // Random input plays on to --seconds: a long run looks for faults after the scripts are done too.
+        if (autopilots.endsRun() && !randomInputRef && autopilots.finished()) {
             report.stopReason = "autopilot-done";
             break;
         }
