@@ -17,6 +17,7 @@
 #include "gameplay/hud/AdRequests.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/HeroController.h"
+#include "gameplay/vehicles/bike_physics/MotoDynController.h"
 
 namespace MetroSandbox {
 
@@ -107,6 +108,9 @@ void InventoryUIController::SwitchToCharacter(int index) {
         save.SelectedCharacter = index;
         save.Save();
     }
+    // A bike being ridden shows the new character as its rider.
+    if (MotoDyn::MotoDynController* bike = MotoDyn::MotoDynController::Instance.get())
+        bike->SelectCharacterIndex(index);
     if (InventoryUIController* ui = Instance.get()) ui->ResetUICharacter();
     if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) {
         if (engine::GameObject* panel = hud->Panel_Inventory.get()) panel->SetActive(false);
