@@ -63,7 +63,11 @@ std::shared_ptr<const CityData> CityScene::city;
 TEST_F(CityScene, HasTheObjectsTheDataLists) {
     ASSERT_NE(root(), nullptr);
     EXPECT_EQ(content::CityMap::Instance.get(), root()->GetComponent<content::CityMap>());
-    EXPECT_EQ(Children("Vehicles"), static_cast<int>(city->vehicles.size()));
+    // The game's own bikes and cars stand at the scene's top level (their bodies' volumes need it).
+    int ownVehicles = 0;
+    for (const auto& v : city->vehicles)
+        ownVehicles += v.kind == content::VehicleKind::SimpleBike || v.kind == content::VehicleKind::Roamer;
+    EXPECT_EQ(Children("Vehicles"), static_cast<int>(city->vehicles.size()) - ownVehicles);
     EXPECT_EQ(Children("Garages"), static_cast<int>(city->garages.size()));
     EXPECT_EQ(Children("Keys"), static_cast<int>(city->keys.size()));
     EXPECT_EQ(Children("Pickups"), static_cast<int>(city->pickups.size()));
@@ -82,7 +86,8 @@ TEST_F(CityScene, HasTheObjectsTheDataLists) {
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Door").size(), city->garages.size());
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Item").size(), city->keys.size());
     int cars = 0;
-    for (const auto& v : city->vehicles) cars += v.kind == content::VehicleKind::Car;
+    for (const auto& v : city->vehicles)
+        cars += v.kind == content::VehicleKind::Car || v.kind == content::VehicleKind::Roamer;
     EXPECT_EQ(static_cast<int>(GameObject::FindGameObjectsWithTag("Car").size()), cars);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Helicopter").size(), 1u);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Airplane").size(), 1u);

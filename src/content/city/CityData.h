@@ -196,7 +196,9 @@ struct CityKey {
     bool levelItem = true;
 };
 
-enum class VehicleKind { Car, Bike, Boat, Helicopter, Airplane };
+// SimpleBike: the game's own bike, ridden where it stands. Roamer: the game's own car driven by a navigation
+// agent round its `waypoints` until the player takes it over.
+enum class VehicleKind { Car, Bike, Boat, Helicopter, Airplane, SimpleBike, Roamer };
 
 struct CityVehicle {
     std::string id;
@@ -205,6 +207,7 @@ struct CityVehicle {
     float yaw = 0.0f;
     engine::Color color{0.75f, 0.12f, 0.1f, 1.0f};
     bool isAd = false;
+    std::vector<engine::Vector3> waypoints;  // a roamer's
 };
 
 struct CityPoint {

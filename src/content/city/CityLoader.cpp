@@ -337,19 +337,31 @@ bool ReadGarages(CityReader& r, const J& root, CityData& c) {
 
 bool ReadVehicles(CityReader& r, const J& root, CityData& c) {
     r.Keys(root, "", {"schemaVersion", "vehicles"});
-    static const std::pair<const char*, VehicleKind> kKinds[] = {{"car", VehicleKind::Car},
-                                                                 {"bike", VehicleKind::Bike},
-                                                                 {"boat", VehicleKind::Boat},
-                                                                 {"helicopter", VehicleKind::Helicopter},
-                                                                 {"airplane", VehicleKind::Airplane}};
+    static const std::pair<const char*, VehicleKind> kKinds[] = {
+        {"car", VehicleKind::Car},           {"bike", VehicleKind::Bike},
+        {"boat", VehicleKind::Boat},         {"helicopter", VehicleKind::Helicopter},
+        {"airplane", VehicleKind::Airplane}, {"simplebike", VehicleKind::SimpleBike},
+        {"roamer", VehicleKind::Roamer}};
     std::vector<CityVehicle> all;
     if (!List(r, root, "", "vehicles", all, true, [&](const J& o, const std::string& p, CityVehicle& v) {
-            r.Keys(o, p, {"id", "kind", "position", "yaw", "color", "isAd"});
+            r.Keys(o, p, {"id", "kind", "position", "yaw", "color", "isAd", "waypoints"});
             std::string kind;
+            const J* waypoints = nullptr;
             if (!r.Id(o, p, v.id) || !r.String(o, p, "kind", kind, true) ||
                 !r.Vec3(o, p, "position", v.position, true) || !Yaw(r, o, p, v.yaw) ||
-                !r.Colour(o, p, "color", v.color, false) || !r.Bool(o, p, "isAd", v.isAd, false))
+                !r.Colour(o, p, "color", v.color, false) || !r.Bool(o, p, "isAd", v.isAd, false) ||
+                !r.Array(o, p, "waypoints", waypoints, false))
                 return false;
+            if (waypoints) {
+                for (std::size_t i = 0; i < waypoints->size(); ++i) {
+                    const std::string q = CityReader::Join(p, "waypoints") + "[" + std::to_string(i) + "]";
+                    J holder = J::object();
+                    holder["point"] = (*waypoints)[i];
+                    engine::Vector3 point;
+                    if (!r.Vec3(holder, q, "point", point, true)) return false;
+                    v.waypoints.push_back(point);
+                }
+            }
             v.id = v.id;
             for (const auto& [name, value] : kKinds)
                 if (kind == name) {

@@ -36,13 +36,16 @@
 #include "gameplay/player/MeatScript.h"
 #include "gameplay/player/WeaponType.h"
 #include "gameplay/vehicles/AirplaneController.h"
+#include "gameplay/vehicles/BikeController.h"
 #include "gameplay/vehicles/BoatController.h"
+#include "gameplay/vehicles/CarController.h"
 #include "gameplay/vehicles/CarInteraction.h"
 #include "gameplay/vehicles/DoorScript.h"
 #include "gameplay/vehicles/HelicopterController.h"
 #include "gameplay/vehicles/InteractionObject.h"
 #include "gameplay/vehicles/KeyScript.h"
 #include "gameplay/vehicles/RiddenVehicleBuilder.h"
+#include "gameplay/vehicles/SimpleVehicleBuilder.h"
 #include "gameplay/vehicles/WaterEffect.h"
 #include "gameplay/vehicles/bike_physics/MotoDynBikePrefab.h"
 
@@ -157,6 +160,28 @@ void Bike(engine::Scene& scene, GameObject& group, const CityVehicle& v, const C
     Checker(*bike, city, v.id);
 }
 
+// The game's own bike and car (a roamer drives its waypoints until the player takes it over).
+void OwnVehicle(engine::Scene& scene, GameObject& group, const CityVehicle& v, const CityData& city,
+                CityMaterials& materials) {
+    // At the scene's top level rather than under the group: the trigger volume of a rigid body whose object
+    // has a parent raises no contacts (an engine fault, reported), and these are found by their volumes.
+    (void)group;
+    GameObject* root = scene.CreateGameObject(v.id);
+    root->transform().SetPositionAndRotation(v.position, Quaternion::Euler(0.0f, v.yaw, 0.0f));
+    if (v.kind == VehicleKind::SimpleBike) {
+        MetroSandbox::BikeController* bike = MetroSandbox::SimpleVehicleBuilder::Bike(*root, v.color);
+        bike->isAd = v.isAd;
+        if (v.isAd) bike->AdIcon = AdIcon(scene, *root, 1.9f, materials);
+    } else {
+        MetroSandbox::CarLook look;
+        look.paint = v.color;
+        look.style = MetroSandbox::CarLook::Style::Van;
+        MetroSandbox::CarController* car = MetroSandbox::SimpleVehicleBuilder::Car(*root, look);
+        MetroSandbox::SimpleVehicleBuilder::Roam(*car, v.waypoints);
+    }
+    Checker(*root, city, v.id);
+}
+
 // The nearest walkable point beside a boat: on the closest pier, else on the quay.
 Vector3 Landing(const CityData& city, const Vector3& at) {
     Vector3 best = at + Vector3(0.0f, 2.0f, -20.0f);
@@ -246,6 +271,10 @@ void Vehicles(engine::Scene& scene, GameObject& root, const CityData& city, City
             case VehicleKind::Airplane:
                 Airplane(scene, group, v, city, materials, kit);
                 break;
+            case VehicleKind::SimpleBike:
+            case VehicleKind::Roamer:
+                OwnVehicle(scene, group, v, city, materials);
+                break;
         }
     }
 }
@@ -278,9 +307,10 @@ void Garages(engine::Scene& scene, GameObject& root, const CityData& city, CityM
     for (const CityGarage& g : city.garages) {
         const Quaternion turn = Quaternion::Euler(0.0f, g.yaw, 0.0f);
         const Vector3 front = g.position + turn * Vector3(0.0f, 0.0f, g.size.z * 0.5f);
-        // The interaction volume reaches out in front of the door and a little inside.
-        GameObject* door =
-            Volume(scene, group, g.doorId, "Door", front, g.yaw, {g.size.x + 1.0f, 2.5f, 4.0f});
+        // The interaction volume reaches 2 m out in front of the door and 1 m inside: short of a car parked
+        // in the garage, so that stepping from the door's volume to the car's always ends in the car's.
+        GameObject* door = Volume(scene, group, g.doorId, "Door", front + turn * Vector3(0.0f, 0.0f, 0.5f),
+                                  g.yaw, {g.size.x + 1.0f, 2.5f, 3.0f});
         auto* script = door->AddComponent<MetroSandbox::DoorScript>();
         script->isLocked = g.locked;
         script->KeyID_ToOpen = g.keyId;

@@ -53,6 +53,9 @@ void HeroController::GetOnVehicle(engine::Transform* vehicle, bool isMotor) {
                 camera->height = 1.75f;
             }
             if (isMotor) {
+                // A "GoOut" left from a car's exit (the player was never riding then) would end the ride at
+                // once.
+                if (animator) animator->ResetTrigger("GoOut");
                 if (animator) animator->SetTrigger("Ride");
                 if (camera) camera->distance = 8.0f;
             } else {
@@ -113,7 +116,10 @@ void HeroController::GetOnVehicle(engine::Transform* vehicle, bool isMotor) {
                 // The game's own bike is ridden where it stands, its rider seated and visible.
                 auto* simple = InteractedItem ? InteractedItem->GetComponent<BikeController>() : nullptr;
                 if (!simple) break;
-                if (isMotor && animator) animator->SetTrigger("Ride");
+                if (isMotor && animator) {
+                    animator->ResetTrigger("GoOut");
+                    animator->SetTrigger("Ride");
+                }
                 simple->TakePlayer(*this);
                 ridingParented_ = true;
                 taken = true;

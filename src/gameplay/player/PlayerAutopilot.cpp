@@ -49,7 +49,13 @@ bool Number(const json& step, const char* key, float& out, std::string& why) {
     return true;
 }
 
+std::string DescribeAction(const PlayerAutopilot::Step& s);
+
 std::string Describe(const PlayerAutopilot::Step& s) {
+    return s.label.empty() ? DescribeAction(s) : s.label + " (" + DescribeAction(s) + ")";
+}
+
+std::string DescribeAction(const PlayerAutopilot::Step& s) {
     switch (s.kind) {
         case PlayerAutopilot::StepKind::Wait:
             return fmt::format("wait {}s", s.seconds);
@@ -152,6 +158,10 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
         }
         if (step.seconds < 0.0f || step.within <= 0.0f || step.timeout <= 0.0f)
             return fail(where + ": times and distances must be positive");
+        if (auto it = entry.find("label"); it != entry.end()) {
+            if (!it->is_string()) return fail(where + ": \"label\" must be a text");
+            step.label = it->get<std::string>();
+        }
         if (auto it = entry.find("sprint"); it != entry.end()) {
             if (!it->is_boolean()) return fail(where + ": \"sprint\" must be true or false");
             step.sprint = it->get<bool>();
@@ -242,7 +252,15 @@ engine::GameObject* PlayerAutopilot::ButtonFor(engine::KeyCode key) {
     GameManager* manager = GameManager::Instance.get();
     if (!hud || !manager) return nullptr;
     if (key == manager->Keycode_Jump) return hud->Button_Jump.get();
-    if (key == manager->Keycode_Interact) return hud->Button_Interact.get();
+    if (key == manager->Keycode_Interact) {
+        // In a car or on a bike the interact key's button is the group's OUT.
+        for (const auto& [group, out] : {std::pair{hud->CarControls.get(), "Button_CarOut"},
+                                         std::pair{hud->BikeControls.get(), "Button_BikeOut"}})
+            if (group && group->activeInHierarchy())
+                if (engine::Transform* button = group->transform().Find(std::string("Buttons/") + out))
+                    return &button->gameObject();
+        return hud->Button_Interact.get();
+    }
     if (key == engine::KeyCode::Mouse0) return hud->Button_Hit.get();
     return nullptr;
 }
@@ -591,17 +609,54 @@ bool PlayerAutopilot::Drive(const Step& step) {
                                  engine::QueryTriggerInteraction::Ignore) &&
         hit.collider &&
         (hit.collider->attachedRigidbody() || dynamic_cast<engine::CharacterController*>(hit.collider));
-    set(engine::KeyCode::W, kmh < wanted && !blocked);
-    set(engine::KeyCode::S, kmh > wanted + 12.0f || (blocked && kmh > 2.0f));
-    set(engine::KeyCode::D, turn > 4.0f);
-    set(engine::KeyCode::A, turn < -4.0f);
+    const bool gas = kmh < wanted && !blocked;
+    const bool brake = kmh > wanted + 12.0f || (blocked && kmh > 2.0f);
+    const bool right = turn > 4.0f, left = turn < -4.0f;
+    if (OnScreenControls()) {
+        // The vehicle group's buttons, as a driver's two thumbs would hold them.
+        const bool bike = hud->BikeControls && hud->BikeControls->activeInHierarchy();
+        HoldPedal(kPedalFinger, gas     ? (bike ? "Accelerator" : "Button_Accelerate")
+                                : brake ? (bike ? "Break" : "Button_Brake")
+                                        : nullptr);
+        HoldPedal(kSteerFinger, right  ? (bike ? "Right" : "Button_Right")
+                                : left ? (bike ? "Left" : "Button_Left")
+                                       : nullptr);
+        return false;
+    }
+    set(engine::KeyCode::W, gas);
+    set(engine::KeyCode::S, brake);
+    set(engine::KeyCode::D, right);
+    set(engine::KeyCode::A, left);
     return false;
+}
+
+void PlayerAutopilot::HoldPedal(int finger, const char* button) {
+    const char*& held = pedalHeld_[finger == kPedalFinger ? 0 : 1];
+    if (held == button || (held && button && std::string_view(held) == button)) return;
+    if (held) device_->EndTouch(finger);
+    held = nullptr;
+    if (!button) return;
+    GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
+    for (engine::GameObject* group :
+         {hud ? hud->CarControls.get() : nullptr, hud ? hud->BikeControls.get() : nullptr}) {
+        if (!group || !group->activeInHierarchy()) continue;
+        engine::Transform* t = group->transform().Find(std::string("Buttons/") + button);
+        auto* rect = t ? t->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect || !t->gameObject().activeInHierarchy()) continue;
+        const auto corners = rect->GetWorldCorners();
+        device_->BeginTouch(finger,
+                            {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+        held = button;
+        return;
+    }
 }
 
 void PlayerAutopilot::ReleaseDriving() {
     for (engine::KeyCode key :
          {engine::KeyCode::W, engine::KeyCode::S, engine::KeyCode::A, engine::KeyCode::D})
         device_->Release(key);
+    HoldPedal(kPedalFinger, nullptr);
+    HoldPedal(kSteerFinger, nullptr);
     hasLastDrive_ = false;
 }
 

@@ -35,10 +35,14 @@
 // every 0.6 s; it ends after `seconds` (default 20), when nobody is left in range, or after `hits` blows that
 // landed (0: no limit).
 //
+// Any step may carry a "label" (what it is for: "take the key"), shown in the timeline before the action.
+//
 // Under the mobile scheme the autopilot plays with the on-screen controls, as a player's fingers would:
 // walkTo puts a finger on the joystick and pushes it towards the point (to 0.7 of its range for a walk, all
 // the way for a sprint), and a tap or hold of the jump key, the interact key or "Mouse0" touches the JUMP,
-// USE or HIT button (other keys, and a button that is not shown, fall back to the keyboard). Every step's
+// USE or HIT button (in a car or on a bike the interact key touches the group's OUT); driveTo holds the
+// vehicle group's buttons (GAS or BRAKE, LEFT or RIGHT) instead of the keys. Other keys, and a button that
+// is not shown, fall back to the keyboard. Every step's
 // start and end time and outcome go into the timeline that the end report shows. A bad script is refused with
 // a clear error (LoadScript returns false) and nothing is played. The autopilot's object survives scene
 // loads. Main thread only.
@@ -77,6 +81,7 @@ public:
         float speed = 40.0f;                          // driveTo, km/h
         engine::KeyCode key = engine::KeyCode::None;  // tap, hold, press, release
         std::string target;                           // click: the name of a UI object
+        std::string label;                            // any step: what it is for, shown in the timeline
     };
     struct Record {
         std::string what;
@@ -112,6 +117,8 @@ private:
     static constexpr int kStickFinger = 0;
     static constexpr int kButtonFinger = 1;
     static constexpr float kFightSwingPeriod = 0.6f;  // seconds between swings of a fight step
+    static constexpr int kPedalFinger = 2;            // driving on the phone: the throttle or brake button
+    static constexpr int kSteerFinger = 3;            // and the left or right one
     static constexpr float kWalkPush = 0.7f;          // of the joystick's range: a walk (beyond 0.75 sprints)
 
     static bool OnScreenControls();
@@ -138,6 +145,9 @@ private:
     // One frame of a driveTo step; true once the vehicle is there.
     bool Drive(const Step& step);
     void ReleaseDriving();
+    // Driving on the phone: a finger held on the named button of the shown vehicle group (nullptr lifts it).
+    void HoldPedal(int finger, const char* button);
+    const char* pedalHeld_[2] = {nullptr, nullptr};
     engine::Vector3 lastDrive_;
     bool hasLastDrive_ = false;
 
