@@ -20,6 +20,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/HeroController.h"
+#include "gameplay/vehicles/AICarTrigger.h"
 #include "gameplay/vehicles/CarInteraction.h"
 #include "gameplay/vehicles/CarPlayerInput.h"
 #include "platform/car_physics/VehicleController.h"
@@ -88,7 +89,12 @@ TEST_F(CityScene, HasTheObjectsTheDataLists) {
     int cars = 0;
     for (const auto& v : city->vehicles)
         cars += v.kind == content::VehicleKind::Car || v.kind == content::VehicleKind::Roamer;
-    EXPECT_EQ(static_cast<int>(GameObject::FindGameObjectsWithTag("Car").size()), cars);
+    // Beside the parked cars, every traffic car carries a volume tagged Car through which the player takes
+    // it.
+    int parkedCars = 0;
+    for (GameObject* tagged : GameObject::FindGameObjectsWithTag("Car"))
+        parkedCars += tagged->GetComponent<MetroSandbox::AICarTrigger>() == nullptr;
+    EXPECT_EQ(parkedCars, cars);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Helicopter").size(), 1u);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Airplane").size(), 1u);
     EXPECT_NE(GameObject::Find("OverviewCamera"), nullptr);

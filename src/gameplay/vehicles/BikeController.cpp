@@ -95,6 +95,7 @@ void BikeController::GetOn() {
 void BikeController::Mount() {
     // A video may complete after the player got into something else.
     if (pending_ || isPlayerDriving || ParkedVehicle::PlayerAboard()) return;
+    engine::Debug::Log("BikeController: '" + gameObject().name + "' mounted");
     if (engineSound) engineSound->Play();
     SetEnabled(true);
     RiddenRef() = this;
@@ -117,6 +118,7 @@ void BikeController::Mount() {
 void BikeController::Leave() {
     if (!isPlayerDriving || pending_) return;
     seated_ = false;
+    engine::Debug::Log("BikeController: '" + gameObject().name + "' left");
     if (HeroController* hero = HeroController::instance.get())
         hero->GetOutVehicle(playerGetOutPoint.get(), true);
     if (engineSound) engineSound->Stop();

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Debug.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -103,6 +104,7 @@ void CarAI::GetDamage(int damage) {
     if (Health > 0) return;
     Health = 0;
     ++explosions_;
+    engine::Debug::Log("CarAI: '" + gameObject().name + "' exploded");
     if (ExplosinParticle.valid())
         engine::Instantiate(ExplosinParticle, transform().position(), engine::Quaternion::identity());
     if (engine::NavMeshAgent* a = agent.get()) a->SetEnabled(false);

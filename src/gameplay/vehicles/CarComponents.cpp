@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Debug.h"
 #include "engine/math/Quaternion.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/hud/MapAndRadarManager.h"
@@ -41,6 +42,7 @@ void CarComponents::Boarded() {
 void CarComponents::LeaveCar() {
     if (!inUse() || !gameObject().activeInHierarchy()) return;
     leaving_ = true;
+    engine::Debug::Log("CarComponents: the player gets out of '" + gameObject().name + "'");
     StartCoroutine(LeaveCarRoutine(true));
 }
 

@@ -64,6 +64,7 @@ void CarController::GetOn() {
                                   "' stays parked: the player is in another vehicle");
         return;
     }
+    engine::Debug::Log("CarController: '" + gameObject().name + "' entered");
     if (auto* ai = GetComponent<CarAI>()) ai->SetEnabled(false);
     if (engineSound) engineSound->Play();
     SetEnabled(true);
@@ -87,6 +88,7 @@ void CarController::GetOn() {
 
 void CarController::Leave() {
     if (!isPlayerDriving || pending_) return;
+    engine::Debug::Log("CarController: '" + gameObject().name + "' left");
     if (HeroController* hero = HeroController::instance.get())
         hero->GetOutVehicle(playerGetOutPoint.get(), false);
     if (engineSound) engineSound->Stop();

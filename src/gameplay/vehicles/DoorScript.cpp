@@ -5,6 +5,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/log/Debug.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/missions/ObjectiveChecker.h"
@@ -38,6 +39,7 @@ void DoorScript::TryToOpen() {
             return;
         }
         isLocked = false;
+        engine::Debug::Log("DoorScript: '" + gameObject().name + "' unlocked");
         if (audio) audio->Play_Door_UnLock();
         if (gameObject().activeInHierarchy()) StartCoroutine(OpenTheDoor());
         return;
@@ -49,6 +51,7 @@ void DoorScript::TryToOpen() {
         return;
     }
     isOpened = true;
+    engine::Debug::Log("DoorScript: '" + gameObject().name + "' opened");
     PlayClip("Open_Door_" + doorType);
     if (audio) audio->Play_Door_Open(doorMaterial);
     if (ObjectiveManager::instance)

@@ -1,6 +1,7 @@
 #include "gameplay/vehicles/KeyScript.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/log/Debug.h"
 #include "gameplay/hud/AudioManager.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/HeroController.h"
@@ -12,6 +13,7 @@ void KeyScript::GrabIt() {
     taken_ = true;
     HeroController* hero = HeroController::instance.get();
     if (hero) hero->Grab_Key(Key_ID);
+    engine::Debug::Log("KeyScript: key " + std::to_string(Key_ID) + " ('" + gameObject().name + "') taken");
     if (AudioManager* audio = AudioManager::instance.get()) audio->Play_Grab();
     if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get())
         if (hud->Button_Interact) hud->Button_Interact->SetActive(false);

@@ -46,6 +46,7 @@ void ParkedVehicle::Board() {
 }
 
 void ParkedVehicle::HandOverToDrivableCopy() {
+    engine::Debug::Log(std::string(className_) + ": '" + gameObject().name + "' entered");
     if (HeroController* hero = HeroController::instance.get()) hero->GetOnVehicle(&transform(), true);
     if (ObjectiveManager::instance)
         if (ObjectiveChecker* checker = GetComponent<ObjectiveChecker>()) checker->Collected();

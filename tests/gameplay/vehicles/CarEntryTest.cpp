@@ -10,9 +10,12 @@
 
 #include "VehicleFixture.h"
 #include "gameplay/hud/MapAndRadarManager.h"
+#include "gameplay/vehicles/AICarTrigger.h"
 #include "gameplay/vehicles/ExitSpot.h"
 #include "gameplay/vehicles/InteractionObject.h"
 #include "gameplay/vehicles/bike_physics/MotoDynController.h"
+#include "traffic/CarAIController.h"
+#include "traffic/TrafficCarBuilder.h"
 
 namespace ruzo::test {
 namespace {
@@ -198,6 +201,69 @@ TEST_F(VehicleTest, ABlockedExitPointPutsThePlayerOnFreeGround) {
     const engine::Bounds wallBox = wall->GetComponent<engine::BoxCollider>()->bounds();
     EXPECT_FALSE(wallBox.Contains(player().position() + Vector3(0.0f, 0.9f, 0.0f)));
     EXPECT_LT(Vector3::Distance(player().position(), point), 8.0f) << "beside the car, not far away";
+}
+
+// A traffic car pauses while the player stands beside it and lets the player in only then; after the ride
+// it is shown again half a second into the exit, back at the pose it first drove from, driving again.
+TEST_F(VehicleTest, ATrafficCarPausesForThePlayerAndDrivesOnAfterTheRide) {
+    GameObject* trafficCar = engine::Instantiate(TrafficCarBuilder::Template(), {12.0f, 0.0f, 0.0f},
+                                                 engine::Quaternion::Euler(0, 0, 0));
+    auto* ai = trafficCar->GetComponent<CarAIController>();
+    ai->isCarControlledByAI = false;  // stands still, so the test can walk up to it
+    MetroSandbox::AICarTrigger* trigger =
+        MetroSandbox::AICarTrigger::Equip(*trafficCar, DrivableCar(), {4.2f, 2.0f, 6.3f});
+    CarInteraction* interaction = trigger->carInteraction.get();
+    ASSERT_NE(interaction, nullptr);
+    Run(0.5);
+    const Vector3 start = trafficCar->transform().position();
+    EXPECT_FALSE(ai->aiPausedByPlayer);
+    interaction->GetOn();
+    EXPECT_FALSE(interaction->InstCar) << "no way in from afar";
+
+    player().SetPosition({10.4f, 0.0f, 0.0f});  // beside its left door
+    Run(0.3);
+    EXPECT_TRUE(ai->aiPausedByPlayer);
+    EXPECT_TRUE(interaction->enabled());
+    ASSERT_EQ(hero().InteractedItem.get(), &trigger->gameObject());
+    ASSERT_EQ(hero().InteractedItemType, ItemType::Car);
+    PressInteract(0.5);
+    engine::Ref<GameObject> car = interaction->InstCar;
+    ASSERT_TRUE(car);
+    EXPECT_FALSE(trafficCar->activeSelf()) << "the traffic car hides while its copy is driven";
+    EXPECT_EQ(rig.hud->InteractedVehicle.get(), trafficCar);
+
+    car->transform().SetPosition({30.0f, 0.5f, 20.0f});  // driven somewhere else
+    Run(0.5);
+    PressInteract(0.2);
+    EXPECT_TRUE(OnFoot());
+    EXPECT_FALSE(trafficCar->activeSelf());
+    Run(0.5);
+    EXPECT_TRUE(trafficCar->activeSelf()) << "shown again half a second into the exit";
+    EXPECT_FALSE(ai->aiPausedByPlayer);
+    EXPECT_TRUE(ai->isCarControlledByAI);
+    EXPECT_TRUE(ai->enabled());
+    Run(0.5);
+    EXPECT_LT(Vector3::Distance(trafficCar->transform().position(), start), 0.5f)
+        << "back at the pose it first drove from";
+}
+
+// A player who goes from beside a traffic car without walking away (switched off on boarding something else)
+// does not hold it up for ever: it drives on, and its way in closes.
+TEST_F(VehicleTest, ATrafficCarDrivesOnWhenThePlayerBesideItIsSwitchedOff) {
+    GameObject* trafficCar = engine::Instantiate(TrafficCarBuilder::Template(), {12.0f, 0.0f, 0.0f},
+                                                 engine::Quaternion::Euler(0, 0, 0));
+    auto* ai = trafficCar->GetComponent<CarAIController>();
+    ai->isCarControlledByAI = false;
+    MetroSandbox::AICarTrigger* trigger =
+        MetroSandbox::AICarTrigger::Equip(*trafficCar, DrivableCar(), {4.2f, 2.0f, 6.3f});
+    Run(0.5);
+    player().SetPosition({10.4f, 0.0f, 0.0f});
+    Run(0.3);
+    ASSERT_TRUE(ai->aiPausedByPlayer);
+    player().gameObject().SetActive(false);
+    Run(0.1);
+    EXPECT_FALSE(ai->aiPausedByPlayer);
+    EXPECT_FALSE(trigger->carInteraction->enabled());
 }
 
 // The spawned bike is told to start under player control; the template every parked bike may share is never
