@@ -13,11 +13,14 @@
 #include "content/city/CityScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "gameplay/hud/CityPointsManager.h"
 #include "gameplay/hud/RadarItem.h"
 #include "gameplay/hud/TargetPointer.h"
+#include "gameplay/missions/NavmeshPathDraw.h"
 #include "gameplay/missions/ObjectiveChecker.h"
 #include "gameplay/missions/ObjectiveManager.h"
 #include "gameplay/missions/ObjectiveSpeaker.h"
@@ -88,6 +91,18 @@ TEST_F(CityObjectives, TheChainItsObjectsAndWhatCountsForEach) {
     EXPECT_EQ(manager->CurrentObjectiveIndex, 0);
     ASSERT_NE(MetroSandbox::TargetPointer::Instance.get(), nullptr);
     EXPECT_EQ(MetroSandbox::TargetPointer::Instance->PointedTarget.get(), manager->ObjectiveObject[0].get());
+
+    // The path runs over the walkable mesh from the player to the current objective's object.
+    NavmeshPathDraw* path = manager->pathdraw.get();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->destination.get(), &manager->ObjectiveObject[0]->transform());
+    world.Step(10);
+    const engine::LineRenderer* line = path->lr.get();
+    ASSERT_NE(line, nullptr);
+    ASSERT_GE(line->positionCount(), 2);
+    const engine::Vector3 end = line->GetPosition(line->positionCount() - 1);
+    const engine::Vector3 goal = manager->ObjectiveObject[0]->transform().position();
+    EXPECT_LT(engine::Vector2(end.x - goal.x, end.z - goal.z).magnitude(), 2.0f);
 
     // Checkers: on the items an objective counts, and on the areas.
     const struct {
