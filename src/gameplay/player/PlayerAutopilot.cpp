@@ -567,7 +567,11 @@ bool PlayerAutopilot::Fight(const Step& step) {
         SteerWithJoystick(direction * push);
     else
         device_->SetLeftStick(direction * push);
-    if (best <= step.within && engine::Time::unscaledTime - lastFightSwing_ >= kFightSwingPeriod) {
+    // A click while the player reels from a blow or is still in a swing is lost, so it waits until a swing
+    // can start, as a player times the clicks in a crowd.
+    const bool canSwing = !hero->gettingHit && !hero->isHitting;
+    if (best <= step.within && canSwing &&
+        engine::Time::unscaledTime - lastFightSwing_ >= kFightSwingPeriod) {
         lastFightSwing_ = engine::Time::unscaledTime;
         if (!OnScreenControls() || !PressButton(engine::KeyCode::Mouse0, 1))
             device_->Tap(engine::KeyCode::Mouse0);

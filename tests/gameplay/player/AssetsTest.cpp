@@ -190,8 +190,8 @@ TEST(Assets, TheShippedAutoplayScriptsLoad) {
     GameplayWorld gw;
     auto* pilot = gw.world.Create("Pilot")->AddComponent<MetroSandbox::PlayerAutopilot>();
     std::string error;
-    for (const char* name :
-         {"playground", "get-off-vehicles", "aim-release-in-the-air", "ledge-run", "enemy-camp"}) {
+    for (const char* name : {"playground", "get-off-vehicles", "aim-release-in-the-air", "ledge-run",
+                             "enemy-camp", "shooter-post"}) {
         EXPECT_TRUE(pilot->LoadScriptFile(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/" + name + ".json",
                                           &error))
             << name << ": " << error;
