@@ -23,6 +23,7 @@ namespace bench {
 [[gnu::weak]] std::vector<Figure> CombatFigures();
 [[gnu::weak]] std::vector<Figure> TrafficFigures();
 [[gnu::weak]] std::vector<Figure> CrowdFigures();
+[[gnu::weak]] std::vector<Figure> BikeFigures();
 }  // namespace bench
 
 namespace bench {
@@ -47,6 +48,7 @@ std::vector<Suite> Suites() {
         {"combat", {&CombatFigures}},
         {"traffic", {&TrafficFigures}},
         {"crowd", {&CrowdFigures}},
+        {"bike", {&BikeFigures}},
     };
 }
 

@@ -19,5 +19,6 @@ std::vector<Figure> CityFrameFigures();  // bench/city/CityFrameBench.cpp: city_
 std::vector<Figure> CombatFigures();     // bench/combat/CombatBench.cpp: bullets_step_us, pool_spawn_ratio
 std::vector<Figure> TrafficFigures();    // bench/traffic/TrafficBench.cpp: traffic_frame_us, taxi_route_us
 std::vector<Figure> CrowdFigures();      // bench/crowd/CrowdBench.cpp: npc_frame_us, npc_nav_share
+std::vector<Figure> BikeFigures();       // bench/bike/BikeBench.cpp: bike_step_us, skid_update_us
 
 }  // namespace bench
