@@ -37,6 +37,7 @@
 #include "gameplay/player/GrowthReport.h"
 #include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/PlayerReport.h"
+#include "gameplay/vehicles/RideJournal.h"
 #include "gameplay/vehicles/bike_physics/BikeReport.h"
 #include "platform/ServiceLog.h"
 #include "platform/ServiceRuntime.h"
@@ -228,6 +229,11 @@ int RunFrames(const AppOptions& options, const RuntimePaths& paths, GameSession&
         report.extra["crowd"] = MetroSandbox::NpcReport::Crowd();
         // The motorbike rides: distance, speed, gears, lean, wheelies, skid marks, crashes.
         if (MotoDyn::BikeReport::Seen()) report.extra["bike"] = MotoDyn::BikeReport::ToJson();
+        // The rides in boats, helicopters and airplanes (each leg: from, to, distance, top speed and height,
+        // how it ended) and what the water swallowed.
+        if (nlohmann::ordered_json rides = MetroSandbox::RideJournal::ToJson();
+            !rides["legs"].empty() || !rides["water"].empty())
+            report.extra["rides"] = std::move(rides);
     }
     // The menu: what its autopilot did step by step, what the menu did, and the gameplay load's bar.
     if (MenuAutopilot* menu = MenuAutopilot::Current(); menu != nullptr || !MenuJournal::empty()) {

@@ -79,6 +79,10 @@ std::string DescribeAction(const PlayerAutopilot::Step& s) {
             return fmt::format("click {}", s.target);
         case PlayerAutopilot::StepKind::Fight:
             return fmt::format("fight {} {}s", s.tag, s.seconds);
+        case PlayerAutopilot::StepKind::FlyTo:
+            return fmt::format("fly to ({}, {}) at {} m", s.x, s.z, s.height);
+        case PlayerAutopilot::StepKind::Land:
+            return "land";
     }
     return "?";
 }
@@ -137,12 +141,18 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
             step.timeout = 30.0f;
         } else if (kind == "click") {
             step.kind = StepKind::Click;
+        } else if (kind == "flyTo" || kind == "land") {
+            step.kind = kind == "flyTo" ? StepKind::FlyTo : StepKind::Land;
+            step.within = 20.0f;
+            step.timeout = 120.0f;
+            step.speed = kind == "flyTo" ? 140.0f : 58.0f;
         } else
             return fail(fmt::format("{}: unknown action \"{}\"", where, kind));
         if (!Number(entry, "seconds", step.seconds, why) || !Number(entry, "x", step.x, why) ||
             !Number(entry, "z", step.z, why) || !Number(entry, "y", step.y, why) ||
             !Number(entry, "within", step.within, why) || !Number(entry, "timeout", step.timeout, why) ||
-            !Number(entry, "speed", step.speed, why) || !Number(entry, "range", step.range, why))
+            !Number(entry, "speed", step.speed, why) || !Number(entry, "range", step.range, why) ||
+            !Number(entry, "height", step.height, why))
             return fail(where + ": " + why);
         if (step.kind == StepKind::Fight) {
             if (auto it = entry.find("tag"); it != entry.end()) {
@@ -181,7 +191,8 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
                 return fail(where + ": click needs a \"target\" (the name of a UI object)");
             step.target = targetIt->get<std::string>();
         }
-        if ((step.kind == StepKind::WalkTo || step.kind == StepKind::DriveTo) &&
+        if ((step.kind == StepKind::WalkTo || step.kind == StepKind::DriveTo ||
+             step.kind == StepKind::FlyTo) &&
             (entry.find("x") == entry.end() || entry.find("z") == entry.end()))
             return fail(where + ": " + kind + " needs \"x\" and \"z\"");
         if ((step.kind == StepKind::AimAt || step.kind == StepKind::ShootAt) &&
@@ -189,6 +200,7 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
              entry.find("z") == entry.end()))
             return fail(where + ": " + kind + " needs \"x\", \"y\" and \"z\"");
         if (step.speed <= 0.0f) return fail(where + ": \"speed\" must be positive");
+        step.hasPoint = entry.find("x") != entry.end() && entry.find("z") != entry.end();
         steps.push_back(step);
     }
     if (auto nameIt = document.find("name"); nameIt != document.end() && nameIt->is_string())
@@ -360,6 +372,8 @@ void PlayerAutopilot::BeginStep() {
         case StepKind::Click:
         case StepKind::Wait:
         case StepKind::DriveTo:
+        case StepKind::FlyTo:
+        case StepKind::Land:
             break;
         case StepKind::AimAt:
         case StepKind::ShootAt:
@@ -377,6 +391,7 @@ void PlayerAutopilot::BeginStep() {
 void PlayerAutopilot::EndStep(const char* outcome) {
     const Step& step = steps_[current_];
     if (step.kind == StepKind::DriveTo) ReleaseDriving();
+    if (step.kind == StepKind::FlyTo || step.kind == StepKind::Land) ReleaseFlying();
     if (step.kind == StepKind::ShootAt && triggerHeld_) {
         device_->Release(engine::KeyCode::Mouse0);
         triggerHeld_ = false;
@@ -457,6 +472,14 @@ void PlayerAutopilot::Update() {
             }
             case StepKind::Fight:
                 done = elapsed >= step.seconds || Fight(step);
+                break;
+            case StepKind::FlyTo:
+            case StepKind::Land:
+                if (elapsed >= step.timeout) {
+                    EndStep("timeout");
+                    continue;
+                }
+                done = step.kind == StepKind::FlyTo ? Fly(step) : Land(step);
                 break;
             case StepKind::WalkTo: {
                 if (elapsed >= step.timeout) {

@@ -37,6 +37,16 @@
 //
 // Any step may carry a "label" (what it is for: "take the key"), shown in the timeline before the action.
 //
+// flyTo flies the helicopter or airplane the player is in (the HUD's CurrentPlayer) towards (x, z) at
+// `height` metres (default 60) with the keyboard, as a pilot would: the helicopter's throttle with Space and
+// Shift (climbing to the height before it goes ahead), W to fly on, A or D to turn; the airplane's engine
+// power with Space and Shift to about `speed` km/h (default 140), S or W to climb or dive (not before it
+// rolls at 90 km/h on the ground), A or D to turn. It ends within `within` metres (default 20) or after
+// `timeout` seconds (default 120). land brings it down where it is: the helicopter descends with Shift and
+// ends once it stands on the ground with its throttle at zero; the airplane heads for (x, z), slows to
+// `speed` km/h (default 58) and descends to the height it took off from, then cuts the power and ends once
+// it stands still. A boat is steered with driveTo.
+//
 // Under the mobile scheme the autopilot plays with the on-screen controls, as a player's fingers would:
 // walkTo puts a finger on the joystick and pushes it towards the point (to 0.7 of its range for a walk, all
 // the way for a sprint), and a tap or hold of the jump key, the interact key or "Mouse0" touches the JUMP,
@@ -68,7 +78,21 @@ namespace MetroSandbox {
 
 class PlayerAutopilot : public engine::Component {
 public:
-    enum class StepKind { Wait, WalkTo, Tap, Hold, Press, Release, DriveTo, AimAt, ShootAt, Click, Fight };
+    enum class StepKind {
+        Wait,
+        WalkTo,
+        Tap,
+        Hold,
+        Press,
+        Release,
+        DriveTo,
+        AimAt,
+        ShootAt,
+        Click,
+        Fight,
+        FlyTo,
+        Land
+    };
     struct Step {
         StepKind kind = StepKind::Wait;
         float seconds = 0.0f;                                      // wait, hold
@@ -78,7 +102,9 @@ public:
         float range = 30.0f;
         int hits = 0;
         bool sprint = false;
-        float speed = 40.0f;                          // driveTo, km/h
+        float speed = 40.0f;                          // driveTo, flyTo, land: km/h
+        float height = 60.0f;                         // flyTo: metres
+        bool hasPoint = false;                        // x and z were given
         engine::KeyCode key = engine::KeyCode::None;  // tap, hold, press, release
         std::string target;                           // click: the name of a UI object
         std::string label;                            // any step: what it is for, shown in the timeline
@@ -150,6 +176,12 @@ private:
     const char* pedalHeld_[2] = {nullptr, nullptr};
     engine::Vector3 lastDrive_;
     bool hasLastDrive_ = false;
+    // One frame of a flyTo or land step (PlayerAutopilotFlight.cpp); true once it is done.
+    bool Fly(const Step& step);
+    bool Land(const Step& step);
+    void ReleaseFlying();
+    float lastYaw_ = 0.0f;
+    bool hasLastYaw_ = false;
 
     std::unique_ptr<engine::ScriptedInputDevice> device_;
     std::string name_ = "autoplay";

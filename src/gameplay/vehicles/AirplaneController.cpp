@@ -17,6 +17,7 @@
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/missions/NavmeshPathDraw.h"
 #include "gameplay/missions/ObjectiveManager.h"
+#include "gameplay/player/AdvancedTPSCamera.h"
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/player/SimpleJoystick.h"
@@ -81,6 +82,8 @@ void AirplaneController::Board() {
         b->SetUseGravity(true);
     }
     minYPos = transform().position().y;
+    if (AdvancedTPSCamera* camera = AdvancedTPSCamera::Instance.get(); camera && cameraTarget)
+        camera->viewTarget = cameraTarget;
     SetEnabled(true);
     hero->currentAirplaneController = this;
     // The gun fires only while its airplane is flown: enabled on a parked airplane, the left mouse button
@@ -256,15 +259,20 @@ void AirplaneController::FixedUpdate() {
 void AirplaneController::OnCollisionEnter(engine::Collision& collision) {
     if (exploded_ || !collision.collider) return;
     const bool player = collision.collider->gameObject().CompareTag("Player");
-    if (!IsOnGround && !player && collision.relativeVelocity.magnitude() > kCrashSpeed) {
+    const bool ground = collision.collider->gameObject().CompareTag("Ground");
+    // Rolling from one piece of ground onto the next (a runway laid on the field) drops the contact for a
+    // moment; touching ground again within kGroundGrace is the same roll, not a hard first touch.
+    const bool stillRolling = ground && engine::Time::time - groundLeftAt_ <= kGroundGrace;
+    if (!IsOnGround && !stillRolling && !player && collision.relativeVelocity.magnitude() > kCrashSpeed) {
         Explode();
         return;
     }
-    if (collision.collider->gameObject().CompareTag("Ground")) IsOnGround = true;
+    if (ground) IsOnGround = true;
 }
 
 void AirplaneController::OnCollisionExit(engine::Collision& collision) {
-    (void)collision;
+    if (IsOnGround && collision.collider && collision.collider->gameObject().CompareTag("Ground"))
+        groundLeftAt_ = engine::Time::time;
     IsOnGround = false;
 }
 

@@ -16,7 +16,8 @@
 // `minYPos`, the height at which it was boarded. A collision faster than kCrashSpeed (20 m/s, relative) with
 // anything not tagged "Player", while not on the ground (touching a collider tagged "Ground"), explodes it:
 // the player dies only when this is the airplane they are in, and is taken out at the wreck first; the
-// airplane is destroyed 0.1 s later. Main thread only.
+// airplane is destroyed 0.1 s later. Touching ground again within kGroundGrace of leaving it (rolling from
+// one piece of ground onto the next) is no crash. Main thread only.
 
 #include <memory>
 #include <vector>
@@ -40,6 +41,7 @@ class AirplaneGunController;
 class AirplaneController : public RiddenVehicle {
 public:
     static constexpr float kCrashSpeed = 20.0f;  // m/s
+    static constexpr double kGroundGrace = 0.3;  // s
     static constexpr float kFlySpeed = 10.0f;    // m/s
     static constexpr float kSteerSpeed = 5.0f;   // target speed below which it cannot be steered
     static constexpr float kSliderRate = 50.0f;  // slider units per second while Space or Shift is held
@@ -66,6 +68,9 @@ public:
     engine::Ref<engine::AudioSource> EngineStarter_source;
     float last_rpm = 0.0f;
     engine::Ref<AirplaneGunController> airplaneGunController;
+    // The point the follow camera keeps in view while flown, clear of the airplane's own body and wings (a
+    // camera aimed at the body's origin would find the fuselage in its way); the airplane itself when empty.
+    engine::Ref<engine::Transform> cameraTarget;
 
     AirplaneController() : RiddenVehicle("Get_On_AirPlane") {}
 
@@ -100,6 +105,7 @@ private:
     static float SliderMax();
 
     bool exploded_ = false;
+    double groundLeftAt_ = -1.0e9;  // game time the last ground contact ended
 };
 
 }  // namespace MetroSandbox

@@ -243,6 +243,7 @@ AirplaneController* RiddenVehicleBuilder::Airplane(engine::Scene& scene, GameObj
     starter->playOnAwake = false;
     plane->EngineStarter_source = starter;
     plane->playerGetOutPoint = GetOutPoint(scene, *root, p.getOutPoint);
+    plane->cameraTarget = &Child(scene, *root, "CameraTarget", {0.0f, 3.0f, 0.0f})->transform();
     auto* gun = root->AddComponent<AirplaneGunController>();
     Arm(scene, *root, *gun, kit, {-2.6f, 1.8f, 1.0f});
     plane->airplaneGunController = gun;
@@ -256,7 +257,8 @@ BoatController* RiddenVehicleBuilder::Boat(engine::Scene& scene, GameObject& par
     GameObject* root = Root(scene, parent, p, "Boat", p.position - Vector3(0.0f, depth, 0.0f));
     engine::Rigidbody* body =
         Body(*root, 600.0f, 1.0f, 1.0f, Constraints::FreezeRotationX | Constraints::FreezeRotationZ);
-    BoardingVolume(*root, {2.6f, 2.0f, 6.0f});
+    // Wider and taller than the hull: it reaches the pier the boat is moored beside.
+    BoardingVolume(*root, {6.0f, 3.0f, 7.0f});
     Solid(scene, *root, "Hull", {0.0f, depth + 0.15f, 0.1f}, {1.8f, 0.75f, 4.8f});
 
     auto* boat = root->AddComponent<BoatController>();

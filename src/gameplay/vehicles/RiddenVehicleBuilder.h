@@ -11,7 +11,8 @@
 //   Airplane    tag "Airplane", 1200 kg, fuselage, wing and undercarriage colliders (low friction, so it
 //               rolls), turned only by its controller, engine loop and starter, engine smoke, missile gun
 //               under the wings, the explosion
-//   Boat        tag "Boat", 600 kg, hull collider, upright; its origin floats kFloatDepth below the surface
+//   Boat        tag "Boat", 600 kg, hull collider, upright, a boarding volume 6 m wide (it reaches the pier
+//               it is moored beside); its origin floats kFloatDepth below the surface
 //               it is placed on, the model lifted by as much so that its waterline is the surface; the
 //               model's propeller turned by the controller; engine loop
 //

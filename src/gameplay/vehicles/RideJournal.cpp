@@ -56,8 +56,10 @@ Leg* Open(const engine::GameObject& vehicle) {
     return nullptr;
 }
 
+// `v` to `unit` (0.1, 0.01), written as the short decimal it reads as (no -0).
 double Round(double v, double unit) {
-    return std::round(v / unit) * unit;
+    const double scale = std::round(1.0 / unit);
+    return std::round(v * scale) / scale + 0.0;
 }
 
 nlohmann::ordered_json Point(const engine::Vector3& p) {

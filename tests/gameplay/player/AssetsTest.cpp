@@ -183,7 +183,14 @@ INSTANTIATE_TEST_SUITE_P(
                                          "hits": 2, "sprint": true, "seconds": 10}]})",
                           true},
                       ScriptCase{"fightTagNotText", R"({"steps": [{"do": "fight", "tag": 3}]})", false},
-                      ScriptCase{"fightNegativeHits", R"({"steps": [{"do": "fight", "hits": -1}]})", false}),
+                      ScriptCase{"fightNegativeHits", R"({"steps": [{"do": "fight", "hits": -1}]})", false},
+                      ScriptCase{"flight",
+                                 R"({"steps": [{"do": "flyTo", "x": 1, "z": 2, "height": 80, "speed": 120},
+                                         {"do": "land"}, {"do": "land", "x": 5, "z": 6, "speed": 50}]})",
+                                 true},
+                      ScriptCase{"flyWithoutZ", R"({"steps": [{"do": "flyTo", "x": 1}]})", false},
+                      ScriptCase{"flyHeightText",
+                                 R"({"steps": [{"do": "flyTo", "x": 1, "z": 2, "height": "high"}]})", false}),
     [](const auto& tp) { return std::string(tp.param.what); });
 
 TEST(Assets, TheShippedAutoplayScriptsLoad) {
@@ -191,7 +198,7 @@ TEST(Assets, TheShippedAutoplayScriptsLoad) {
     auto* pilot = gw.world.Create("Pilot")->AddComponent<MetroSandbox::PlayerAutopilot>();
     std::string error;
     for (const char* name : {"playground", "get-off-vehicles", "aim-release-in-the-air", "ledge-run",
-                             "enemy-camp", "shooter-post"}) {
+                             "enemy-camp", "shooter-post", "air-and-water"}) {
         EXPECT_TRUE(pilot->LoadScriptFile(std::string(RUZO_SOURCE_DIR) + "/assets/autoplay/" + name + ".json",
                                           &error))
             << name << ": " << error;

@@ -365,5 +365,39 @@ const CrashCase kCrashCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrashRules, ::testing::ValuesIn(kCrashCases));
 
+// An airplane rolling across two pieces of ground loses the contact for a moment: touching the next piece
+// then is the same roll; touching ground after a while in the air is a landing, hard or not.
+TEST_F(AirTest, AirplaneRollingFromOneGroundOntoTheNextDoesNotCrash) {
+    MetroSandbox::AirplaneController* plane = Airplane({20.0f, 0.0f, -30.0f}, "Plane");
+    Run(0.5);
+    Board(*plane, ItemType::Airplane);
+    const engine::Ref<GameObject> alive(&plane->gameObject());
+    auto touch = [&](GameObject& what, float speed) {
+        engine::Collision hit;
+        hit.collider = what.GetComponent<engine::BoxCollider>();
+        hit.gameObject = &what;
+        hit.relativeVelocity = Vector3(speed, -0.5f, 0.0f);
+        plane->OnCollisionEnter(hit);
+        return hit;
+    };
+    GameObject* field = gw.Box("Field", {0.0f, 60.0f, 0.0f}, {1, 1, 1}, "Ground");
+    GameObject* runway = gw.Box("Runway", {5.0f, 60.0f, 0.0f}, {1, 1, 1}, "Ground");
+    engine::Collision onRunway = touch(*runway, 3.0f);
+    ASSERT_TRUE(plane->IsOnGround);
+    plane->OnCollisionExit(onRunway);
+    ASSERT_FALSE(plane->IsOnGround);
+    Run(0.1);
+    engine::Collision onField = touch(*field, 25.0f);
+    Run(0.3);
+    ASSERT_TRUE(alive) << "the next piece of ground at rolling speed";
+    EXPECT_TRUE(plane->IsOnGround);
+
+    plane->OnCollisionExit(onField);
+    Run(1.0);
+    touch(*runway, 25.0f);
+    Run(0.3);
+    EXPECT_FALSE(alive) << "a hard touch-down after a second in the air";
+}
+
 }  // namespace
 }  // namespace ruzo::test
