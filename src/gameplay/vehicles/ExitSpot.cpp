@@ -49,8 +49,9 @@ bool ExitSpot::IsFree(const Vector3& feet, const engine::GameObject* vehicle,
         grounded = true;
     }
     if (!grounded) {
-        // Water to swim in holds a player as ground does (a car sunk in a river gives the player back there).
-        for (engine::Collider* c : engine::Physics::OverlapSphere(feet + Vector3(0.0f, 0.2f, 0.0f), 0.1f,
+        // Water to swim in holds a player as ground does (a car sunk in a river gives the player back there):
+        // water at the feet or up to a metre below them (a boat's side above the surface).
+        for (engine::Collider* c : engine::Physics::OverlapSphere(feet + Vector3(0.0f, -0.6f, 0.0f), 0.7f,
                                                                   engine::Physics::AllLayers,
                                                                   engine::QueryTriggerInteraction::Collide))
             if (c && c->isTrigger() && c->gameObject().CompareTag("Water")) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -15,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Slider.h"
 #include "gameplay/hud/GameCanvas_Controller.h"
+#include "gameplay/player/PlayerAutopilot.h"
 #include "gameplay/player/SimpleJoystick.h"
 #include "gameplay/vehicles/AirFixture.h"
 #include "gameplay/vehicles/HeliRotorController.h"
@@ -364,6 +366,33 @@ const CrashCase kCrashCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrashRules, ::testing::ValuesIn(kCrashCases));
+
+// The autopilot's flyTo and land steps fly a helicopter as a player at the keyboard would: up to the height,
+// over to the point and down onto the ground there, engine idle.
+TEST_F(AirTest, TheAutopilotFliesTheHelicopterOverAndLandsIt) {
+    MetroSandbox::HelicopterController* heli = Helicopter({0.0f, 0.0f, 20.0f});
+    Run(0.5);
+    Board(*heli, ItemType::Helicopter);
+    auto* pilot = gw.world.Create("Pilot")->AddComponent<MetroSandbox::PlayerAutopilot>();
+    ASSERT_TRUE(pilot->LoadScript(R"({"steps": [
+        {"do": "flyTo", "x": 0, "z": 20, "height": 25, "within": 10, "timeout": 20},
+        {"do": "flyTo", "x": 70, "z": -30, "height": 25, "within": 8, "timeout": 40},
+        {"do": "land", "timeout": 40}]})"));
+    float highest = 0.0f;
+    for (int frame = 0; frame < 100 * 50 && !pilot->finished(); ++frame) {
+        gw.world.Step();
+        highest = std::max(highest, heli->transform().position().y);
+    }
+    ASSERT_TRUE(pilot->finished());
+    for (const auto& record : pilot->timeline()) EXPECT_EQ(record.outcome, "done") << record.what;
+    EXPECT_FALSE(heli->exploded());
+    EXPECT_GT(highest, 18.0f) << "climbed to about the height first";
+    const Vector3 at = heli->transform().position();
+    EXPECT_LT(std::hypot(at.x - 70.0f, at.z + 30.0f), 15.0f) << "came down near the point";
+    EXPECT_TRUE(heli->IsOnGround);
+    EXPECT_EQ(heli->currentThrottle, 0.0f);
+    EXPECT_TRUE(Aboard(heli->gameObject())) << "landing does not get the player out";
+}
 
 // An airplane rolling across two pieces of ground loses the contact for a moment: touching the next piece
 // then is the same roll; touching ground after a while in the air is a landing, hard or not.
