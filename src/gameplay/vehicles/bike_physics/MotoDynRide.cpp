@@ -10,6 +10,7 @@
 #include "gameplay/hud/MapAndRadarManager.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/vehicles/bike_physics/MotoDynController.h"
+#include "gameplay/vehicles/bike_physics/RagdollActivator.h"
 
 namespace MotoDyn {
 
@@ -35,6 +36,8 @@ void MotoDynController::Leave() {
 
 void MotoDynController::GetOutVehicle(engine::Transform* gettingOutPoint, bool isMotor) {
     isPlayerDriving = false;
+    // Got off while down after a crash (the HUD's exit button): the ragdolls go with the bike.
+    if (auto* crash = GetComponent<RagdollActivator>(); crash && crash->activated()) crash->DiscardRagdolls();
     GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
     if (hud) {
         SetShown(hud->HumanControls, true);

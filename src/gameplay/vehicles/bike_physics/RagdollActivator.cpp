@@ -153,6 +153,17 @@ void RagdollActivator::setCameraTargetToRagdoll() {
     camera->followHeading = false;
 }
 
+void RagdollActivator::DiscardRagdolls() {
+    for (engine::Ref<GameObject>* ragdoll : {&bikeRagdoll_, &characterRagdoll_}) {
+        if (GameObject* go = ragdoll->get()) {
+            go->SetActive(false);
+            engine::Object::Destroy(go);
+        }
+        ragdoll->reset();
+    }
+    ragdollHips_.reset();
+}
+
 void RagdollActivator::ReEnableBike() {
     if (!activated_) return;
     if (bikeRagdoll_) engine::Object::Destroy(bikeRagdoll_.get());

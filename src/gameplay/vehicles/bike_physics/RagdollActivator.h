@@ -62,6 +62,9 @@ public:
     // the same kind of `to`; a bone either skeleton lacks is skipped. Returns how many were copied.
     static int CopyBonePoses(const engine::Skeleton& from, engine::Skeleton& to);
 
+    // Removes both ragdolls at once (the bike stays as it is): for a bike that goes while it is down.
+    void DiscardRagdolls();
+
     // Called by the rider's ragdoll once it has stood up.
     void RiderStoodUp(RiderRagdoll& rider);
 

@@ -187,6 +187,21 @@ TEST_F(BikeTest, AWallAheadCrashesTheBikeAndTheRiderGetsUpAgain) {
     EXPECT_EQ(activator->characterRagdollInstance(), nullptr);
 }
 
+TEST_F(BikeTest, GettingOffWhileDownTakesTheRagdollsAlong) {
+    MotoDynController& b = Spawn();
+    auto* activator = b.GetComponent<RagdollActivator>();
+    activator->ForceActivateRagdoll();
+    engine::Ref<engine::GameObject> rider = activator->characterRagdollInstance();
+    engine::Ref<engine::GameObject> wreck = activator->bikeRagdollInstance();
+    ASSERT_TRUE(rider && wreck);
+    gw.world.Step(10);
+    b.Leave();
+    gw.world.Step(2);
+    EXPECT_FALSE(bike) << "the bike stayed";
+    EXPECT_FALSE(rider) << "the rider's ragdoll stayed";
+    EXPECT_FALSE(wreck) << "the wreck stayed";
+}
+
 TEST_F(BikeTest, ALandingOnTheWheelsNeverCrashes) {
     MotoDynController& b = Spawn({0.0f, 3.0f, 0.0f});
     auto* activator = b.GetComponent<RagdollActivator>();
