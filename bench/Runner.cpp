@@ -13,6 +13,7 @@
 namespace bench {
 [[gnu::weak]] std::vector<Figure> EngineCoreFigures();
 [[gnu::weak]] std::vector<Figure> EngineStorageFigures();
+[[gnu::weak]] std::vector<Figure> EngineLookupFigures();
 [[gnu::weak]] std::vector<Figure> EngineJsonFigures();
 [[gnu::weak]] std::vector<Figure> PhysicsFigures();
 [[gnu::weak]] std::vector<Figure> SdkFigures();
@@ -77,7 +78,7 @@ int RunSuite(const std::string& name, const std::string& jsonPath) {
         found = true;
         for (SuiteFn fn : suite.parts) {
             if (fn == nullptr) {
-                std::cout << "# " << suite.name << ": a part of this suite is not built yet\n";
+                std::cout << "# " << suite.name << ": a part of this suite is not built in this build\n";
                 continue;
             }
             for (auto& f : fn()) {

@@ -47,9 +47,11 @@ endfunction()
 # flags: an optimisation level below the build's. A test file is mostly expanded test macros, which cost a
 # third more to compile at -O2 than at -O1, and about 1.5 times as much under the sanitizers at -O1 as at
 # -O0, for nothing: the code under test keeps the build's level. The presets set it: -O1 in the normal
-# build; -O0 under ThreadSanitizer (test threads stay instrumented); -O0 without the undefined-behaviour
-# checks under AddressSanitizer (a third of a test file's compile time there; the libraries and the
-# executable keep both sanitizers, and the tests' memory accesses stay checked).
+# build (the libraries stay at -O2); -O0 under ThreadSanitizer (test threads stay
+# instrumented); -O0 without the undefined-behaviour checks under AddressSanitizer (a third of a test
+# file's compile time there; the libraries and the executable keep both sanitizers, and the tests' memory
+# accesses stay checked). The sanitizer builds compile the libraries at -Og: with the undefined-behaviour
+# checks, -O1 costs half as much again for a run that is barely faster.
 set(RUZO_TEST_CXX_FLAGS "" CACHE STRING "Compile flags added to the tests' own code (e.g. -O0)")
 function(ruzo_test_flags target)
   if(RUZO_TEST_CXX_FLAGS)

@@ -3,14 +3,20 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "content/city/CityData.h"
+#include "content/city/CityLoader.h"
 #include "engine/core/DateTime.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Vector3.h"
@@ -198,7 +204,56 @@ void PrefsStore(std::string_view bytes) {
     std::filesystem::remove_all(dir, ec);
 }
 
-// One line per reader of outside text. The city data reader joins here when it exists.
+// The project's root, set by Prepare (the city target reads the shipped city beside the fuzzed file).
+std::filesystem::path& ProjectRoot() {
+    static std::filesystem::path root;
+    return root;
+}
+
+// The city data: the input takes the place of one file of the shipped city and the whole city is read and
+// checked, so that cross-references between files (a spawner naming a lane, a key naming a garage) are
+// exercised too. The file replaced is the first whose own top-level key the input names (so the seeds, the
+// shipped files, and their mutations land in their own place), else one chosen by the input's length.
+void City(std::string_view bytes) {
+    static const std::map<std::string, std::string> shipped = [] {
+        std::map<std::string, std::string> texts;
+        for (const std::string& name : content::CityLoader::FileNames()) {
+            std::ifstream in(ProjectRoot() / "assets" / "city" / name, std::ios::binary);
+            texts[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return texts;
+    }();
+    static const std::vector<std::pair<std::string, std::string>> ownKeys = [] {
+        // A file's own key: the first top-level key after "schemaVersion" in the shipped file.
+        std::vector<std::pair<std::string, std::string>> keys;
+        for (const auto& [name, text] : shipped) {
+            const nlohmann::ordered_json root = nlohmann::ordered_json::parse(text, nullptr, false);
+            if (!root.is_object()) continue;
+            for (const auto& item : root.items())
+                if (item.key() != "schemaVersion") {
+                    keys.emplace_back(name, "\"" + item.key() + "\"");
+                    break;
+                }
+        }
+        return keys;
+    }();
+    if (shipped.empty()) return;
+    std::string slot;
+    for (const auto& [name, key] : ownKeys)
+        if (bytes.find(key) != std::string_view::npos) {
+            slot = name;
+            break;
+        }
+    if (slot.empty())
+        slot = std::next(shipped.begin(), static_cast<long>(bytes.size() % shipped.size()))->first;
+    std::map<std::string, std::string> texts = shipped;
+    texts[slot] = std::string(bytes);
+    content::CityData city;
+    std::string error;
+    content::CityLoader::LoadTexts(texts, city, error);
+}
+
+// One line per reader of outside text.
 const FuzzTarget kTargets[] = {
     {"scenario", &Scenario, "assets/scenarios", true},
     {"placement", &Placement, "assets/resources/AdsConfig.json", true},
@@ -206,6 +261,7 @@ const FuzzTarget kTargets[] = {
     {"autopilot", &Autopilot, "assets/autoplay", true},
     {"service_settings", &ServiceSettings, "assets/settings", true},
     {"prefs_store", &PrefsStore, "fuzz/seeds/prefs_store", false},
+    {"city", &City, "assets/city", false},
 };
 
 }  // namespace
@@ -223,6 +279,7 @@ const FuzzTarget* Find(std::string_view name) {
 void Prepare(const char* projectRoot) {
     engine::Debug::ClearSinks();
     engine::Debug::SetLevel(engine::LogLevel::Off);
+    ProjectRoot() = projectRoot;
     engine::Resources::SetRoot(std::filesystem::path(projectRoot) / "assets" / "resources");
 }
 
