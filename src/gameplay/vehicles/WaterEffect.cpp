@@ -18,6 +18,7 @@
 #include "gameplay/player/HeroController.h"
 #include "gameplay/player/ThirdPersonController.h"
 #include "gameplay/vehicles/AirplaneController.h"
+#include "gameplay/vehicles/BikeController.h"
 #include "gameplay/vehicles/CarComponents.h"
 #include "gameplay/vehicles/HelicopterController.h"
 #include "gameplay/vehicles/RideJournal.h"
@@ -131,7 +132,11 @@ void WaterEffect::Swallow(engine::GameObject& object, const std::string& tag) {
         object.SetActive(false);
     } else if (tag == "Bike") {
         auto* moto = object.GetComponent<MotoDyn::MotoDynController>();
-        inUse = moto && moto->isPlayerDriving && MotoDyn::MotoDynController::Instance.get() == moto;
+        auto* simple = object.GetComponent<BikeController>();
+        // The motorbike the player rides, or the simple bike (the player is parented to it: switched off
+        // with the player aboard, the player would go with it).
+        inUse = (moto && moto->isPlayerDriving && MotoDyn::MotoDynController::Instance.get() == moto) ||
+                (simple && BikeController::Ridden() == simple);
         engine::GameObject* original = inUse && hud ? hud->InteractedVehicle.get() : nullptr;
         if (inUse && hud) {
             hud->InteractedVehicle.reset();  // the bike's exit would put it back where the bike is

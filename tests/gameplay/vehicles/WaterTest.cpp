@@ -81,7 +81,15 @@ TEST_F(Boats, ADrivenBoatKeepsItsDepthTurnsOnlyWhileMovingAndLeftOffshoreTheDriv
 }
 
 // What the water does with what falls in.
-enum class Sinking { CarInUse, CarLeaving, TrafficCar, CarBesideThePlayer, EmptyAirplane, FlownHelicopter };
+enum class Sinking {
+    CarInUse,
+    CarLeaving,
+    TrafficCar,
+    CarBesideThePlayer,
+    EmptyAirplane,
+    FlownHelicopter,
+    RiddenBike
+};
 
 struct WaterCase {
     const char* name;
@@ -155,6 +163,16 @@ TEST_P(WaterEjection, TakesThePlayerOutOnlyOfTheVehicleInUse) {
         case Sinking::EmptyAirplane:
             sinking = &Airplane({60.0f, 0.0f, 0.0f})->gameObject();
             break;
+        case Sinking::RiddenBike: {
+            MetroSandbox::BikeController* bike = SimpleBike("SimpleBike", {1.2f, 0.0f, 0.0f});
+            Run(0.5);
+            ASSERT_EQ(hero().InteractedItem.get(), &bike->gameObject());
+            gw.device.Tap(engine::KeyCode::E);
+            Run(0.3);
+            ASSERT_TRUE(bike->isPlayerDriving);
+            sinking = &bike->gameObject();
+            break;
+        }
         case Sinking::FlownHelicopter: {
             MetroSandbox::HelicopterController* heli = Helicopter({60.0f, 0.0f, 0.0f});
             Run(0.3);
@@ -170,8 +188,8 @@ TEST_P(WaterEjection, TakesThePlayerOutOnlyOfTheVehicleInUse) {
     }
     const engine::Ref<GameObject> sunk(sinking);
     const Vector3 playerBefore = player().position();
-    const bool inUse =
-        c.what == Sinking::CarInUse || c.what == Sinking::CarLeaving || c.what == Sinking::FlownHelicopter;
+    const bool inUse = c.what == Sinking::CarInUse || c.what == Sinking::CarLeaving ||
+                       c.what == Sinking::FlownHelicopter || c.what == Sinking::RiddenBike;
 
     IntoThePool(*sinking);
     Run(0.1);  // well within the car exit's half second
@@ -197,7 +215,7 @@ TEST_P(WaterEjection, TakesThePlayerOutOnlyOfTheVehicleInUse) {
         EXPECT_EQ(MetroSandbox::RideJournal::ToJson()["water"][0]["playerSwimming"].get<bool>(), inTheWater);
         Run(1.0);
         EXPECT_TRUE(sunkOriginal.get() == nullptr || !sunkOriginal->activeSelf()) << "and it stays lost";
-        if (c.what != Sinking::FlownHelicopter) {
+        if (c.what == Sinking::CarInUse || c.what == Sinking::CarLeaving) {
             EXPECT_EQ(sunk.get(), nullptr) << "the drivable car is destroyed";
         }
     } else {
@@ -231,6 +249,7 @@ const WaterCase kWaterCases[] = {
     {"car the player stands beside", Sinking::CarBesideThePlayer, false, false},
     {"empty airplane while the player drives", Sinking::EmptyAirplane, true, false},
     {"flown helicopter", Sinking::FlownHelicopter, false, false},
+    {"ridden bike", Sinking::RiddenBike, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaterEjection, ::testing::ValuesIn(kWaterCases));
