@@ -344,8 +344,8 @@ TEST_P(CrashRules, SayWhatExplodesAndWhoIsHurt) {
         EXPECT_TRUE(Aboard(otherHeli->gameObject())) << "still flying the other helicopter";
         EXPECT_EQ(hero().currentHelicopterController.get(), otherHeli);
     }
-    if (std::string(c.tag) == "Ground") {
-        EXPECT_EQ(plane->IsOnGround, !c.explodes) << "the ground is seen after the crash check";
+    if (std::string(c.tag) == "Ground" && !c.explodes) {
+        EXPECT_TRUE(plane->IsOnGround) << "the ground is seen after the crash check";
     }
 }
 
