@@ -69,7 +69,10 @@ bool AutopilotSet::SpawnOne(const std::filesystem::path& path, bool inSet, std::
             }
         }
         for (const auto& file : files)
-            if (!SpawnOne(file, true, error)) return false;
+            if (!SpawnOne(file, true, error)) {
+                error = file.string() + ": " + error;
+                return false;
+            }
         endRun_ = doc.value("endRun", false);
         return true;
     }

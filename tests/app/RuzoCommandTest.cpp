@@ -288,3 +288,70 @@ TEST_F(RuzoCommand, ASecondInstanceOnOneDataDirStopsWithOne) {
 }
 
 }  // namespace
+
+// A set of scripts plays each with its own autopilot and, with "endRun", ends the run once all are played;
+// a set that names a missing or malformed script plays nothing and stops the run with 2, naming the file.
+TEST_F(RuzoCommand, AutopilotSetsPlayTogetherAndBadOnesAreRefused) {
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    write("menu.json", R"({"name": "m", "menu": true, "steps": [{"do": "wait", "seconds": 0.2}]})");
+    write("player.json", R"({"name": "p", "steps": [{"do": "wait", "seconds": 0.5}]})");
+    const std::string good =
+        write("set.json", R"({"scripts": ["menu.json", "player.json"], "endRun": true})");
+    fs::path report = dir / "set.json.report";
+    RunResult r = RunRuzo(Global() + " autoplay --autopilot " + good +
+                          " --scene Playground --seconds 60 --report " + report.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_EQ(j["stopReason"], "autopilot-done") << r.output;
+    EXPECT_LT(j["virtualSeconds"].get<double>(), 30.0);
+    EXPECT_EQ(j["menu"]["autopilot"]["finished"], true);
+    EXPECT_EQ(j["player"]["autopilot"]["finished"], true);
+
+    struct Case {
+        const char* set;
+        const char* says;
+    } cases[] = {
+        {R"({"scripts": ["menu.json", "missing.json"]})", "missing.json"},
+        {R"({"scripts": "menu.json"})", "\"scripts\" must be a list"},
+        {R"({"scripts": ["set-in-set.json"]})", "cannot be part of another set"},
+        {R"({"scripts": ["menu.json"], "endRun": "yes"})", "\"endRun\""},
+        {R"({"scripts": ["broken.json"]})", "broken.json"},
+    };
+    write("set-in-set.json", R"({"scripts": ["menu.json"]})");
+    write("broken.json", R"({"steps": [{"do": "fly"}]})");
+    for (const Case& c : cases) {
+        const std::string bad = write("bad.json", c.set);
+        RunResult b = RunRuzo(Global() + " autoplay --autopilot " + bad + " --seconds 5");
+        EXPECT_EQ(b.status, 2) << c.set << "\n" << b.output;
+        EXPECT_NE(b.output.find(c.says), std::string::npos) << c.set << "\n" << b.output;
+    }
+}
+
+// --random-input plays the same inputs for the same seed, and the report says what it did and how much
+// memory the run held.
+TEST_F(RuzoCommand, RandomInputIsRepeatableAndReported) {
+    nlohmann::json runs[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::path report = dir / ("r" + std::to_string(i) + ".json");
+        fs::remove_all(dir / "data");
+        RunResult r =
+            RunRuzo(Global() + " autoplay --scene Playground --skip-sdk --autopilot none --seconds 12 " +
+                    "--random-input 5 --report " + report.string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::ifstream in(report);
+        runs[i] = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(runs[i].contains("randomInput")) << r.output;
+    }
+    EXPECT_EQ(runs[0]["randomInput"]["seed"], 5);
+    int actions = 0;
+    for (const auto& [kind, count] : runs[0]["randomInput"]["actions"].items()) actions += count.get<int>();
+    EXPECT_GE(actions, 5);
+    EXPECT_EQ(runs[0]["randomInput"], runs[1]["randomInput"]);
+    EXPECT_EQ(runs[0]["player"]["position"], runs[1]["player"]["position"]);
+    EXPECT_GT(runs[0]["memory"]["rssMbAtEnd"].get<double>(), 0.0);
+    EXPECT_TRUE(runs[0]["memory"]["rssMbAt300s"].is_null());
+}

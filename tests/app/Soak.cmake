@@ -25,8 +25,17 @@ endif()
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 message("soak: ruzo autoplay --autopilot game --seconds ${SECONDS} --random-input ${SEED} (output in ${OUT})")
+# Under the AddressSanitizer the freed memory waits in a quarantine before it is reused (256 MB by default),
+# which fills over the first quarter hour and reads as growth; a small one fills within the first minutes,
+# so what the memory check sees is the game's own memory. Use-after-free is still caught for the most
+# recent frees.
+set(asan_options "$ENV{ASAN_OPTIONS}")
+if(asan_options STREQUAL "")
+  set(asan_options "detect_leaks=0:abort_on_error=1")
+endif()
 execute_process(
-  COMMAND ${RUZO} autoplay --data-dir ${OUT}/data --autopilot game --seconds ${SECONDS} --random-input ${SEED}
+  COMMAND ${CMAKE_COMMAND} -E env "ASAN_OPTIONS=${asan_options}:quarantine_size_mb=16"
+          ${RUZO} autoplay --data-dir ${OUT}/data --autopilot game --seconds ${SECONDS} --random-input ${SEED}
           --report ${OUT}/report.json --log-level warning
   OUTPUT_FILE ${OUT}/output.txt
   ERROR_FILE ${OUT}/errors.txt

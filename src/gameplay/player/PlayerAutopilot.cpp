@@ -12,6 +12,9 @@
 #include "engine/input/ScriptedInputDevice.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Mathf.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshPath.h"
+#include "engine/navigation/NavMeshPathStatus.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -83,6 +86,8 @@ std::string DescribeAction(const PlayerAutopilot::Step& s) {
             return fmt::format("fly to ({}, {}) at {} m", s.x, s.z, s.height);
         case PlayerAutopilot::StepKind::Land:
             return "land";
+        case PlayerAutopilot::StepKind::GoTo:
+            return fmt::format("go to ({}, {})", s.x, s.z);
     }
     return "?";
 }
@@ -141,6 +146,10 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
             step.timeout = 30.0f;
         } else if (kind == "click") {
             step.kind = StepKind::Click;
+        } else if (kind == "goTo") {
+            step.kind = StepKind::GoTo;
+            step.within = -1.0f;  // the default depends on how the player travels
+            step.timeout = 60.0f;
         } else if (kind == "flyTo" || kind == "land") {
             step.kind = kind == "flyTo" ? StepKind::FlyTo : StepKind::Land;
             step.within = 20.0f;
@@ -166,7 +175,9 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
                 return fail(where + ": \"hits\" and \"range\" must be positive");
             step.hits = static_cast<int>(hits);
         }
-        if (step.seconds < 0.0f || step.within <= 0.0f || step.timeout <= 0.0f)
+        // goTo without "within" keeps -1: its default depends on how the player travels.
+        const bool defaultWithin = step.kind == StepKind::GoTo && entry.find("within") == entry.end();
+        if (step.seconds < 0.0f || (step.within <= 0.0f && !defaultWithin) || step.timeout <= 0.0f)
             return fail(where + ": times and distances must be positive");
         if (auto it = entry.find("label"); it != entry.end()) {
             if (!it->is_string()) return fail(where + ": \"label\" must be a text");
@@ -192,7 +203,7 @@ bool PlayerAutopilot::LoadScript(std::string_view text, std::string* error) {
             step.target = targetIt->get<std::string>();
         }
         if ((step.kind == StepKind::WalkTo || step.kind == StepKind::DriveTo ||
-             step.kind == StepKind::FlyTo) &&
+             step.kind == StepKind::FlyTo || step.kind == StepKind::GoTo) &&
             (entry.find("x") == entry.end() || entry.find("z") == entry.end()))
             return fail(where + ": " + kind + " needs \"x\" and \"z\"");
         if ((step.kind == StepKind::AimAt || step.kind == StepKind::ShootAt) &&
@@ -375,6 +386,16 @@ void PlayerAutopilot::BeginStep() {
         case StepKind::FlyTo:
         case StepKind::Land:
             break;
+        case StepKind::GoTo:
+            path_.clear();
+            pathIndex_ = 0;
+            replanAt_ = 0.0;
+            progressCheckAt_ = engine::Time::unscaledTime + 2.0;
+            progressFrom_ = engine::Vector3(1e9f, 0.0f, 1e9f);
+            reverseUntil_ = 0.0;
+            blockedSince_ = -1.0;
+            pushOnUntil_ = 0.0;
+            break;
         case StepKind::AimAt:
         case StepKind::ShootAt:
             aimSettled_ = 0;
@@ -390,13 +411,13 @@ void PlayerAutopilot::BeginStep() {
 
 void PlayerAutopilot::EndStep(const char* outcome) {
     const Step& step = steps_[current_];
-    if (step.kind == StepKind::DriveTo) ReleaseDriving();
+    if (step.kind == StepKind::DriveTo || step.kind == StepKind::GoTo) ReleaseDriving();
     if (step.kind == StepKind::FlyTo || step.kind == StepKind::Land) ReleaseFlying();
     if (step.kind == StepKind::ShootAt && triggerHeld_) {
         device_->Release(engine::KeyCode::Mouse0);
         triggerHeld_ = false;
     }
-    if (step.kind == StepKind::WalkTo || step.kind == StepKind::Fight) {
+    if (step.kind == StepKind::WalkTo || step.kind == StepKind::Fight || step.kind == StepKind::GoTo) {
         device_->SetLeftStick(engine::Vector2::zero());
         ReleaseJoystick();
         if (step.sprint && GameManager::Instance) device_->Release(GameManager::Instance->Keycode_Sprint);
@@ -472,6 +493,13 @@ void PlayerAutopilot::Update() {
             }
             case StepKind::Fight:
                 done = elapsed >= step.seconds || Fight(step);
+                break;
+            case StepKind::GoTo:
+                if (elapsed >= step.timeout) {
+                    EndStep("timeout");
+                    continue;
+                }
+                done = GoTo(step);
                 break;
             case StepKind::FlyTo:
             case StepKind::Land:
@@ -603,13 +631,17 @@ bool PlayerAutopilot::Fight(const Step& step) {
 }
 
 bool PlayerAutopilot::Drive(const Step& step) {
+    return DriveToward(step.x, step.z, step.speed, step.within, false);
+}
+
+bool PlayerAutopilot::DriveToward(float x, float z, float speed, float within, bool pushOn) {
     GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
     engine::GameObject* vehicle = hud ? hud->CurrentPlayer.get() : nullptr;
     if (!vehicle) return false;
     const engine::Transform& t = vehicle->transform();
     const engine::Vector3 p = t.position();
-    const float dx = step.x - p.x, dz = step.z - p.z;
-    if (std::sqrt(dx * dx + dz * dz) <= step.within) return true;
+    const float dx = x - p.x, dz = z - p.z;
+    if (std::sqrt(dx * dx + dz * dz) <= within) return true;
     // Speed from the vehicle's own motion (it may have no body the autopilot knows of).
     const float dt = engine::Time::deltaTime;
     float kmh = 0.0f;
@@ -628,14 +660,16 @@ bool PlayerAutopilot::Drive(const Step& step) {
     // Slower into sharp turns; and, in traffic, it brakes for a vehicle or a person close ahead (what it
     // would run into within about a second and a half), as a driver waits in a queue, rather than push
     // into them.
-    const float wanted = std::fabs(turn) > 30.0f ? std::min(step.speed, 20.0f) : step.speed;
+    const float wanted = std::fabs(turn) > 30.0f ? std::min(speed, 20.0f) : speed;
     engine::RaycastHit hit;
     const bool blocked =
+        !pushOn &&
         engine::Physics::Raycast(p + t.up() * 0.7f, forward, hit, 4.0f + kmh / 3.6f * 1.5f,
                                  engine::Physics::DefaultRaycastLayers,
                                  engine::QueryTriggerInteraction::Ignore) &&
         hit.collider &&
         (hit.collider->attachedRigidbody() || dynamic_cast<engine::CharacterController*>(hit.collider));
+    lastDriveBlocked_ = blocked;
     const bool gas = kmh < wanted && !blocked;
     const bool brake = kmh > wanted + 12.0f || (blocked && kmh > 2.0f);
     const bool right = turn > 4.0f, left = turn < -4.0f;
@@ -654,6 +688,115 @@ bool PlayerAutopilot::Drive(const Step& step) {
     set(engine::KeyCode::S, brake);
     set(engine::KeyCode::D, right);
     set(engine::KeyCode::A, left);
+    return false;
+}
+
+void PlayerAutopilot::Replan(const engine::Vector3& from, const Step& step, bool onFoot) {
+    // Vehicles keep to the roads and crossings where the mesh marks them; people go anywhere walkable.
+    int mask = engine::NavMesh::AllAreas;
+    if (!onFoot) {
+        const int road = engine::NavMesh::GetAreaFromName("Road");
+        const int crossing = engine::NavMesh::GetAreaFromName("Crossing");
+        if (road >= 0) mask = (1 << road) | (crossing >= 0 ? 1 << crossing : 0);
+    }
+    engine::NavMeshPath path;
+    const engine::Vector3 target(step.x, from.y, step.z);
+    path_.clear();
+    if (engine::NavMesh::CalculatePath(from, target, mask, path) ||
+        (mask != engine::NavMesh::AllAreas &&
+         engine::NavMesh::CalculatePath(from, target, engine::NavMesh::AllAreas, path)))
+        path_ = path.corners;
+    if (path_.size() < 2 || path.status != engine::NavMeshPathStatus::PathComplete)
+        path_.push_back(target);  // straight on for the last stretch
+    pathIndex_ = path_.size() > 1 ? 1 : 0;
+    pathOnFoot_ = onFoot;
+    replanAt_ = engine::Time::unscaledTime + (onFoot ? 4.0 : 6.0);
+}
+
+bool PlayerAutopilot::GoTo(const Step& step) {
+    HeroController* hero = HeroController::instance.get();
+    GameCanvas_Controller* hud = GameCanvas_Controller::instance.get();
+    if (!hero) return false;
+    engine::GameObject* vehicle = hud ? hud->CurrentPlayer.get() : nullptr;
+    const bool onFoot = !vehicle || vehicle == &hero->gameObject();
+    const engine::Vector3 p = onFoot ? hero->transform().position() : vehicle->transform().position();
+    const float within = step.within > 0.0f ? step.within : (onFoot ? 1.5f : 5.0f);
+    if (std::hypot(step.x - p.x, step.z - p.z) <= within) return true;
+    const double now = engine::Time::unscaledTime;
+    if (path_.empty() || now >= replanAt_ || onFoot != pathOnFoot_) {
+        if (onFoot != pathOnFoot_) ReleaseDriving();
+        Replan(p, step, onFoot);
+    }
+    // The next corner: passed once close (a vehicle turns in early, as it cannot turn on the spot).
+    const float reach = onFoot ? 0.9f : 6.0f;
+    while (pathIndex_ + 1 < path_.size() &&
+           std::hypot(path_[pathIndex_].x - p.x, path_[pathIndex_].z - p.z) <= reach)
+        ++pathIndex_;
+    const engine::Vector3 aim = path_[std::min(pathIndex_, path_.size() - 1)];
+
+    // Headway, every two seconds: none on foot means a jump over what is in the way; none in a vehicle that
+    // wants to move means backing up and turning, then a fresh look for the way.
+    if (now >= progressCheckAt_) {
+        const float moved = std::hypot(p.x - progressFrom_.x, p.z - progressFrom_.z);
+        const bool waiting = !onFoot && lastDriveBlocked_;
+        if (moved < (onFoot ? 0.5f : 1.5f) && !waiting && now >= reverseUntil_) {
+            if (onFoot) {
+                device_->Tap(GameManager::Instance ? GameManager::Instance->Keycode_Jump
+                                                   : engine::KeyCode::Space);
+            } else {
+                reverseUntil_ = now + 1.5;
+            }
+            replanAt_ = std::min(replanAt_, now + 1.6);
+        }
+        progressFrom_ = p;
+        progressCheckAt_ = now + 2.0;
+    }
+    if (onFoot) {
+        const float dx = aim.x - p.x, dz = aim.z - p.z;
+        float yaw = 0.0f;
+        if (hero->thirdPersonController && hero->thirdPersonController->mainCamera)
+            yaw = hero->thirdPersonController->mainCamera->transform().eulerAngles().y;
+        else if (engine::Camera* camera = engine::Camera::main())
+            yaw = camera->transform().eulerAngles().y;
+        const float angle = std::atan2(dx, dz) - yaw * engine::Mathf::Deg2Rad;
+        const engine::Vector2 direction(std::sin(angle), std::cos(angle));
+        if (step.sprint && !OnScreenControls() && GameManager::Instance)
+            device_->Press(GameManager::Instance->Keycode_Sprint);
+        if (OnScreenControls())
+            SteerWithJoystick(direction * (step.sprint ? 1.0f : kWalkPush));
+        else
+            device_->SetLeftStick(direction);
+        return false;
+    }
+    if (now < reverseUntil_) {
+        // Backing out: reverse with the wheels turned away from the way on.
+        const engine::Vector3 forward = vehicle->transform().forward();
+        const float turn = engine::Vector3::SignedAngle(engine::Vector3(forward.x, 0.0f, forward.z),
+                                                        engine::Vector3(aim.x - p.x, 0.0f, aim.z - p.z),
+                                                        engine::Vector3::up());
+        device_->Release(engine::KeyCode::W);
+        device_->Press(engine::KeyCode::S);
+        if (turn > 0.0f) {
+            device_->Press(engine::KeyCode::A);
+            device_->Release(engine::KeyCode::D);
+        } else {
+            device_->Press(engine::KeyCode::D);
+            device_->Release(engine::KeyCode::A);
+        }
+        hasLastDrive_ = false;
+        return false;
+    }
+    // Waiting behind something that does not move: after a while, go round it.
+    if (lastDriveBlocked_) {
+        if (blockedSince_ < 0.0) blockedSince_ = now;
+        if (now - blockedSince_ > 6.0) {
+            pushOnUntil_ = now + 2.5;
+            blockedSince_ = -1.0;
+        }
+    } else {
+        blockedSince_ = -1.0;
+    }
+    DriveToward(aim.x, aim.z, step.speed, 0.0f, now < pushOnUntil_);
     return false;
 }
 

@@ -34,6 +34,12 @@
 // within `within` metres (default 1.4), swings with the fire button at most
 // every 0.6 s; it ends after `seconds` (default 20), when nobody is left in range, or after `hits` blows that
 // landed (0: no limit).
+// goTo finds the way to (x, z) on the walkable mesh and follows it, as a player who knows the city does: on
+// foot it walks (or, with "sprint", runs) from corner to corner of the path; in a car or on a bike it drives
+// the path over the roads and crossings (the keys of driveTo, at about `speed` km/h). It looks for the way
+// again every few seconds, and when it makes no headway it jumps (on foot) or backs up and turns (in a
+// vehicle); a vehicle that waits behind another for long goes round it. It ends within `within` metres
+// (default 1.5 on foot, 5 in a vehicle) or after `timeout` seconds (default 60).
 //
 // Any step may carry a "label" (what it is for: "take the key"), shown in the timeline before the action.
 //
@@ -91,7 +97,8 @@ public:
         Click,
         Fight,
         FlyTo,
-        Land
+        Land,
+        GoTo
     };
     struct Step {
         StepKind kind = StepKind::Wait;
@@ -176,6 +183,22 @@ private:
     const char* pedalHeld_[2] = {nullptr, nullptr};
     engine::Vector3 lastDrive_;
     bool hasLastDrive_ = false;
+    // Drives the vehicle in use towards (x, z) at about `speed` km/h for this frame; true once within
+    // `within` metres. `pushOn` ignores what stands ahead (going round a vehicle that does not move).
+    bool DriveToward(float x, float z, float speed, float within, bool pushOn);
+    bool lastDriveBlocked_ = false;
+    // One frame of a goTo step; true once there.
+    bool GoTo(const Step& step);
+    void Replan(const engine::Vector3& from, const Step& step, bool onFoot);
+    std::vector<engine::Vector3> path_;  // the corners of the way being followed
+    std::size_t pathIndex_ = 0;
+    bool pathOnFoot_ = true;
+    double replanAt_ = 0.0;
+    double progressCheckAt_ = 0.0;
+    engine::Vector3 progressFrom_;
+    double reverseUntil_ = 0.0;
+    double blockedSince_ = -1.0;
+    double pushOnUntil_ = 0.0;
     // One frame of a flyTo or land step (PlayerAutopilotFlight.cpp); true once it is done.
     bool Fly(const Step& step);
     bool Land(const Step& step);

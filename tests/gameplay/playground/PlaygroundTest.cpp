@@ -1,7 +1,8 @@
 // The Playground scene end to end: the tour script walks, jumps, fights the dummy, swims and opens the door,
 // with the keyboard or with the on-screen controls; the reproduction scripts of play faults (getting off
 // every vehicle, an aim released in the air, a sprint off the 5 m ledge) end on foot, out of aim, alive; the
-// combat script clears the shooting range and grows the Raptor; the door holds the way shut until it opens.
+// combat script clears the shooting range and grows the Raptor; the door holds the way shut until it opens;
+// the goTo step walks round the wall on the walkable mesh.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/combat/CombatReport.h"
@@ -198,6 +200,53 @@ TEST(Playground, TheClosedDoorBlocksTheWayUntilItOpens) {
     EXPECT_NEAR(hinge->localEulerAngles().y, 95.0f, 0.5f) << "the door swung open";
     walkSouth(3.0);
     EXPECT_LT(hero.transform().position().z, doorZ - 1.0f) << "the open doorway lets the player through";
+}
+
+// goTo finds its way on the walkable mesh: from in front of the shooting range's backstop it walks round
+// the end of the wall to the point behind it, where walking straight at it would stand against the wall.
+TEST(Playground, GoToWalksRoundTheWallToThePointBehindIt) {
+    PlaygroundRun run("playground", ControllerType::KeyboardMouse);
+    run.pilot->gameObject().SetActive(false);
+    run.gw.world.Step(5);
+    // The Playground has no walkable mesh of its own: one from its colliders, as the city has.
+    engine::NavMeshBuilder::Build(engine::SceneManager::GetActiveScene());
+    HeroController& hero = *HeroController::instance;
+    hero.characterController->SetEnabled(false);
+    hero.transform().SetPosition({23.0f, 0.0f, -2.5f});
+    hero.characterController->SetEnabled(true);
+    run.gw.world.Step(10);
+    engine::GameObject* object = engine::GameObject::Create("GoToPilot");
+    auto* pilot = object->AddComponent<PlayerAutopilot>();
+    std::string error;
+    ASSERT_TRUE(pilot->LoadScript(
+        R"({"steps": [{"do": "goTo", "x": 23, "z": -8, "within": 0.8, "sprint": true, "timeout": 40}]})",
+        &error))
+        << error;
+    for (int frame = 0; frame < 45 * 60 && !pilot->finished(); ++frame) run.gw.world.Step();
+    ASSERT_TRUE(pilot->finished());
+    EXPECT_EQ(pilot->timeline().front().outcome, "done");
+    EXPECT_LT(hero.transform().position().z, -7.0f);
+}
+
+// A goTo step needs its point and takes a "within" only when it is positive.
+TEST(PlayerAutopilotScript, GoToStepsAreChecked) {
+    GameplayWorld gw;
+    engine::GameObject* object = engine::GameObject::Create("Pilot");
+    auto* pilot = object->AddComponent<PlayerAutopilot>();
+    struct Case {
+        const char* text;
+        bool ok;
+    } cases[] = {
+        {R"({"steps": [{"do": "goTo", "x": 1, "z": 2}]})", true},
+        {R"({"steps": [{"do": "goTo", "x": 1, "z": 2, "within": 3, "speed": 50, "timeout": 90}]})", true},
+        {R"({"steps": [{"do": "goTo", "x": 1}]})", false},
+        {R"({"steps": [{"do": "goTo", "x": 1, "z": 2, "within": 0}]})", false},
+        {R"({"steps": [{"do": "goTo", "x": 1, "z": 2, "speed": -5}]})", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(pilot->LoadScript(c.text, &error), c.ok) << c.text << ": " << error;
+    }
 }
 
 }  // namespace
