@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "common/TestWorld.h"
+#include "content/city/CityCrowd.h"
 #include "content/city/CityLoader.h"
 #include "content/city/CityScene.h"
 #include "engine/core/GameObject.h"
@@ -151,6 +153,45 @@ TEST_F(CityObjectives, ASessionResumesAtTheStoredObjectiveAndReplaysTheEventBefo
     EXPECT_EQ(manager->CurrentObjectiveIndex, 8);
     EXPECT_TRUE(manager->ObjectiveObject[8]->activeSelf());
     EXPECT_TRUE(Item("Objectives/Runs/HelipadRace")->GetComponent<MetroSandbox::TimedRun>()->running());
+}
+
+// The enemies an objective asks the player to defeat do not notice the player at the places earlier
+// objectives lead to (an area to reach or stay in, a speaker to talk to): a fight there would kill them
+// before their objective comes up, and a kill that came too early never counts.
+TEST_F(CityObjectives, EnemiesToDefeatKeepOutOfEarlierObjectivesWay) {
+    auto rangeOf = [](const content::CityEnemyPost& e) {
+        if (e.range > 0.0f) return e.range;
+        return e.kind == content::EnemyKind::Melee ? content::CityCrowd::kMeleeRange
+                                                   : content::CityCrowd::kShooterRange;
+    };
+    auto flat = [](const engine::Vector3& a, const engine::Vector3& b) {
+        return engine::Vector2(a.x - b.x, a.z - b.z).magnitude();
+    };
+    const auto& chain = city->objectives;
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        if (chain[k].type != "Kill") continue;
+        const std::string name = chain[k].related.empty() ? chain[k].target : chain[k].related;
+        for (const content::CityEnemyPost& e : city->enemyPosts) {
+            if (e.checker != name && e.id != chain[k].target) continue;
+            for (std::size_t j = 0; j <= k; ++j) {
+                const content::CityObjective& o = chain[j];
+                if (j < k && o.hasArea) {
+                    // The nearest point of the area's floor (its yaw is 0 in the city's chain).
+                    const engine::Vector3 half = o.area.size * 0.5f;
+                    const engine::Vector3 nearest(
+                        std::clamp(e.position.x, o.area.base.x - half.x, o.area.base.x + half.x), 0.0f,
+                        std::clamp(e.position.z, o.area.base.z - half.z, o.area.base.z + half.z));
+                    EXPECT_GT(flat(nearest, e.position), rangeOf(e))
+                        << e.id << " sees the area of objective " << o.id;
+                }
+                for (const content::CityCharacter& c : city->characters) {
+                    if (c.id != o.speaker) continue;
+                    EXPECT_GT(flat(c.position, e.position), rangeOf(e) + 2.0f)
+                        << e.id << " sees " << c.id << ", who speaks for objective " << o.id;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

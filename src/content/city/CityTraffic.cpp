@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/city/CityCarPrefab.h"
 #include "content/city/CityTaxiDispatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -15,7 +14,6 @@
 #include "engine/physics/WheelCollider.h"
 #include "gameplay/models/CarModel.h"
 #include "gameplay/models/Effects.h"
-#include "gameplay/vehicles/AICarTrigger.h"
 #include "traffic/CarAIController.h"
 #include "traffic/CheckerScript.h"
 #include "traffic/CheckpointScript.h"
@@ -69,10 +67,6 @@ engine::Prefab CityTraffic::CarTemplate(const MetroSandbox::CarLook& look) {
         MetroSandbox::CarModel::AttachColliders(
             parts, {car->frontLeftCollider.get(), car->frontRightCollider.get(), car->rearLeftCollider.get(),
                     car->rearRightCollider.get()});
-        // The player may take it: it pauses while the player stands beside it and turns into the drivable
-        // car.
-        MetroSandbox::AICarTrigger::Equip(root, CityCarPrefab::Make(look),
-                                          {look.width + 2.4f, 2.0f, look.length + 2.0f});
     });
 }
 
