@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/TestWorld.h"
 #include "content/city/CityLoader.h"
@@ -21,6 +22,7 @@
 #include "gameplay/hud/GameCanvas_Controller.h"
 #include "gameplay/player/HeroController.h"
 #include "gameplay/vehicles/AICarTrigger.h"
+#include "gameplay/vehicles/CarAI.h"
 #include "gameplay/vehicles/CarInteraction.h"
 #include "gameplay/vehicles/CarPlayerInput.h"
 #include "platform/car_physics/VehicleController.h"
@@ -125,6 +127,33 @@ TEST_F(CityScene, TheWalkableMeshConnectsEverySidewalkPointToTheSpawn) {
     const content::CityBuilding& tall = city->buildings.front();
     EXPECT_FALSE(engine::NavMesh::SamplePosition({tall.x, city->kerbHeight + tall.height, tall.z}, hit, 2.0f,
                                                  engine::NavMesh::AllAreas));
+}
+
+// The vans of the data drive their rounds on the walkable mesh, on their ground.
+TEST_F(CityScene, TheRoamingVansGoRoundTheirWaypoints) {
+    int vans = 0;
+    for (const auto& v : city->vehicles) {
+        if (v.kind != content::VehicleKind::Roamer) continue;
+        ++vans;
+        GameObject* van = GameObject::Find(v.id);
+        ASSERT_NE(van, nullptr) << v.id;
+        ASSERT_NE(van->GetComponent<MetroSandbox::CarAI>(), nullptr) << v.id;
+    }
+    ASSERT_GT(vans, 0);
+    std::vector<float> far(city->vehicles.size(), 0.0f);
+    for (int second = 0; second < 8; ++second) {
+        world.StepSeconds(1.0);
+        for (std::size_t i = 0; i < city->vehicles.size(); ++i) {
+            const auto& v = city->vehicles[i];
+            if (v.kind != content::VehicleKind::Roamer) continue;
+            const Vector3 p = GameObject::Find(v.id)->transform().position();
+            far[i] = std::max(far[i], Vector3::Distance(p, v.position));
+            EXPECT_LT(std::fabs(p.y - v.position.y), 1.0f) << v.id << " at " << second << " s";
+        }
+    }
+    for (std::size_t i = 0; i < city->vehicles.size(); ++i)
+        if (city->vehicles[i].kind == content::VehicleKind::Roamer)
+            EXPECT_GT(far[i], 12.0f) << city->vehicles[i].id << " hardly moved";
 }
 
 TEST_F(CityScene, TheParkedCarDrivesTheStreetsAt100) {

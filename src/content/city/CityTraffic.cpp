@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "content/city/CityCarPrefab.h"
 #include "content/city/CityTaxiDispatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "gameplay/models/CarModel.h"
 #include "gameplay/models/Effects.h"
+#include "gameplay/vehicles/AICarTrigger.h"
 #include "traffic/CarAIController.h"
 #include "traffic/CheckerScript.h"
 #include "traffic/CheckpointScript.h"
@@ -67,6 +69,10 @@ engine::Prefab CityTraffic::CarTemplate(const MetroSandbox::CarLook& look) {
         MetroSandbox::CarModel::AttachColliders(
             parts, {car->frontLeftCollider.get(), car->frontRightCollider.get(), car->rearLeftCollider.get(),
                     car->rearRightCollider.get()});
+        // The player may take it: it pauses while the player stands beside it and turns into the drivable
+        // car.
+        MetroSandbox::AICarTrigger::Equip(root, CityCarPrefab::Make(look),
+                                          {look.width + 2.4f, 2.0f, look.length + 2.0f});
     });
 }
 

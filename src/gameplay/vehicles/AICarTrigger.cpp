@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "gameplay/player/PlayerRig.h"
 #include "gameplay/vehicles/CarInteraction.h"
 #include "traffic/CarAIController.h"
 
@@ -39,6 +41,10 @@ AICarTrigger* AICarTrigger::Equip(engine::GameObject& trafficCar, const engine::
     interaction->SetEnabled(false);
     engine::GameObject* volume = trafficCar.scene()->CreateGameObject("EntryVolume");
     volume->tag = "Car";
+    volume->layer = kEntryLayer;
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != PlayerRig::kPlayerLayer && !engine::Physics::GetIgnoreLayerCollision(kEntryLayer, layer))
+            engine::Physics::IgnoreLayerCollision(kEntryLayer, layer);
     volume->transform().SetParent(&trafficCar.transform(), false);
     auto* box = volume->AddComponent<engine::BoxCollider>();
     box->SetIsTrigger(true);

@@ -6,6 +6,10 @@
 //
 // Equip() fits a traffic car out for the player: a disabled CarInteraction with the drivable car's template
 // on the car, and this volume (`size`, standing on the car's ground) around it. Main thread only.
+//
+// The volume lies on a layer of its own that meets only the player's: the traffic's stop lines and
+// checkpoints count any collider of a traffic car, and this volume, wider than the car, would otherwise
+// reach the line of the lane beside it and hold the car at the other lane's red light.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -25,6 +29,8 @@ class CarInteraction;
 
 class AICarTrigger : public engine::Component {
 public:
+    static constexpr int kEntryLayer = 13;
+
     engine::Ref<CarAIController> aiCar;
     engine::Ref<CarInteraction> carInteraction;
 

@@ -15,6 +15,7 @@
 #include "gameplay/vehicles/InteractionObject.h"
 #include "gameplay/vehicles/bike_physics/MotoDynController.h"
 #include "traffic/CarAIController.h"
+#include "traffic/StopScript.h"
 #include "traffic/TrafficCarBuilder.h"
 
 namespace ruzo::test {
@@ -264,6 +265,28 @@ TEST_F(VehicleTest, ATrafficCarDrivesOnWhenThePlayerBesideItIsSwitchedOff) {
     Run(0.1);
     EXPECT_FALSE(ai->aiPausedByPlayer);
     EXPECT_FALSE(trigger->carInteraction->enabled());
+}
+
+// The entry volume is wider than the car: a red line across the lane beside it must not hold it.
+TEST_F(VehicleTest, ATrafficCarsEntryVolumeMeetsOnlyThePlayer) {
+    GameObject* trafficCar = engine::Instantiate(TrafficCarBuilder::Template(), {12.0f, 0.0f, 0.0f},
+                                                 engine::Quaternion::Euler(0, 0, 0));
+    auto* ai = trafficCar->GetComponent<CarAIController>();
+    ai->isCarControlledByAI = false;
+    MetroSandbox::AICarTrigger::Equip(*trafficCar, DrivableCar(), {4.2f, 2.0f, 6.3f});
+    GameObject* line = gw.world.Create("StopLineBeside");
+    line->transform().SetPosition({13.7f, 1.0f, 0.0f});  // inside the volume, clear of the body
+    auto* box = line->AddComponent<engine::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize({0.6f, 2.0f, 3.0f});
+    auto* stop = line->AddComponent<StopScript>();
+    stop->stop = true;
+    Run(0.5);
+    EXPECT_FALSE(ai->heldByStopLine());
+    EXPECT_EQ(stop->priority, 0);
+    player().SetPosition({10.4f, 0.0f, 0.0f});
+    Run(0.3);
+    EXPECT_TRUE(ai->aiPausedByPlayer) << "the player still finds it";
 }
 
 // The spawned bike is told to start under player control; the template every parked bike may share is never

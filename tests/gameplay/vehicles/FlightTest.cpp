@@ -190,6 +190,45 @@ TEST_F(PhoneFlight, TheHudButtonsClimbAndTheJoystickTurnsLessAtFullForwardInput)
     EXPECT_FLOAT_EQ(heli->currentThrottle, 0.0f) << "DOWN held empties the throttle";
 }
 
+// On the phone the engine-power slider sets the target speed and the joystick, its vertical inverted, pitches
+// the airplane: pushing the stick up lifts the nose (the keyboard's S).
+TEST_F(PhoneFlight, TheSliderSpeedsTheAirplaneUpAndTheInvertedStickLiftsItsNose) {
+    MetroSandbox::AirplaneController* plane = Airplane({0.0f, 0.0f, -60.0f});
+    Run(0.5);
+    Board(*plane, ItemType::Airplane);
+    ASSERT_TRUE(plane->isInUse);
+    EXPECT_FALSE(rig.hud->Button_Hit->activeSelf()) << "the gun's own button fires while flown";
+    rig.hud->Slider_EnginePower->SetValue(35.0f);  // the finger's drag on the slider
+    EXPECT_FLOAT_EQ(plane->CacheTopSpeed, 35.0f);
+    Run(4.0);
+    EXPECT_GT(plane->Speed, 30.0f);
+    EXPECT_NEAR(plane->body->velocity().magnitude(), plane->Speed, 0.5f) << "along the nose";
+    const float rolling = plane->transform().position().y;
+    Stick(0.0f, 1.0f);
+    Run(2.0);
+    Stick(0.0f, 0.0f);
+    EXPECT_LT(plane->tiltAroundX, -20.0f) << "nose up";
+    EXPECT_GT(plane->transform().position().y, rolling + 10.0f) << "climbing";
+}
+
+// And the joystick drives the boat: up is throttle, sideways steers once it moves.
+TEST_F(PhoneFlight, TheJoystickDrivesAndSteersTheBoat) {
+    Pool();
+    MetroSandbox::BoatController* boat = Boat({kPoolX, 0.0f, -10.0f});
+    Run(0.5);
+    Board(*boat, ItemType::Boat);
+    ASSERT_TRUE(boat->isInUse);
+    const Vector3 start = boat->transform().position();
+    Stick(0.0f, 1.0f);
+    Run(2.0);
+    EXPECT_GT(boat->transform().position().z, start.z + 8.0f) << "along its bow";
+    const float yaw = boat->transform().eulerAngles().y;
+    Stick(1.0f, 1.0f);
+    Run(1.0);
+    Stick(0.0f, 0.0f);
+    EXPECT_GT(engine::Mathf::DeltaAngle(yaw, boat->transform().eulerAngles().y), 30.0f) << "turned right";
+}
+
 class AirplaneFlight : public AirTest {
 protected:
     MetroSandbox::AirplaneController* BoardPlane(const Vector3& at) {

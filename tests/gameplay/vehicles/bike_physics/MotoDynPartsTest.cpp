@@ -13,8 +13,10 @@
 #include "engine/input/KeyCode.h"
 #include "engine/render/Mesh.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "gameplay/vehicles/bike_physics/BikeSwitcher.h"
 #include "gameplay/vehicles/bike_physics/RagdollActivator.h"
+#include "gameplay/vehicles/bike_physics/ResetBike.h"
 #include "gameplay/vehicles/bike_physics/SkidmarkController.h"
 
 namespace ruzo::test {
@@ -149,6 +151,31 @@ TEST(BikeSwitcherTest, AnEmptyListDoesNothingAndOnlyTheCurrentBikeIsOn) {
 }
 
 class Riders : public BikeTest {};
+
+TEST_F(Riders, TheResetButtonsPutTheCurrentBikeBackAndBringACrashedOneBack) {
+    MotoDyn::MotoDynController& b = Spawn({3.0f, 0.0f, 4.0f});
+    engine::GameObject* host = gw.world.Create("Buttons");
+    host->SetActive(false);
+    auto* switcher = host->AddComponent<MotoDyn::BikeSwitcher>();
+    switcher->bikes.push_back(&b.gameObject());
+    auto* reset = host->AddComponent<MotoDyn::ResetBike>();
+    reset->bikeSwitcher = switcher;
+    auto* resetButton = gw.world.Create("Reset")->AddComponent<engine::Button>();
+    auto* unRagdoll = gw.world.Create("UnRagdoll")->AddComponent<engine::Button>();
+    reset->resetBikeButton = resetButton;
+    reset->UnRagdollBikeButton = unRagdoll;
+    host->SetActive(true);
+    Ride({.accelerate = 1}, 1.0);
+    resetButton->onClick.Invoke();
+    EXPECT_EQ(b.transform().localPosition(), Vector3::zero());
+    EXPECT_EQ(body().velocity(), Vector3::zero());
+    auto* activator = b.GetComponent<MotoDyn::RagdollActivator>();
+    activator->ForceActivateRagdoll();
+    gw.world.Step(5);
+    unRagdoll->onClick.Invoke();
+    EXPECT_FALSE(activator->activated());
+    EXPECT_TRUE(b.gameObject().activeSelf());
+}
 
 TEST_F(Riders, AStoredCharacterOutsideTheRosterRidesAsTheFirstAndASwitchChangesTheRider) {
     engine::PlayerPrefs::SetInt("SelectedCharacter", 99);
