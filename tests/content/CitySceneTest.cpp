@@ -151,9 +151,11 @@ TEST_F(CityScene, TheRoamingVansGoRoundTheirWaypoints) {
             EXPECT_LT(std::fabs(p.y - v.position.y), 1.0f) << v.id << " at " << second << " s";
         }
     }
-    for (std::size_t i = 0; i < city->vehicles.size(); ++i)
-        if (city->vehicles[i].kind == content::VehicleKind::Roamer)
+    for (std::size_t i = 0; i < city->vehicles.size(); ++i) {
+        if (city->vehicles[i].kind == content::VehicleKind::Roamer) {
             EXPECT_GT(far[i], 12.0f) << city->vehicles[i].id << " hardly moved";
+        }
+    }
 }
 
 TEST_F(CityScene, TheParkedCarDrivesTheStreetsAt100) {

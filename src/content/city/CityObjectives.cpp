@@ -118,12 +118,12 @@ MetroSandbox::ObjectiveItem Item(const CityObjective& o) {
     return item;
 }
 
-void AddChecker(GameObject& object, const CityObjectives::CheckerSpec& spec) {
+void AddChecker(GameObject& object, const CityObjectives::CheckerPlan& plan) {
     auto* checker = object.AddComponent<MetroSandbox::ObjectiveChecker>();
-    checker->Name = spec.name;
-    checker->objectiveType = spec.type;
+    checker->Name = plan.name;
+    checker->objectiveType = plan.type;
     checker->isDestroy = false;
-    checker->isLevelitem = spec.levelItem;
+    checker->isLevelitem = plan.levelItem;
 }
 
 }  // namespace
@@ -139,15 +139,15 @@ ObjectiveType CityObjectives::TypeOf(const std::string& name) {
     return ObjectiveType::Count;
 }
 
-std::optional<CityObjectives::CheckerSpec> CityObjectives::CheckerFor(const CityData& city,
+std::optional<CityObjectives::CheckerPlan> CityObjectives::CheckerFor(const CityData& city,
                                                                       const std::string& id) {
     for (const CityObjective& o : city.objectives) {
         if (!Counts(o, id)) continue;
-        CheckerSpec spec;
-        spec.name = o.related.empty() ? id : o.related;
-        spec.type = TypeOf(o.type);
-        spec.levelItem = o.hideObject && std::find(o.holds.begin(), o.holds.end(), id) != o.holds.end();
-        return spec;
+        CheckerPlan plan;
+        plan.name = o.related.empty() ? id : o.related;
+        plan.type = TypeOf(o.type);
+        plan.levelItem = o.hideObject && std::find(o.holds.begin(), o.holds.end(), id) != o.holds.end();
+        return plan;
     }
     return std::nullopt;
 }

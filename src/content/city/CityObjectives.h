@@ -31,7 +31,7 @@ namespace content {
 
 class CityObjectives {
 public:
-    struct CheckerSpec {
+    struct CheckerPlan {
         std::string name;
         MetroSandbox::ObjectiveType type = MetroSandbox::ObjectiveType::Count;
         bool levelItem = false;  // hide the item once it counted
@@ -39,7 +39,7 @@ public:
 
     // The checker that item `id` carries: that of the first objective counting it (as its target when the
     // objective has no area, or in its `counted`), named by the objective's `related` (else the id).
-    static std::optional<CheckerSpec> CheckerFor(const CityData& city, const std::string& id);
+    static std::optional<CheckerPlan> CheckerFor(const CityData& city, const std::string& id);
     static MetroSandbox::ObjectiveType TypeOf(const std::string& name);
     // Where an objective without an area is: its target item's place (the ground at the origin when the
     // target is none the chain can place).

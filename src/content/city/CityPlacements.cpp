@@ -118,13 +118,13 @@ GameObject* Holder(engine::Scene& scene, GameObject& parent, const Vector3& at, 
 
 // The objective checker an item carries, when the objective chain counts it (CityObjectives says which).
 void Checker(GameObject& object, const CityData& city, const std::string& id) {
-    const auto spec = CityObjectives::CheckerFor(city, id);
-    if (!spec) return;
+    const auto plan = CityObjectives::CheckerFor(city, id);
+    if (!plan) return;
     auto* checker = object.AddComponent<MetroSandbox::ObjectiveChecker>();
-    checker->Name = spec->name;
-    checker->objectiveType = spec->type;
+    checker->Name = plan->name;
+    checker->objectiveType = plan->type;
     checker->isDestroy = false;
-    checker->isLevelitem = spec->levelItem;
+    checker->isLevelitem = plan->levelItem;
 }
 
 void Car(engine::Scene& scene, GameObject& group, const CityVehicle& v, const CityData& city,
