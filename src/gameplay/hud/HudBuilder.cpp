@@ -170,6 +170,8 @@ GameObject* VehicleGroup(Context& c, const std::string& name, const std::string&
     return group;
 }
 
+// The car's and the bike's buttons stand in one row along the bottom edge: the right-hand column above them
+// belongs to the radar, which a banner at the top of the screen pushes down that far.
 void BuildVehicleGroups(Context& c) {
     GameObject* buttons = nullptr;
     const std::string dot = "  \xC2\xB7  ";
@@ -180,8 +182,8 @@ void BuildVehicleGroups(Context& c) {
     HoldButton(*buttons, "Button_Right", kBottomLeft, {170, 40}, "RIGHT");
     HoldButton(*buttons, "Button_Accelerate", kBottomRight, {-40, 40}, "GAS");
     HoldButton(*buttons, "Button_Brake", kBottomRight, {-170, 40}, "BRAKE");
-    HoldButton(*buttons, "Button_Handbrake", kBottomRight, {-170, 170}, "HAND");
-    PhoneButton(*buttons, "Button_CarOut", kBottomRight, {-40, 170}, "OUT",
+    HoldButton(*buttons, "Button_Handbrake", kBottomRight, {-300, 40}, "HAND");
+    PhoneButton(*buttons, "Button_CarOut", kBottomRight, {-430, 40}, "OUT",
                 c.Call(&GameCanvas_Controller::VehicleCarOut));
 
     c.hud.BikeControls =
@@ -190,9 +192,9 @@ void BuildVehicleGroups(Context& c) {
     HoldButton(*buttons, "Right", kBottomLeft, {170, 40}, "RIGHT");
     HoldButton(*buttons, "Accelerator", kBottomRight, {-40, 40}, "GAS");
     HoldButton(*buttons, "Break", kBottomRight, {-170, 40}, "BRAKE");
-    HoldButton(*buttons, "HandBreak", kBottomRight, {-170, 170}, "HAND");
+    HoldButton(*buttons, "HandBreak", kBottomRight, {-430, 40}, "HAND");
     HoldButton(*buttons, "Wheelie", kBottomRight, {-300, 40}, "WHEELIE");
-    PhoneButton(*buttons, "Button_BikeOut", kBottomRight, {-40, 170}, "OUT",
+    PhoneButton(*buttons, "Button_BikeOut", kBottomRight, {-560, 40}, "OUT",
                 c.Call(&GameCanvas_Controller::VehicleOut));
     BikeButtonsAssign::AddTo(*c.hud.BikeControls);
 

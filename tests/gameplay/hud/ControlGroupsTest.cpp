@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -267,6 +268,60 @@ INSTANTIATE_TEST_SUITE_P(Schemes, Roar,
                              return std::string(tp.param == ControllerType::Mobile ? "Mobile"
                                                                                    : "KeyboardMouse");
                          });
+
+}  // namespace
+}  // namespace ruzo::test
+
+namespace ruzo::test {
+namespace {
+
+// Under the phone's scheme every vehicle button stays clear of the radar, also when a banner at the top of
+// the screen pushes the top row (and the radar in it) down.
+class VehicleButtonsBesideTheRadar : public HudTest, public ::testing::WithParamInterface<float> {
+protected:
+    VehicleButtonsBesideTheRadar() : HudTest(Scheme(ControllerType::Mobile)) { engine::Screen::Reset(); }
+    ~VehicleButtonsBesideTheRadar() override { engine::Screen::Reset(); }
+
+    struct Box {
+        float x0, y0, x1, y1;
+        bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    static Box BoxOf(const GameObject& object) {
+        const auto c = object.GetComponent<engine::RectTransform>()->GetWorldCorners();
+        return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                std::max(c[0].y, c[2].y)};
+    }
+};
+
+TEST_P(VehicleButtonsBesideTheRadar, NoButtonOfAVehicleLiesUnderIt) {
+    MetroSandbox::GameCanvas_Controller& hud = *rig.hud;
+    hud.SetTopInset(GetParam());
+    GameObject* radar = GameObject::Find("Panel_Radar");
+    ASSERT_NE(radar, nullptr);
+    ASSERT_TRUE(radar->activeInHierarchy());
+    const Box disc = BoxOf(*radar);
+    for (const engine::Ref<GameObject>& group : {hud.CarControls, hud.BikeControls, hud.HeliControls}) {
+        ASSERT_TRUE(group);
+        group->SetActive(true);
+        engine::Transform* buttons = group->transform().Find("Buttons");
+        ASSERT_NE(buttons, nullptr) << group->name;
+        buttons->gameObject().SetActive(true);
+        int seen = 0;
+        for (std::size_t i = 0; i < buttons->childCount(); ++i) {
+            GameObject& button = buttons->GetChild(i)->gameObject();
+            if (!button.activeInHierarchy() || !button.GetComponent<engine::RectTransform>()) continue;
+            ++seen;
+            EXPECT_FALSE(BoxOf(button).Meets(disc))
+                << group->name << "/" << button.name << " under the radar";
+        }
+        EXPECT_GT(seen, 0) << group->name;
+        group->SetActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TopInsets, VehicleButtonsBesideTheRadar,
+                         ::testing::Values(0.0f, MetroSandbox::GameCanvas_Controller::kBannerBand),
+                         [](const auto& tp) { return tp.param > 0.0f ? "UnderABanner" : "NoBanner"; });
 
 }  // namespace
 }  // namespace ruzo::test
