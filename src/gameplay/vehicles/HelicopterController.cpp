@@ -36,6 +36,12 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
+// The key line of the on-foot controls (shown under keyboard and mouse only).
+engine::Ref<engine::GameObject> OnFootKeyHints(const GameCanvas_Controller& hud) {
+    engine::Transform* hints = hud.HumanControls ? hud.HumanControls->transform().Find("KeyHints") : nullptr;
+    return hints ? engine::Ref<engine::GameObject>(&hints->gameObject()) : engine::Ref<engine::GameObject>();
+}
+
 void SetRotor(const engine::Ref<HeliRotorController>& rotor, bool on) {
     if (rotor) rotor->SetEnabled(on);
 }
@@ -71,6 +77,8 @@ void HelicopterController::Board() {
     if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) {
         SetShown(hud->HeliControls, true);
         SetShown(hud->Button_Jump, false);
+        // The on-foot stick steers the helicopter, but its key line would lie under the helicopter's own.
+        SetShown(OnFootKeyHints(*hud), false);
     }
     SetRotor(rotorEngine, true);
     SetRotor(SubRotorController, true);
@@ -119,6 +127,7 @@ void HelicopterController::TakePlayerOut(engine::Transform* at) {
     if (GameCanvas_Controller* hud = GameCanvas_Controller::instance.get()) {
         SetShown(hud->HeliControls, false);
         if (!GameManager::UsesKeyboardMouse()) SetShown(hud->Button_Jump, true);  // a phone control
+        if (GameManager::UsesKeyboardMouse()) SetShown(OnFootKeyHints(*hud), true);
     }
     SetRotor(rotorEngine, false);
     SetRotor(SubRotorController, false);

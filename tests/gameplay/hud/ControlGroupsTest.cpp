@@ -152,6 +152,10 @@ TEST_P(ControlGroups, TheVehicleShowsItsGroupAndTheSchemeWhatIsInside) {
     EXPECT_EQ(Shown(hud().HumanControls), c.kind == Kind::Helicopter);
     EXPECT_EQ(ChildShown(group, "Buttons"), mobile());
     EXPECT_EQ(ChildShown(group, "KeyHints"), !mobile());
+    // One line of keys at a time: the helicopter's replaces the on-foot one.
+    if (c.kind == Kind::Helicopter) {
+        EXPECT_FALSE(ChildShown(hud().HumanControls, "KeyHints"));
+    }
 
     if (c.kind == Kind::Helicopter) {
         MetroSandbox::HelicopterController* heli = rig.hero->currentHelicopterController.get();
@@ -195,6 +199,7 @@ TEST_P(ControlGroups, TheVehicleShowsItsGroupAndTheSchemeWhatIsInside) {
     EXPECT_TRUE(OnFoot());
     EXPECT_FALSE(Shown(group));
     EXPECT_TRUE(Shown(hud().HumanControls));
+    EXPECT_EQ(ChildShown(hud().HumanControls, "KeyHints"), !mobile());
 }
 
 INSTANTIATE_TEST_SUITE_P(
