@@ -265,9 +265,9 @@ TEST_F(AdEventsTest, RevenueReachesSolarEngineAsAnImpressionWithItsECpm) {
          2500.0, "Admob", "Admob", "", "EUR", 4},
         {"MAX 0.0015 USD, A 2", 2.0,
          [](Yieldra_SolarEngine& b) {
-             b.trackMaxRevenue(MaxAdInfo{"max-inter", "INTER", "Unity", 0.0015}, AdFormats::Interestitial);
+             b.trackMaxRevenue(MaxAdInfo{"max-inter", "INTER", "NetworkB", 0.0015}, AdFormats::Interestitial);
          },
-         3.0, "Unity", "max", "max-inter", "USD", 3},
+         3.0, "NetworkB", "max", "max-inter", "USD", 3},
     };
     for (const Case& c : cases) {
         solar.impressions.clear();
