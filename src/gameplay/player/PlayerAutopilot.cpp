@@ -651,12 +651,6 @@ bool PlayerAutopilot::DriveToward(float x, float z, float speed, float within, b
     const engine::Vector3 forward = t.forward();
     const float turn = engine::Vector3::SignedAngle(engine::Vector3(forward.x, 0.0f, forward.z),
                                                     engine::Vector3(dx, 0.0f, dz), engine::Vector3::up());
-    auto set = [&](engine::KeyCode key, bool down) {
-        if (down)
-            device_->Press(key);
-        else
-            device_->Release(key);
-    };
     // Slower into sharp turns; and, in traffic, it brakes for a vehicle or a person close ahead (what it
     // would run into within about a second and a half), as a driver waits in a queue, rather than push
     // into them.
@@ -684,10 +678,10 @@ bool PlayerAutopilot::DriveToward(float x, float z, float speed, float within, b
                                        : nullptr);
         return false;
     }
-    set(engine::KeyCode::W, gas);
-    set(engine::KeyCode::S, brake);
-    set(engine::KeyCode::D, right);
-    set(engine::KeyCode::A, left);
+    SetKey(engine::KeyCode::W, gas);
+    SetKey(engine::KeyCode::S, brake);
+    SetKey(engine::KeyCode::D, right);
+    SetKey(engine::KeyCode::A, left);
     return false;
 }
 
@@ -798,6 +792,13 @@ bool PlayerAutopilot::GoTo(const Step& step) {
     }
     DriveToward(aim.x, aim.z, step.speed, 0.0f, now < pushOnUntil_);
     return false;
+}
+
+void PlayerAutopilot::SetKey(engine::KeyCode key, bool down) {
+    if (down)
+        device_->Press(key);
+    else
+        device_->Release(key);
 }
 
 void PlayerAutopilot::HoldPedal(int finger, const char* button) {

@@ -180,6 +180,8 @@ private:
     void ReleaseDriving();
     // Driving on the phone: a finger held on the named button of the shown vehicle group (nullptr lifts it).
     void HoldPedal(int finger, const char* button);
+    // Presses `key` on the device when `down`, else lets it go (the device ignores a repeat).
+    void SetKey(engine::KeyCode key, bool down);
     const char* pedalHeld_[2] = {nullptr, nullptr};
     engine::Vector3 lastDrive_;
     bool hasLastDrive_ = false;
@@ -200,6 +202,9 @@ private:
     double blockedSince_ = -1.0;
     double pushOnUntil_ = 0.0;
     // One frame of a flyTo or land step (PlayerAutopilotFlight.cpp); true once it is done.
+    // The keys that climb and descend in the air (jump and sprint as the game binds them).
+    static engine::KeyCode ClimbKey();
+    static engine::KeyCode DescendKey();
     bool Fly(const Step& step);
     bool Land(const Step& step);
     void ReleaseFlying();

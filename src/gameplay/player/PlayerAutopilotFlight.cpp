@@ -61,18 +61,21 @@ float Bearing(const engine::Transform& t, float dx, float dz) {
 
 }  // namespace
 
+engine::KeyCode PlayerAutopilot::ClimbKey() {
+    const GameManager* manager = GameManager::Instance.get();
+    return manager ? manager->Keycode_Jump : engine::KeyCode::Space;
+}
+
+engine::KeyCode PlayerAutopilot::DescendKey() {
+    const GameManager* manager = GameManager::Instance.get();
+    return manager ? manager->Keycode_Sprint : engine::KeyCode::LeftShift;
+}
+
 bool PlayerAutopilot::Fly(const Step& step) {
     engine::GameObject* vehicle = Flown();
     if (!vehicle) return false;
-    GameManager* manager = GameManager::Instance.get();
-    const engine::KeyCode up = manager ? manager->Keycode_Jump : engine::KeyCode::Space;
-    const engine::KeyCode down = manager ? manager->Keycode_Sprint : engine::KeyCode::LeftShift;
-    auto set = [&](engine::KeyCode key, bool pressed) {
-        if (pressed)
-            device_->Press(key);
-        else
-            device_->Release(key);
-    };
+    const engine::KeyCode up = ClimbKey();
+    const engine::KeyCode down = DescendKey();
     const engine::Transform& t = vehicle->transform();
     const engine::Vector3 p = t.position();
     const float dx = step.x - p.x, dz = step.z - p.z;
@@ -91,18 +94,18 @@ bool PlayerAutopilot::Fly(const Step& step) {
         // Height: a climb or descent rate towards it, and the throttle that accelerates to that rate.
         const float rate = engine::Mathf::Clamp(0.4f * (step.height - p.y), -4.0f, 6.0f);
         const float throttle = ThrottleFor(kGravity + 1.5f * (rate - v.y), p.y);
-        set(up, heli->currentThrottle < throttle - 1.0f);
-        set(down, heli->currentThrottle > throttle + 1.0f);
+        SetKey(up, heli->currentThrottle < throttle - 1.0f);
+        SetKey(down, heli->currentThrottle > throttle + 1.0f);
         // Heading: a yaw rate towards the point, kept with A and D.
         const float wantedRate = engine::Mathf::Clamp(bearing * 1.5f, -35.0f, 35.0f);
-        set(engine::KeyCode::D, yawRate < wantedRate - 4.0f);
-        set(engine::KeyCode::A, yawRate > wantedRate + 4.0f);
+        SetKey(engine::KeyCode::D, yawRate < wantedRate - 4.0f);
+        SetKey(engine::KeyCode::A, yawRate > wantedRate + 4.0f);
         // On once high enough and facing the point; let go where the drag stops it there.
         const engine::Vector3 flat(v.x, 0.0f, v.z);
         const float stopping = flat.magnitude() / std::max(0.1f, body->drag());
         const bool high = p.y > step.height - 15.0f;
-        set(engine::KeyCode::W,
-            high && std::fabs(bearing) < 25.0f && distance > stopping + step.within * 0.5f);
+        SetKey(engine::KeyCode::W,
+               high && std::fabs(bearing) < 25.0f && distance > stopping + step.within * 0.5f);
         return distance <= step.within;
     }
 
@@ -112,16 +115,16 @@ bool PlayerAutopilot::Fly(const Step& step) {
         engine::Slider* power = hud ? hud->Slider_EnginePower.get() : nullptr;
         if (!body || !power) return false;
         const float speed = step.speed / 3.6f;
-        set(up, power->value() < speed - 1.0f);
-        set(down, power->value() > speed + 1.0f);
+        SetKey(up, power->value() < speed - 1.0f);
+        SetKey(down, power->value() > speed + 1.0f);
         const engine::Vector3 v = body->velocity();
         const bool rolling = plane->IsOnGround || p.y < plane->minYPos + 0.5f;
         const float rate = engine::Mathf::Clamp(0.3f * (step.height - p.y), -12.0f, 12.0f);
         const bool pitch = !(rolling && plane->Speed < kRotateSpeed);
-        set(engine::KeyCode::S, pitch && v.y < rate - 1.5f);
-        set(engine::KeyCode::W, pitch && !rolling && v.y > rate + 1.5f);
-        set(engine::KeyCode::D, bearing > 2.0f);
-        set(engine::KeyCode::A, bearing < -2.0f);
+        SetKey(engine::KeyCode::S, pitch && v.y < rate - 1.5f);
+        SetKey(engine::KeyCode::W, pitch && !rolling && v.y > rate + 1.5f);
+        SetKey(engine::KeyCode::D, bearing > 2.0f);
+        SetKey(engine::KeyCode::A, bearing < -2.0f);
         return distance <= step.within;
     }
     return false;
@@ -130,34 +133,27 @@ bool PlayerAutopilot::Fly(const Step& step) {
 bool PlayerAutopilot::Land(const Step& step) {
     engine::GameObject* vehicle = Flown();
     if (!vehicle) return false;
-    GameManager* manager = GameManager::Instance.get();
-    const engine::KeyCode up = manager ? manager->Keycode_Jump : engine::KeyCode::Space;
-    const engine::KeyCode down = manager ? manager->Keycode_Sprint : engine::KeyCode::LeftShift;
-    auto set = [&](engine::KeyCode key, bool pressed) {
-        if (pressed)
-            device_->Press(key);
-        else
-            device_->Release(key);
-    };
+    const engine::KeyCode up = ClimbKey();
+    const engine::KeyCode down = DescendKey();
     const engine::Transform& t = vehicle->transform();
     const engine::Vector3 p = t.position();
 
     if (auto* heli = vehicle->GetComponent<HelicopterController>()) {
         engine::Rigidbody* body = heli->HelicopterModel.get();
         if (!body) return false;
-        set(engine::KeyCode::W, false);
-        set(engine::KeyCode::A, false);
-        set(engine::KeyCode::D, false);
+        SetKey(engine::KeyCode::W, false);
+        SetKey(engine::KeyCode::A, false);
+        SetKey(engine::KeyCode::D, false);
         if (heli->IsOnGround) {
-            set(up, false);
-            set(down, heli->currentThrottle > 0.0f);  // the engine idles before getting out
+            SetKey(up, false);
+            SetKey(down, heli->currentThrottle > 0.0f);  // the engine idles before getting out
             return heli->currentThrottle <= 0.0f;
         }
         const float above = heli->heightAboveGround() >= 0.0f ? heli->heightAboveGround() : p.y;
         const float rate = -engine::Mathf::Clamp(0.4f * above, 1.0f, 4.0f);
         const float throttle = ThrottleFor(kGravity + 1.5f * (rate - body->velocity().y), p.y);
-        set(up, heli->currentThrottle < throttle - 1.0f);
-        set(down, heli->currentThrottle > throttle + 1.0f);
+        SetKey(up, heli->currentThrottle < throttle - 1.0f);
+        SetKey(down, heli->currentThrottle > throttle + 1.0f);
         return false;
     }
 
@@ -168,27 +164,26 @@ bool PlayerAutopilot::Land(const Step& step) {
         if (!body || !power) return false;
         const bool onTheGround = plane->IsOnGround || p.y < plane->minYPos + 0.3f;
         const float speed = onTheGround ? 0.0f : step.speed / 3.6f;
-        set(up, power->value() < speed - 1.0f);
-        set(down, power->value() > speed + 1.0f);
+        SetKey(up, power->value() < speed - 1.0f);
+        SetKey(down, power->value() > speed + 1.0f);
         float bearing = 0.0f;
         if (step.hasPoint) bearing = Bearing(t, step.x - p.x, step.z - p.z);
-        set(engine::KeyCode::D, !onTheGround && bearing > 2.0f);
-        set(engine::KeyCode::A, !onTheGround && bearing < -2.0f);
+        SetKey(engine::KeyCode::D, !onTheGround && bearing > 2.0f);
+        SetKey(engine::KeyCode::A, !onTheGround && bearing < -2.0f);
         const float vy = body->velocity().y;
-        set(engine::KeyCode::W, !onTheGround && vy > -2.5f);
-        set(engine::KeyCode::S, !onTheGround && vy < -5.0f);
+        SetKey(engine::KeyCode::W, !onTheGround && vy > -2.5f);
+        SetKey(engine::KeyCode::S, !onTheGround && vy < -5.0f);
         return onTheGround && power->value() <= 0.0f && body->velocity().magnitude() < 0.5f;
     }
     return false;
 }
 
 void PlayerAutopilot::ReleaseFlying() {
-    GameManager* manager = GameManager::Instance.get();
     for (engine::KeyCode key :
          {engine::KeyCode::W, engine::KeyCode::S, engine::KeyCode::A, engine::KeyCode::D})
         device_->Release(key);
-    device_->Release(manager ? manager->Keycode_Jump : engine::KeyCode::Space);
-    device_->Release(manager ? manager->Keycode_Sprint : engine::KeyCode::LeftShift);
+    device_->Release(ClimbKey());
+    device_->Release(DescendKey());
     hasLastYaw_ = false;
 }
 
