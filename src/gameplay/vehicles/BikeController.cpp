@@ -19,10 +19,10 @@
 #include "gameplay/missions/ObjectiveManager.h"
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
-#include "gameplay/player/Human.h"
 #include "gameplay/vehicles/ExitSpot.h"
 #include "gameplay/vehicles/ParkedVehicle.h"
 #include "gameplay/vehicles/RewardedBoarding.h"
+#include "gameplay/vehicles/RunOver.h"
 #include "gameplay/vehicles/VehicleControls.h"
 #include "gameplay/vehicles/VehicleHud.h"
 
@@ -233,13 +233,7 @@ void BikeController::FixedUpdate() {
 }
 
 void BikeController::OnCollisionEnter(engine::Collision& collision) {
-    if (!isPlayerDriving || !collision.gameObject) return;
-    engine::GameObject& other = *collision.gameObject;
-    if (!other.CompareTag("Character") && !other.CompareTag("Enemy")) return;
-    if (!(collision.relativeVelocity.magnitude() > kRunOverSpeed)) return;
-    Human* human = other.GetComponent<Human>();
-    if (!human) human = other.GetComponentInParent<Human>();
-    if (human) human->GetDamage(human->Health, engine::Vector3::zero());
+    RunOver(collision, isPlayerDriving, kRunOverSpeed);
 }
 
 void BikeController::OnDestroy() {

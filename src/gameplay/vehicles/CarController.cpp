@@ -17,10 +17,10 @@
 #include "gameplay/missions/ObjectiveManager.h"
 #include "gameplay/player/GameManager.h"
 #include "gameplay/player/HeroController.h"
-#include "gameplay/player/Human.h"
 #include "gameplay/vehicles/CarAI.h"
 #include "gameplay/vehicles/ExitSpot.h"
 #include "gameplay/vehicles/ParkedVehicle.h"
+#include "gameplay/vehicles/RunOver.h"
 #include "gameplay/vehicles/VehicleControls.h"
 #include "gameplay/vehicles/VehicleHud.h"
 
@@ -173,13 +173,7 @@ void CarController::FixedUpdate() {
 }
 
 void CarController::OnCollisionEnter(engine::Collision& collision) {
-    if (!isPlayerDriving || !collision.gameObject) return;
-    engine::GameObject& other = *collision.gameObject;
-    if (!other.CompareTag("Character") && !other.CompareTag("Enemy")) return;
-    if (!(collision.relativeVelocity.magnitude() > kRunOverSpeed)) return;
-    Human* human = other.GetComponent<Human>();
-    if (!human) human = other.GetComponentInParent<Human>();
-    if (human) human->GetDamage(human->Health, engine::Vector3::zero());
+    RunOver(collision, isPlayerDriving, kRunOverSpeed);
 }
 
 void CarController::OnDestroy() {
